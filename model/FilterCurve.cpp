@@ -29,7 +29,7 @@ CFilter::ResponseKey CFilter::CurrentKey() const
         if (m_bForcedOff || m_bBypass)
             key.kind = kFlat;
         else
-            key = {kind, 0, 0, FreqToIndex(hz), m_dGain, m_dBandwidth};
+            key = {kind, 0, 0, hz, m_dGain, m_dBandwidth};
         break;
     case kLowShelf:
     case kHighShelf:

@@ -89,6 +89,9 @@ constexpr std::array<BesselLowPassRow, 8> kBesselLowPass = {{
      3.17961723751},
 }};
 
+// 10 log10(x) as a multiple of the natural logarithm, which is cheaper.
+constexpr double kPowerToDb = 4.3429448190325182765;
+
 double NonZero(double a0) { return a0 == 0.0 ? kSmallestDenominator : a0; }
 
 bool IsOddOrder(int slope) { return slope % 2 == 0; }
@@ -173,7 +176,7 @@ void EvaluateCascade(std::span<const Biquad> sections, Curve& out)
             ratio = DBL_MIN;
         else if (ratio > DBL_MAX)
             ratio = DBL_MAX;
-        out[i] = 10.0 * std::log10(ratio);
+        out[i] = kPowerToDb * std::log(ratio);
     }
 }
 
