@@ -20,6 +20,7 @@ std::string g_strPresetFilePath;
 std::string g_strPresetFileTitle;
 
 CCriticalSection g_csLink;
+std::atomic<int> g_bLinkSynced{0};
 std::array<BYTE, kLinkStateSize> g_abLinkState{};
 std::vector<std::string> g_astrUsbDevices;
 LONGLONG g_liPerfFreq = 1000000000;

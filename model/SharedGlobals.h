@@ -35,6 +35,8 @@ extern std::string g_strPresetFilePath;
 extern std::string g_strPresetFileTitle;
 
 // Link state
+// Nonzero while a processor is linked and its parameters have been read; setters copy it into pending stamps.
+extern std::atomic<int> g_bLinkSynced;
 extern CCriticalSection g_csLink;  // guards the command queue, the device image and the model
 constexpr std::size_t kLinkStateSize = 14;
 extern std::array<BYTE, kLinkStateSize> g_abLinkState;

@@ -1,0 +1,30 @@
+#pragma once
+// Integer points and rectangles in window pixels. A rectangle holds its
+// corners; right and bottom lie just outside it.
+
+struct CPoint {
+    int x = 0;
+    int y = 0;
+
+    constexpr CPoint() = default;
+    constexpr CPoint(int px, int py) : x(px), y(py) { }
+    constexpr bool operator==(const CPoint&) const = default;
+    constexpr CPoint operator-(const CPoint& o) const { return {x - o.x, y - o.y}; }
+    constexpr CPoint operator+(const CPoint& o) const { return {x + o.x, y + o.y}; }
+};
+
+struct CRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    constexpr CRect() = default;
+    constexpr CRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) { }
+    constexpr bool operator==(const CRect&) const = default;
+    constexpr int Width() const { return right - left; }
+    constexpr int Height() const { return bottom - top; }
+    // Midpoint, rounded toward zero as the integer division gives it.
+    constexpr CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
+    constexpr bool PtInRect(const CPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+};
