@@ -11,7 +11,7 @@
 #include "platform/core/Types.h"
 
 // Sync bytes that open every frame.
-constexpr BYTE FRAME_SYNC[4] = {0xA2, 0xA2, 0xA2, 0xA3};
+constexpr BYTE FRAME_SYNC[4] = { 0xA2, 0xA2, 0xA2, 0xA3 };
 constexpr BYTE FRAME_END = 0xAA;
 
 // Classes (byte 4): host commands and the processor's reply classes.
@@ -66,7 +66,8 @@ constexpr int UPG_CONTR_END = 0xE3;
 constexpr int UPG_ENTER_LOADER = 0xFF;
 
 // Frame byte positions.
-namespace frame {
+namespace frame
+{
 constexpr std::size_t kClass = 4;
 constexpr std::size_t kDeviceId = 5;
 constexpr std::size_t kSource = 6;
@@ -78,9 +79,9 @@ constexpr std::size_t kZero = 11;
 constexpr std::size_t kLength = 12;
 constexpr std::size_t kPayload = 14;
 constexpr std::size_t kHeaderSize = 14;
-constexpr std::size_t kOverhead = 16;   // header, checksum and trailer
-constexpr std::size_t kMaxSize = 312;   // one HID report's frame bytes
-constexpr std::size_t kMaxPayload = kMaxSize - kOverhead;  // 296
+constexpr std::size_t kOverhead = 16; // header, checksum and trailer
+constexpr std::size_t kMaxSize = 312; // one HID report's frame bytes
+constexpr std::size_t kMaxPayload = kMaxSize - kOverhead; // 296
 } // namespace frame
 
 // Bytes 4..11 of a frame (byte 11 is always 0).

@@ -9,12 +9,16 @@
 #include "model/DeviceImage.h"
 #include "model/SharedGlobals.h"
 
-namespace {
+namespace
+{
 
 constexpr std::size_t kParamPayload = image::kItemSize;
 constexpr std::size_t kRequestPayload = 8;
 
-bool IsByte(int v) { return v >= 0 && v <= 0xFF; }
+bool IsByte(int v)
+{
+    return v >= 0 && v <= 0xFF;
+}
 
 // The record that block and channel address in img; empty when they address none.
 std::span<BYTE> ChannelRecord(PresetImage& img, int block, int channel)
@@ -51,9 +55,15 @@ std::size_t WholeBlockBytes(int block)
     }
 }
 
-BYTE OutputLinkFlag(int channel) { return IsLinkedOutput(channel) ? 1 : 0; }
+BYTE OutputLinkFlag(int channel)
+{
+    return IsLinkedOutput(channel) ? 1 : 0;
+}
 
-BYTE DeviceId() { return static_cast<BYTE>(g_nDeviceId.load() & 0xFF); }
+BYTE DeviceId()
+{
+    return static_cast<BYTE>(g_nDeviceId.load() & 0xFF);
+}
 
 std::unique_ptr<CSendData> Wrap(std::vector<BYTE> frame)
 {
@@ -68,8 +78,8 @@ std::unique_ptr<CSendData> Wrap(std::vector<BYTE> frame)
 
 std::unique_ptr<CSendData> StatusPoll()
 {
-    const std::array<BYTE, kRequestPayload> zeros{};
-    return Wrap(MakeFrame({CMD_READ, DeviceId(), SOURCE_LIVE, BLOCK_SYSTEM, SYS_STATUS, 0, 0}, zeros));
+    const std::array<BYTE, kRequestPayload> zeros {};
+    return Wrap(MakeFrame({ CMD_READ, DeviceId(), SOURCE_LIVE, BLOCK_SYSTEM, SYS_STATUS, 0, 0 }, zeros));
 }
 
 } // namespace
@@ -91,13 +101,8 @@ std::unique_ptr<CSendData> BuildParamFrame(int block, int channel, int item)
     BYTE link = 0;
     if (block == BLOCK_OUTPUT && (item <= 30 || item == image::out::kItemCrossover || item == image::out::kItemLevelsA))
         link = OutputLinkFlag(channel);
-    const FrameHeader header{CMD_WRITE,
-                             DeviceId(),
-                             SOURCE_LIVE,
-                             static_cast<BYTE>(block),
-                             static_cast<BYTE>(channel),
-                             static_cast<BYTE>(item),
-                             link};
+    const FrameHeader header { CMD_WRITE, DeviceId(), SOURCE_LIVE, static_cast<BYTE>(block), static_cast<BYTE>(channel),
+        static_cast<BYTE>(item), link };
     return Wrap(MakeFrame(header, record.subspan(offset, kParamPayload)));
 }
 
@@ -128,13 +133,8 @@ std::unique_ptr<CSendData> BuildBlockFrame(int source, int block, int channel, i
     if (record.empty())
         return nullptr;
 
-    const FrameHeader header{CMD_WRITE,
-                             DeviceId(),
-                             static_cast<BYTE>(source),
-                             static_cast<BYTE>(block),
-                             static_cast<BYTE>(channel),
-                             0,
-                             block == BLOCK_OUTPUT ? OutputLinkFlag(channel) : BYTE(0)};
+    const FrameHeader header { CMD_WRITE, DeviceId(), static_cast<BYTE>(source), static_cast<BYTE>(block),
+        static_cast<BYTE>(channel), 0, block == BLOCK_OUTPUT ? OutputLinkFlag(channel) : BYTE(0) };
     return Wrap(MakeFrame(header, record.first(count)));
 }
 
@@ -148,9 +148,9 @@ std::unique_ptr<CSendData> BuildRequestFrame(int source, int block, int channel,
             return nullptr;
     }
     const BYTE item = (toLive && source != SOURCE_LIVE) ? 0 : ITEM_TO_STORE;
-    const FrameHeader header{
-        CMD_READ, DeviceId(), static_cast<BYTE>(source), static_cast<BYTE>(block), static_cast<BYTE>(channel), item, 0};
-    const std::array<BYTE, kRequestPayload> zeros{};
+    const FrameHeader header { CMD_READ, DeviceId(), static_cast<BYTE>(source), static_cast<BYTE>(block),
+        static_cast<BYTE>(channel), item, 0 };
+    const std::array<BYTE, kRequestPayload> zeros {};
     return Wrap(MakeFrame(header, zeros));
 }
 
@@ -158,15 +158,15 @@ std::unique_ptr<CSendData> BuildSystemRequestFrame(int item, int source, int new
 {
     if (!IsByte(item) || !IsByte(source))
         return nullptr;
-    FrameHeader header{CMD_READ, DeviceId(), static_cast<BYTE>(source), BLOCK_SYSTEM, static_cast<BYTE>(item), 0, 0};
+    FrameHeader header { CMD_READ, DeviceId(), static_cast<BYTE>(source), BLOCK_SYSTEM, static_cast<BYTE>(item), 0, 0 };
     if (item == SYS_DEVICE_ID) {
         if (!IsByte(newId))
             return nullptr;
         header.deviceId = static_cast<BYTE>(newId);
-        const std::array<BYTE, 1> payload{static_cast<BYTE>(newId)};
+        const std::array<BYTE, 1> payload { static_cast<BYTE>(newId) };
         return Wrap(MakeFrame(header, payload));
     }
-    const std::array<BYTE, kRequestPayload> zeros{};
+    const std::array<BYTE, kRequestPayload> zeros {};
     return Wrap(MakeFrame(header, zeros));
 }
 
@@ -183,8 +183,9 @@ std::unique_ptr<CSendData> BuildSystemFrame(int item, int source)
     case SYS_PRESET_NAME: {
         if (source > SOURCE_LAST_STORE)
             return nullptr;
-        PresetImage& img = source == SOURCE_LIVE ? g_DeviceImage
-                                                 : g_PresetImages[static_cast<std::size_t>(source - SOURCE_FIRST_STORE)];
+        PresetImage& img = source == SOURCE_LIVE
+            ? g_DeviceImage
+            : g_PresetImages[static_cast<std::size_t>(source - SOURCE_FIRST_STORE)];
         const auto header = img.Header();
         payload.assign(header.begin(), header.begin() + image::kPresetNameSize - 1);
         payload.push_back(0);
@@ -205,7 +206,7 @@ std::unique_ptr<CSendData> BuildSystemFrame(int item, int source)
     default:
         return nullptr;
     }
-    const FrameHeader header{
-        CMD_WRITE, DeviceId(), static_cast<BYTE>(source), BLOCK_SYSTEM, static_cast<BYTE>(item), 0, 0};
+    const FrameHeader header { CMD_WRITE, DeviceId(), static_cast<BYTE>(source), BLOCK_SYSTEM, static_cast<BYTE>(item),
+        0, 0 };
     return Wrap(MakeFrame(header, payload));
 }

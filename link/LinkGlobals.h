@@ -20,7 +20,7 @@ extern HidReport g_abInReport;
 constexpr int LINK_USB = 0;
 constexpr int LINK_NETWORK = 1;
 constexpr int LINK_SERIAL = 2;
-extern std::atomic<int> g_nLinkType;  // LINK_USB at start
+extern std::atomic<int> g_nLinkType; // LINK_USB at start
 
 // Device id that every host frame carries in its byte 5; 1 at start.
 extern std::atomic<int> g_nDeviceId;

@@ -9,7 +9,8 @@
 #include "link/LinkGlobals.h"
 #include "platform/core/Types.h"
 
-class CSendData {
+class CSendData
+{
 public:
     CSendData() = default;
     CSendData(const CSendData&) = delete;

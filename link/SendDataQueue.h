@@ -9,7 +9,8 @@
 
 #include "link/SendData.h"
 
-class CSendDataQueue {
+class CSendDataQueue
+{
 public:
     // Appends at the tail and answers the record's index; a null record is
     // refused with -1.

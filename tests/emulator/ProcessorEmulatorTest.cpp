@@ -7,28 +7,36 @@
 #include "tests/support/Hex.h"
 #include "tests/support/ProcessorEmulator.h"
 
-namespace {
+namespace
+{
 
 using Fault = ProcessorEmulator::Fault;
 
 std::vector<BYTE> Frame(int cls, int source, int block, int channel, int item, std::vector<BYTE> payload)
 {
-    return MakeFrame({static_cast<BYTE>(cls), 1, static_cast<BYTE>(source), static_cast<BYTE>(block),
-                      static_cast<BYTE>(channel), static_cast<BYTE>(item), 0},
-                     payload);
+    return MakeFrame({ static_cast<BYTE>(cls), 1, static_cast<BYTE>(source), static_cast<BYTE>(block),
+                         static_cast<BYTE>(channel), static_cast<BYTE>(item), 0 },
+        payload);
 }
 std::vector<BYTE> Read(int source, int block, int channel, int item)
 {
     return Frame(CMD_READ, source, block, channel, item, std::vector<BYTE>(8, 0));
 }
-std::string Text(const std::vector<BYTE>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-std::vector<BYTE> SystemRead(int item, int source = 0) { return Read(source, BLOCK_SYSTEM, item, 0); }
+std::string Text(const std::vector<BYTE>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+std::vector<BYTE> SystemRead(int item, int source = 0)
+{
+    return Read(source, BLOCK_SYSTEM, item, 0);
+}
 std::vector<BYTE> Write(int source, int block, int channel, int item, std::vector<BYTE> payload)
 {
     return Frame(CMD_WRITE, source, block, channel, item, std::move(payload));
 }
 
-class Emulator : public ::testing::Test {
+class Emulator : public ::testing::Test
+{
 protected:
     // Feeds one host frame and answers the reply frames it produced.
     std::vector<ParsedFrame> Send(const std::vector<BYTE>& host)
@@ -67,14 +75,15 @@ TEST_F(Emulator, WritesAreStoredAndAccepted)
     EXPECT_EQ(One(Write(0, BLOCK_MIC, 0, 13, item)).Class(), REPLY_ACK);
 
     const PresetImage live = emu.Live();
-    EXPECT_EQ(std::vector<BYTE>(live.bytes.begin() + image::OutputOffset(3) + 248,
-                                live.bytes.begin() + image::OutputOffset(3) + 256),
-              item);
-    EXPECT_EQ(std::vector<BYTE>(live.bytes.begin() + image::kMicOffset + 104, live.bytes.begin() + image::kMicOffset + 112),
-              item);
+    EXPECT_EQ(std::vector<BYTE>(
+                  live.bytes.begin() + image::OutputOffset(3) + 248, live.bytes.begin() + image::OutputOffset(3) + 256),
+        item);
+    EXPECT_EQ(
+        std::vector<BYTE>(live.bytes.begin() + image::kMicOffset + 104, live.bytes.begin() + image::kMicOffset + 112),
+        item);
     EXPECT_EQ(emu.Preset(2).bytes[image::kMusicOffset + 111], 0x21);
     EXPECT_EQ(emu.Preset(5).bytes[image::OutputOffset(9) + 295], 0x31);
-    EXPECT_EQ(emu.Preset(5).bytes[image::OutputOffset(9) + 296], 0);  // never travels
+    EXPECT_EQ(emu.Preset(5).bytes[image::OutputOffset(9) + 296], 0); // never travels
     EXPECT_EQ(emu.LibraryEntry(1).bytes[image::kEffectNameSize + 95], 0x41);
     EXPECT_NE(emu.LibraryEntry(1).bytes[image::kEffectNameSize + 96], 0x41);
 }
@@ -83,36 +92,37 @@ TEST_F(Emulator, WritesThatAddressNothingAreAcceptedAndDropped)
 {
     const PresetImage live = emu.Live();
     const std::vector<std::vector<BYTE>> writes = {
-        Write(7, BLOCK_OUTPUT, 0, 0, std::vector<BYTE>(296, 1)),  // the processor keeps six presets
-        Write(0, BLOCK_OUTPUT, 10, 0, std::vector<BYTE>(8, 1)),   // no output 10
-        Write(0, BLOCK_MIC, 1, 0, std::vector<BYTE>(8, 1)),       // the mic is channel 0
-        Write(0, BLOCK_OUTPUT, 0, 37, std::vector<BYTE>(8, 1)),   // past the output's items
-        Write(0, BLOCK_MUSIC, 2, 3, std::vector<BYTE>(112, 1)),   // a whole block carries item 0
+        Write(7, BLOCK_OUTPUT, 0, 0, std::vector<BYTE>(296, 1)), // the processor keeps six presets
+        Write(0, BLOCK_OUTPUT, 10, 0, std::vector<BYTE>(8, 1)), // no output 10
+        Write(0, BLOCK_MIC, 1, 0, std::vector<BYTE>(8, 1)), // the mic is channel 0
+        Write(0, BLOCK_OUTPUT, 0, 37, std::vector<BYTE>(8, 1)), // past the output's items
+        Write(0, BLOCK_MUSIC, 2, 3, std::vector<BYTE>(112, 1)), // a whole block carries item 0
         Write(25, BLOCK_OUTPUT, 0, 0, std::vector<BYTE>(296, 1)), // library sources are effects
     };
     for (const auto& w : writes)
         EXPECT_EQ(One(w).Class(), REPLY_ACK) << testhex::Text(w);
     EXPECT_EQ(emu.Live().bytes, live.bytes);
     for (int n = 1; n <= 6; ++n)
-        EXPECT_EQ(emu.Preset(n).bytes[image::kFirstOutputOffset], ProcessorEmulator().Preset(n).bytes[image::kFirstOutputOffset]);
+        EXPECT_EQ(emu.Preset(n).bytes[image::kFirstOutputOffset],
+            ProcessorEmulator().Preset(n).bytes[image::kFirstOutputOffset]);
 }
 
 TEST_F(Emulator, SystemWrites)
 {
-    One(Write(0, BLOCK_SYSTEM, SYS_SETUP, 0, {1, 2, 3, 4, 5, 6, 7, 8}));
-    One(Write(0, BLOCK_SYSTEM, SYS_GENERAL, 0, {3, 0, 50, 0, 1, 1, 0, 5}));
-    One(Write(0, BLOCK_SYSTEM, SYS_OUTPUT_ROLES, 0, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
-    One(Write(0, BLOCK_SYSTEM, SYS_AUX_LEVELS, 0, {7, 7, 7, 7, 7, 7, 7, 7}));
+    One(Write(0, BLOCK_SYSTEM, SYS_SETUP, 0, { 1, 2, 3, 4, 5, 6, 7, 8 }));
+    One(Write(0, BLOCK_SYSTEM, SYS_GENERAL, 0, { 3, 0, 50, 0, 1, 1, 0, 5 }));
+    One(Write(0, BLOCK_SYSTEM, SYS_OUTPUT_ROLES, 0, { 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9 }));
+    One(Write(0, BLOCK_SYSTEM, SYS_AUX_LEVELS, 0, { 7, 7, 7, 7, 7, 7, 7, 7 }));
     std::vector<BYTE> name(16, 'N');
     One(Write(4, BLOCK_SYSTEM, SYS_PRESET_NAME, 0, name));
 
-    EXPECT_EQ(emu.Setup(), (std::array<BYTE, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(emu.Setup(), (std::array<BYTE, 8> { 1, 2, 3, 4, 5, 6, 7, 8 }));
     const auto sys = emu.SystemBlock();
     EXPECT_EQ(sys[0], 3);
     EXPECT_EQ(sys[2], 50);
     EXPECT_EQ(sys[8], 9);
     EXPECT_EQ(sys[19], 9);
-    EXPECT_EQ(sys[20], 0);  // bytes 20..23 belong to no item
+    EXPECT_EQ(sys[20], 0); // bytes 20..23 belong to no item
     EXPECT_EQ(sys[24], 7);
     EXPECT_EQ(sys[31], 7);
     const auto header = emu.Preset(4).Header();
@@ -142,9 +152,12 @@ TEST_F(Emulator, UpgradeItemsAreRecorded)
 {
     const std::vector<BYTE> data(296, 0x5A);
     const std::pair<int, std::vector<BYTE>> steps[] = {
-        {UPG_MVA_START, std::vector<BYTE>(16, 0)}, {UPG_MVA_INFO, {0x5A, 0x5A, 0x5A, 0x5A}},
-        {UPG_MVA_DATA, data},                      {UPG_MVA_END, {0x12}},
-        {UPG_CONTR_START, std::vector<BYTE>(16, 0)}, {UPG_CONTR_END, {0x12}},
+        { UPG_MVA_START, std::vector<BYTE>(16, 0) },
+        { UPG_MVA_INFO, { 0x5A, 0x5A, 0x5A, 0x5A } },
+        { UPG_MVA_DATA, data },
+        { UPG_MVA_END, { 0x12 } },
+        { UPG_CONTR_START, std::vector<BYTE>(16, 0) },
+        { UPG_CONTR_END, { 0x12 } },
     };
     for (const auto& [item, payload] : steps)
         EXPECT_EQ(One(Write(0, BLOCK_SYSTEM, item, 0, payload)).Class(), REPLY_ACK) << item;
@@ -176,11 +189,11 @@ TEST_F(Emulator, ReadsAnswerTheAddressedRecord)
         BYTE first;
     };
     const Case cases[] = {
-        {"live output into live", Read(0, BLOCK_OUTPUT, 9, ITEM_TO_STORE), 296, 0x09},
-        {"preset 4 output into its store", Read(4, BLOCK_OUTPUT, 9, ITEM_TO_STORE), 296, 0x49},
-        {"preset 4 music", Read(4, BLOCK_MUSIC, 2, ITEM_TO_STORE), 112, 0x42},
-        {"live mic", Read(0, BLOCK_MIC, 0, ITEM_TO_STORE), 112, 0xE8},
-        {"library entry 40", Read(40, BLOCK_EFFECT, 0, ITEM_TO_STORE), 152, 0xE8},
+        { "live output into live", Read(0, BLOCK_OUTPUT, 9, ITEM_TO_STORE), 296, 0x09 },
+        { "preset 4 output into its store", Read(4, BLOCK_OUTPUT, 9, ITEM_TO_STORE), 296, 0x49 },
+        { "preset 4 music", Read(4, BLOCK_MUSIC, 2, ITEM_TO_STORE), 112, 0x42 },
+        { "live mic", Read(0, BLOCK_MIC, 0, ITEM_TO_STORE), 112, 0xE8 },
+        { "library entry 40", Read(40, BLOCK_EFFECT, 0, ITEM_TO_STORE), 152, 0xE8 },
     };
     for (const auto& c : cases) {
         const ParsedFrame r = One(c.request);
@@ -214,8 +227,8 @@ TEST_F(Emulator, ReadWithItemZeroRecallsIntoTheLiveImage)
 
 TEST_F(Emulator, ReadsThatAddressNothingAreAcceptedWithoutData)
 {
-    for (const auto& request : {Read(9, BLOCK_OUTPUT, 0, ITEM_TO_STORE), Read(0, BLOCK_OUTPUT, 11, ITEM_TO_STORE),
-                                Read(0, 5, 0, ITEM_TO_STORE), SystemRead(99), SystemRead(SYS_PRESET_NAME, 7)})
+    for (const auto& request : { Read(9, BLOCK_OUTPUT, 0, ITEM_TO_STORE), Read(0, BLOCK_OUTPUT, 11, ITEM_TO_STORE),
+             Read(0, 5, 0, ITEM_TO_STORE), SystemRead(99), SystemRead(SYS_PRESET_NAME, 7) })
         EXPECT_EQ(One(request).Class(), REPLY_ACK) << testhex::Text(request);
 }
 
@@ -226,17 +239,17 @@ TEST_F(Emulator, SystemReads)
         int item, source;
         std::string expected;
     };
-    const std::string general = {0x04, 0x00, 0x3C, 0x00, 0x02, 0x01, 0x00, 0x05};
-    const std::string roles = {1, 7, 2, 8, 3, 9, 15, 18, 21, 24, 0, 0};
-    const std::string aux = {char(0xC8), 0, char(0xC8), 0, char(0xC8), 0, 0, 0};
+    const std::string general = { 0x04, 0x00, 0x3C, 0x00, 0x02, 0x01, 0x00, 0x05 };
+    const std::string roles = { 1, 7, 2, 8, 3, 9, 15, 18, 21, 24, 0, 0 };
+    const std::string aux = { char(0xC8), 0, char(0xC8), 0, char(0xC8), 0, 0, 0 };
     const Case cases[] = {
-        {SYS_STATUS, 0, std::string(11, '\0') + '\x04'},
-        {SYS_IDENTITY, 0, "KESTRON-31EQ-V3.1"},
-        {SYS_PRESET_NAME, 3, std::string("PRESET 3       ") + '\0'},
-        {SYS_SETUP, 0, std::string(8, '\0')},
-        {SYS_GENERAL, 0, general},
-        {SYS_OUTPUT_ROLES, 0, roles},
-        {SYS_AUX_LEVELS, 0, aux},
+        { SYS_STATUS, 0, std::string(11, '\0') + '\x04' },
+        { SYS_IDENTITY, 0, "KESTRON-31EQ-V3.1" },
+        { SYS_PRESET_NAME, 3, std::string("PRESET 3       ") + '\0' },
+        { SYS_SETUP, 0, std::string(8, '\0') },
+        { SYS_GENERAL, 0, general },
+        { SYS_OUTPUT_ROLES, 0, roles },
+        { SYS_AUX_LEVELS, 0, aux },
     };
     for (const auto& c : cases) {
         const ParsedFrame r = One(SystemRead(c.item, c.source));
@@ -249,9 +262,9 @@ TEST_F(Emulator, SystemReads)
 
 TEST_F(Emulator, DeviceIdRequestChangesTheId)
 {
-    const auto request = MakeFrame({CMD_READ, 7, 0, BLOCK_SYSTEM, SYS_DEVICE_ID, 0, 0}, std::vector<BYTE>{7});
+    const auto request = MakeFrame({ CMD_READ, 7, 0, BLOCK_SYSTEM, SYS_DEVICE_ID, 0, 0 }, std::vector<BYTE> { 7 });
     const ParsedFrame r = One(request);
-    EXPECT_EQ(r.payload, std::vector<BYTE>{7});
+    EXPECT_EQ(r.payload, std::vector<BYTE> { 7 });
     EXPECT_EQ(emu.DeviceId(), 7);
     EXPECT_EQ(One(SystemRead(SYS_STATUS)).header.deviceId, 7);
 }
@@ -260,7 +273,7 @@ TEST_F(Emulator, HostFramesInAnySplitAndAfterNoise)
 {
     const auto a = SystemRead(SYS_IDENTITY);
     const auto b = SystemRead(SYS_STATUS);
-    std::vector<BYTE> stream = {0x00, 0xA2, 0xA2, 0x11};
+    std::vector<BYTE> stream = { 0x00, 0xA2, 0xA2, 0x11 };
     stream.insert(stream.end(), a.begin(), a.end());
     stream.insert(stream.end(), b.begin(), b.end());
     for (std::size_t i = 0; i < stream.size(); i += 5)
@@ -282,14 +295,14 @@ TEST_F(Emulator, BadHostFramesGetAResendRequest)
     badSum[badSum.size() - 2] ^= 1;
     auto badEnd = Write(0, BLOCK_OUTPUT, 0, 31, std::vector<BYTE>(8, 0x77));
     badEnd.back() = 0;
-    for (const auto& f : {badSum, badEnd})
+    for (const auto& f : { badSum, badEnd })
         EXPECT_EQ(One(f).Class(), REPLY_RETRY);
     EXPECT_EQ(emu.BadFrameCount(), 2);
     EXPECT_NE(emu.Live().Output(0)[248], 0x77);
 
     // A declared length past one report is no frame; the next good one is found.
     auto tooLong = SystemRead(SYS_STATUS);
-    tooLong[frame::kLength] = 0x29;  // 297
+    tooLong[frame::kLength] = 0x29; // 297
     tooLong[frame::kLength + 1] = 0x01;
     auto stream = tooLong;
     const auto good = SystemRead(SYS_IDENTITY);
@@ -301,11 +314,11 @@ TEST_F(Emulator, BadHostFramesGetAResendRequest)
 
 TEST_F(Emulator, ReportsInAndOut)
 {
-    HidReport report{};
+    HidReport report {};
     const auto request = Read(0, BLOCK_OUTPUT, 0, ITEM_TO_STORE);
     std::copy(request.begin(), request.end(), report.begin() + 1);
     report[0] = 1;
-    EXPECT_FALSE(emu.FeedOutputReport(report));  // wrong report id
+    EXPECT_FALSE(emu.FeedOutputReport(report)); // wrong report id
     EXPECT_FALSE(emu.FeedOutputReport(std::span(report).first(312)));
     report[0] = 0;
     ASSERT_TRUE(emu.FeedOutputReport(report));
@@ -378,12 +391,13 @@ TEST_F(Emulator, FaultKnobs)
     EXPECT_TRUE(One(poll).Good());
 
     // Garbage before the sync.
-    emu.SetGarbage({0x01, 0x02, 0xA2});
+    emu.SetGarbage({ 0x01, 0x02, 0xA2 });
     emu.SetFault(Fault::Garbage, 1);
     emu.FeedHostBytes(poll);
     const auto bytes = emu.TakeReplyBytes();
     ASSERT_GT(bytes.size(), 3u);
-    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 7), (std::vector<BYTE>{1, 2, 0xA2, 0xA2, 0xA2, 0xA2, 0xA3}));
+    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 7),
+        (std::vector<BYTE> { 1, 2, 0xA2, 0xA2, 0xA2, 0xA2, 0xA3 }));
 
     // Outdated firmware: data replies are empty, acceptances are unchanged.
     emu.SetFault(Fault::OutdatedFirmware);
@@ -438,7 +452,7 @@ TEST_F(Emulator, UnplugAndReplug)
     emu.Replug();
     EXPECT_TRUE(emu.IsPlugged());
     EXPECT_EQ(emu.PlugCount(), 2);
-    EXPECT_TRUE(emu.TakeReplyBytes().empty());  // the reply from before the unplug is gone
+    EXPECT_TRUE(emu.TakeReplyBytes().empty()); // the reply from before the unplug is gone
     EXPECT_EQ(One(SystemRead(SYS_STATUS)).Class(), REPLY_DATA);
 }
 

@@ -10,7 +10,8 @@
 #include "model/DeviceImage.h"
 #include "model/SharedGlobals.h"
 
-class LinkFixture : public ::testing::Test {
+class LinkFixture : public ::testing::Test
+{
 protected:
     void SetUp() override { Restore(); }
     void TearDown() override { Restore(); }

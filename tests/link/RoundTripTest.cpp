@@ -10,9 +10,11 @@
 #include "tests/support/FrameReader.h"
 #include "tests/support/ProcessorEmulator.h"
 
-namespace {
+namespace
+{
 
-class RoundTrip : public LinkFixture {
+class RoundTrip : public LinkFixture
+{
 protected:
     // Sends the record in output reports and answers every reply frame that
     // the input reports carry.
@@ -89,7 +91,7 @@ TEST_F(RoundTrip, BlockWritesStorePresetsAndLibraryEntries)
     EXPECT_EQ(p3.bytes[image::OutputOffset(6) + 100], 0x66);
     EXPECT_EQ(emu.Preset(5).bytes[image::OutputOffset(2) + 8], 0x52);
     EXPECT_EQ(emu.LibraryEntry(7).bytes[image::kEffectNameSize + 95], 0x77);
-    EXPECT_NE(emu.Live().bytes[image::kMusicOffset], 0x12);  // written to preset 3 only
+    EXPECT_NE(emu.Live().bytes[image::kMusicOffset], 0x12); // written to preset 3 only
 }
 
 TEST_F(RoundTrip, ReadRequestsAreAnsweredFromTheirSource)
@@ -107,9 +109,9 @@ TEST_F(RoundTrip, ReadRequestsAreAnsweredFromTheirSource)
         BYTE first;
     };
     const Case cases[] = {
-        {"live image", 0, 1, ITEM_TO_STORE, 0x09},
-        {"preset 4 into its store", 4, 0, ITEM_TO_STORE, 0x49},
-        {"preset 4 into the live image", 4, 1, 0, 0x49},
+        { "live image", 0, 1, ITEM_TO_STORE, 0x09 },
+        { "preset 4 into its store", 4, 0, ITEM_TO_STORE, 0x49 },
+        { "preset 4 into the live image", 4, 1, 0, 0x49 },
     };
     for (const auto& c : cases) {
         const ParsedFrame r = Reply(BuildRequestFrame(c.source, BLOCK_OUTPUT, 9, c.toLive, 0));
@@ -126,11 +128,11 @@ TEST_F(RoundTrip, ReadRequestsAreAnsweredFromTheirSource)
 
 TEST_F(RoundTrip, SystemItemsBothWays)
 {
-    g_LimiterSystem = {1, 2, 3, 4, 5, 6, 7, 8};
+    g_LimiterSystem = { 1, 2, 3, 4, 5, 6, 7, 8 };
     for (std::size_t i = 0; i < g_SystemBlock.size(); ++i)
         g_SystemBlock[i] = static_cast<BYTE>(0x40 + i);
     std::fill_n(g_PresetImages[1].Header().begin(), 16, BYTE('p'));
-    for (int item : {SYS_SETUP, SYS_GENERAL, SYS_OUTPUT_ROLES, SYS_AUX_LEVELS})
+    for (int item : { SYS_SETUP, SYS_GENERAL, SYS_OUTPUT_ROLES, SYS_AUX_LEVELS })
         EXPECT_EQ(Reply(BuildSystemFrame(item, 0)).Class(), REPLY_ACK) << item;
     EXPECT_EQ(Reply(BuildSystemFrame(SYS_PRESET_NAME, 2)).Class(), REPLY_ACK);
 
@@ -138,7 +140,7 @@ TEST_F(RoundTrip, SystemItemsBothWays)
     const auto sys = emu.SystemBlock();
     EXPECT_TRUE(std::equal(sys.begin(), sys.begin() + 20, g_SystemBlock.begin()));
     EXPECT_TRUE(std::equal(sys.begin() + 24, sys.end(), g_SystemBlock.begin() + 24));
-    EXPECT_EQ(sys[20], 0);  // bytes 20..23 travel with no item
+    EXPECT_EQ(sys[20], 0); // bytes 20..23 travel with no item
 
     struct Case {
         int item, source;
@@ -147,11 +149,11 @@ TEST_F(RoundTrip, SystemItemsBothWays)
     std::vector<BYTE> name(15, 'p');
     name.push_back(0);
     const Case reads[] = {
-        {SYS_SETUP, 0, {1, 2, 3, 4, 5, 6, 7, 8}},
-        {SYS_PRESET_NAME, 2, name},
-        {SYS_GENERAL, 0, std::vector<BYTE>(g_SystemBlock.begin(), g_SystemBlock.begin() + 8)},
-        {SYS_OUTPUT_ROLES, 0, std::vector<BYTE>(g_SystemBlock.begin() + 8, g_SystemBlock.begin() + 20)},
-        {SYS_AUX_LEVELS, 0, std::vector<BYTE>(g_SystemBlock.begin() + 24, g_SystemBlock.end())},
+        { SYS_SETUP, 0, { 1, 2, 3, 4, 5, 6, 7, 8 } },
+        { SYS_PRESET_NAME, 2, name },
+        { SYS_GENERAL, 0, std::vector<BYTE>(g_SystemBlock.begin(), g_SystemBlock.begin() + 8) },
+        { SYS_OUTPUT_ROLES, 0, std::vector<BYTE>(g_SystemBlock.begin() + 8, g_SystemBlock.begin() + 20) },
+        { SYS_AUX_LEVELS, 0, std::vector<BYTE>(g_SystemBlock.begin() + 24, g_SystemBlock.end()) },
     };
     for (const auto& c : reads) {
         const ParsedFrame r = Reply(BuildSystemRequestFrame(c.item, c.source, 0));
@@ -180,14 +182,14 @@ TEST_F(RoundTrip, IdentityStatusAndFactoryReset)
     EXPECT_EQ(emu.Live().Output(0)[image::out::kOnOff], 1);
 
     const ParsedFrame newId = Reply(BuildSystemRequestFrame(SYS_DEVICE_ID, 0, 9));
-    EXPECT_EQ(newId.payload, std::vector<BYTE>{9});
+    EXPECT_EQ(newId.payload, std::vector<BYTE> { 9 });
     EXPECT_EQ(emu.DeviceId(), 9);
 }
 
 TEST_F(RoundTrip, FirmwareStepsAreAcceptedAndRecorded)
 {
     std::vector<BYTE> data(296, 0x5A);
-    const auto frame = MakeFrame({CMD_WRITE, 1, 0, BLOCK_SYSTEM, UPG_MVA_DATA, 0, 0}, data);
+    const auto frame = MakeFrame({ CMD_WRITE, 1, 0, BLOCK_SYSTEM, UPG_MVA_DATA, 0, 0 }, data);
     ASSERT_EQ(frame.size(), 312u);
     auto record = std::make_unique<CSendData>();
     record->SetBuffer(frame);

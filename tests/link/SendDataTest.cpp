@@ -7,9 +7,12 @@
 #include "link/SendDataQueue.h"
 #include "tests/link/LinkFixture.h"
 
-namespace {
+namespace
+{
 
-class SendData : public LinkFixture {};
+class SendData : public LinkFixture
+{
+};
 
 std::vector<BYTE> Ramp(std::size_t n)
 {
@@ -39,12 +42,12 @@ TEST_F(SendData, NewRecordState)
     EXPECT_EQ(r.IsSlowResend(), 0);
     EXPECT_EQ(r.GetChunkOffset(), 0);
     g_nLinkType = LINK_SERIAL;
-    EXPECT_EQ(r.HasMoreToSend(), 1);  // the unsent flag starts at 1
+    EXPECT_EQ(r.HasMoreToSend(), 1); // the unsent flag starts at 1
 }
 
 TEST_F(SendData, ChunksFillOneReport)
 {
-    for (std::size_t length : {24u, 312u}) {
+    for (std::size_t length : { 24u, 312u }) {
         auto r = Record(length);
         HidReport report;
         report.fill(0xEE);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-namespace {
+namespace
+{
 
 constexpr std::size_t kSyncSize = std::size(FRAME_SYNC);
 
@@ -45,9 +46,8 @@ std::vector<ParsedFrame> FrameReader::Feed(std::span<const BYTE> bytes)
 
         ParsedFrame f;
         f.raw.assign(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(total));
-        f.header = FrameHeader{f.raw[frame::kClass],  f.raw[frame::kDeviceId], f.raw[frame::kSource],
-                               f.raw[frame::kBlock],  f.raw[frame::kChannel],  f.raw[frame::kItem],
-                               f.raw[frame::kLinkFlag]};
+        f.header = FrameHeader { f.raw[frame::kClass], f.raw[frame::kDeviceId], f.raw[frame::kSource],
+            f.raw[frame::kBlock], f.raw[frame::kChannel], f.raw[frame::kItem], f.raw[frame::kLinkFlag] };
         f.zero = f.raw[frame::kZero];
         f.payload.assign(f.raw.begin() + frame::kPayload, f.raw.end() - 2);
         f.checksumOk = FrameChecksum(f.raw) == f.raw[total - 2];

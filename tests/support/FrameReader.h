@@ -12,9 +12,9 @@
 
 struct ParsedFrame {
     FrameHeader header;
-    BYTE zero = 0;                // byte 11
+    BYTE zero = 0; // byte 11
     std::vector<BYTE> payload;
-    std::vector<BYTE> raw;        // the whole frame, sync to trailer
+    std::vector<BYTE> raw; // the whole frame, sync to trailer
     bool checksumOk = false;
     bool trailerOk = false;
 
@@ -22,11 +22,15 @@ struct ParsedFrame {
     int Class() const { return header.cls; }
 };
 
-class FrameReader {
+class FrameReader
+{
 public:
     // maxPayload: a declared payload length above it is taken as a false
     // start; the sync bytes are dropped and the hunt goes on behind them.
-    explicit FrameReader(std::size_t maxPayload = frame::kMaxPayload) : m_maxPayload(maxPayload) {}
+    explicit FrameReader(std::size_t maxPayload = frame::kMaxPayload)
+        : m_maxPayload(maxPayload)
+    {
+    }
 
     // Appends bytes and answers the frames they complete, good or bad, in order.
     std::vector<ParsedFrame> Feed(std::span<const BYTE> bytes);

@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
-namespace testhex {
+namespace testhex
+{
 
-namespace {
+namespace
+{
 int Digit(char c)
 {
     if (c >= '0' && c <= '9')

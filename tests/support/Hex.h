@@ -8,7 +8,8 @@
 
 #include "platform/core/Types.h"
 
-namespace testhex {
+namespace testhex
+{
 
 // Bytes of hex digit pairs; spaces are ignored. Throws std::invalid_argument on
 // any other character or an odd digit count.

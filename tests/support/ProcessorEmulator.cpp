@@ -5,16 +5,17 @@
 
 #include "platform/core/ByteOrder.h"
 
-namespace {
+namespace
+{
 
 constexpr BYTE kBadTrailer = 0x55;
 constexpr std::size_t kReportPayload = HID_REPORT_SIZE - 1;
-const std::vector<BYTE> kDefaultGarbage = {0x00, 0x13, 0xA2, 0x37};
+const std::vector<BYTE> kDefaultGarbage = { 0x00, 0x13, 0xA2, 0x37 };
 
 void FillFlatBands(std::span<BYTE> block, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
-        BandRecord{1000, image::kGainCodeFlat, 0, 0, 0}.Write(
+        BandRecord { 1000, image::kGainCodeFlat, 0, 0, 0 }.Write(
             block.subspan(i * image::kBandRecordSize).first<image::kBandRecordSize>());
 }
 
@@ -86,7 +87,10 @@ void CopyInto(std::span<BYTE> dst, std::span<const BYTE> src)
 
 } // namespace
 
-ProcessorEmulator::ProcessorEmulator() { ResetLocked(); }
+ProcessorEmulator::ProcessorEmulator()
+{
+    ResetLocked();
+}
 
 void ProcessorEmulator::Reset()
 {
@@ -101,7 +105,7 @@ void ProcessorEmulator::ResetLocked()
         EffectLibraryEntry& e = m_library[i];
         e = {};
         PutName(std::span<BYTE>(e.bytes).first(image::kEffectNameSize), "EFFECT " + std::to_string(i + 1),
-                image::kEffectNameSize);
+            image::kEffectNameSize);
         FillFlatBands(std::span<BYTE>(e.bytes).subspan(image::kEffectNameSize), 8);
     }
     m_identity.fill(0);
@@ -136,7 +140,7 @@ void ProcessorEmulator::ResetParameters()
     m_system[image::sys::kGrade] = 2;
     m_system[5] = 1;
     m_system[7] = 5;
-    const BYTE roles[] = {1, 7, 2, 8, 3, 9, 15, 18, 21, 24};
+    const BYTE roles[] = { 1, 7, 2, 8, 3, 9, 15, 18, 21, 24 };
     std::copy(std::begin(roles), std::end(roles), m_system.begin() + image::sys::kRoles);
     for (std::size_t i = 0; i < 3; ++i)
         bytes::PutU16(&m_system[image::sys::kAuxLevels + 2 * i], 200);
@@ -411,7 +415,7 @@ void ProcessorEmulator::Handle(const ParsedFrame& f)
         if (TakeFault(Fault::Garbage))
             reply.insert(reply.begin(), m_garbage.begin(), m_garbage.end());
     }
-    m_held.push_back({std::move(reply)});
+    m_held.push_back({ std::move(reply) });
     while (m_held.size() > static_cast<std::size_t>(m_replyDelay)) {
         Emit(std::move(m_held.front().bytes));
         m_held.pop_front();
@@ -456,12 +460,15 @@ std::span<BYTE> ProcessorEmulator::Record(int source, int block, int channel)
 
 std::vector<BYTE> ProcessorEmulator::MakeReply(int cls, const FrameHeader& request, std::span<const BYTE> payload)
 {
-    const FrameHeader h{static_cast<BYTE>(cls), static_cast<BYTE>(m_deviceId), request.source, request.block,
-                        request.channel,         request.item,                   0};
+    const FrameHeader h { static_cast<BYTE>(cls), static_cast<BYTE>(m_deviceId), request.source, request.block,
+        request.channel, request.item, 0 };
     return MakeFrame(h, payload);
 }
 
-std::vector<BYTE> ProcessorEmulator::Ack(const ParsedFrame& f) { return MakeReply(REPLY_ACK, f.header, {}); }
+std::vector<BYTE> ProcessorEmulator::Ack(const ParsedFrame& f)
+{
+    return MakeReply(REPLY_ACK, f.header, {});
+}
 
 std::vector<BYTE> ProcessorEmulator::DataReply(const ParsedFrame& f, std::span<const BYTE> payload)
 {
@@ -499,7 +506,7 @@ std::vector<BYTE> ProcessorEmulator::AnswerWrite(const ParsedFrame& f)
     } else if (!SystemSlice(m_system, item).empty()) {
         CopyInto(SystemSlice(m_system, item), payload);
     } else if (IsUpgradeItem(item)) {
-        m_upgrade.push_back({item, f.payload});
+        m_upgrade.push_back({ item, f.payload });
     }
     return Ack(f);
 }
@@ -524,20 +531,20 @@ std::vector<BYTE> ProcessorEmulator::AnswerSystemRead(const ParsedFrame& f)
     const FrameHeader& h = f.header;
     switch (h.channel) {
     case SYS_STATUS: {
-        std::array<BYTE, kStatusLength> status{};
+        std::array<BYTE, kStatusLength> status {};
         status[11] = m_system[image::sys::kInputSource];
         return DataReply(f, status);
     }
     case SYS_DEVICE_ID:
         m_deviceId = f.payload.empty() ? h.deviceId : f.payload[0];
-        return DataReply(f, std::array<BYTE, 1>{static_cast<BYTE>(m_deviceId)});
+        return DataReply(f, std::array<BYTE, 1> { static_cast<BYTE>(m_deviceId) });
     case SYS_SETUP:
         return DataReply(f, m_setup);
     case SYS_PRESET_NAME: {
         PresetImage* img = Image(h.source);
         if (!img)
             return Ack(f);
-        std::array<BYTE, image::kPresetNameSize> name{};
+        std::array<BYTE, image::kPresetNameSize> name {};
         std::copy_n(img->Header().begin(), image::kPresetNameSize - 1, name.begin());
         return DataReply(f, name);
     }

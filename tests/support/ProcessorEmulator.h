@@ -74,7 +74,8 @@
 #include "model/DeviceImage.h"
 #include "tests/support/FrameReader.h"
 
-class ProcessorEmulator {
+class ProcessorEmulator
+{
 public:
     static constexpr int kForever = -1;
     static constexpr int kPresetCount = 6;
@@ -139,7 +140,7 @@ public:
     int DeviceId() const;
 
     // What it received.
-    std::vector<ParsedFrame> ReceivedFrames() const;  // every complete frame, good or bad
+    std::vector<ParsedFrame> ReceivedFrames() const; // every complete frame, good or bad
     void ClearReceived();
     int BadFrameCount() const;
     std::vector<UpgradeStep> UpgradeSteps() const;
@@ -147,7 +148,7 @@ public:
 
 private:
     struct Reply {
-        std::vector<BYTE> bytes;  // empty: no reply
+        std::vector<BYTE> bytes; // empty: no reply
     };
 
     void ResetLocked();
@@ -171,20 +172,20 @@ private:
     PresetImage m_live;
     std::array<PresetImage, kPresetCount> m_presets;
     std::array<EffectLibraryEntry, image::kEffectLibraryCount> m_library;
-    std::array<BYTE, image::kSystemBlockSize> m_system{};
-    std::array<BYTE, image::kSetupBlockSize> m_setup{};
-    std::array<BYTE, kIdentityLength> m_identity{};
+    std::array<BYTE, image::kSystemBlockSize> m_system {};
+    std::array<BYTE, image::kSetupBlockSize> m_setup {};
+    std::array<BYTE, kIdentityLength> m_identity {};
     int m_deviceId = 1;
 
-    std::array<int, kFaultCount> m_faults{};
+    std::array<int, kFaultCount> m_faults {};
     std::vector<BYTE> m_garbage;
     int m_replyDelay = 0;
     bool m_plugged = true;
     int m_plugCount = 1;
 
-    std::deque<Reply> m_held;                 // replies waiting for later requests
-    std::deque<std::vector<BYTE>> m_out;      // replies ready to be taken
-    std::size_t m_outOffset = 0;              // bytes of m_out.front() already taken
+    std::deque<Reply> m_held; // replies waiting for later requests
+    std::deque<std::vector<BYTE>> m_out; // replies ready to be taken
+    std::size_t m_outOffset = 0; // bytes of m_out.front() already taken
 
     std::vector<ParsedFrame> m_received;
     int m_badFrames = 0;
