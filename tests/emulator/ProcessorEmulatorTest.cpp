@@ -125,7 +125,8 @@ TEST_F(Emulator, SystemWrites)
     EXPECT_EQ(sys[20], 0); // bytes 20..23 belong to no item
     EXPECT_EQ(sys[24], 7);
     EXPECT_EQ(sys[31], 7);
-    const auto header = emu.Preset(4).Header();
+    PresetImage p4 = emu.Preset(4);
+    const auto header = p4.Header();
     EXPECT_EQ(std::string(header.begin(), header.begin() + 15), std::string(15, 'N'));
     EXPECT_EQ(header[15], 0);
 }
