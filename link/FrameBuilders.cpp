@@ -33,7 +33,8 @@ std::span<BYTE> ChannelRecord(PresetImage& img, int block, int channel)
             return {};
         return img.Output(static_cast<std::size_t>(channel));
     case BLOCK_EFFECT:
-        return img.Effect();
+        // The channel does not move the effect record; it only has to fit its byte.
+        return IsByte(channel) ? std::span<BYTE>(img.Effect()) : std::span<BYTE>();
     default:
         return {};
     }
@@ -125,7 +126,7 @@ std::unique_ptr<CSendData> BuildBlockFrame(int source, int block, int channel, i
             return nullptr;
         record = ChannelRecord(g_PresetImages[static_cast<std::size_t>(source - SOURCE_FIRST_STORE)], block, channel);
     } else {
-        if (source < SOURCE_FIRST_EFFECT)
+        if (source < SOURCE_FIRST_EFFECT || !IsByte(channel))
             return nullptr;
         auto& entry = g_EffectLibrary[static_cast<std::size_t>(source - SOURCE_FIRST_EFFECT)];
         record = std::span<BYTE>(entry.bytes).subspan(image::kEffectNameSize);

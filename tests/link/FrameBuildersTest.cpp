@@ -200,6 +200,7 @@ TEST_F(FrameBuilders, OutOfRangeArgumentsBuildNothing)
         { "output -1", [] { return BuildParamFrame(BLOCK_OUTPUT, -1, 0); } },
         { "output item 37", [] { return BuildParamFrame(BLOCK_OUTPUT, 0, 37); } },
         { "input slot 14", [] { return BuildParamFrame(BLOCK_MUSIC, 2, 14); } },
+        { "effect channel 256", [] { return BuildParamFrame(BLOCK_EFFECT, 256, 0); } },
         { "effect item 19", [] { return BuildParamFrame(BLOCK_EFFECT, 0, 19); } },
         { "negative item", [] { return BuildParamFrame(BLOCK_OUTPUT, 0, -1); } },
         { "block 5", [] { return BuildParamFrame(5, 0, 0); } },
