@@ -17,7 +17,7 @@
 
 // A 24-byte write of one 8-byte item of the live image: block BLOCK_MIC
 // (channel 0, items 0..13), BLOCK_MUSIC (channel 2, items 0..13), BLOCK_OUTPUT
-// (channels 0..9, items 0..36) or BLOCK_EFFECT (any channel, items 0..18).
+// (channels 0..9, items 0..36) or BLOCK_EFFECT (channel 0..255, not used; items 0..18).
 // Output items 0..30, 32 and 33 carry the output's link flag, every other
 // frame 0. BLOCK_POLL yields the status poll instead (channel and item unused).
 std::unique_ptr<CSendData> BuildParamFrame(int block, int channel, int item);

@@ -102,9 +102,9 @@ TEST_F(Emulator, WritesThatAddressNothingAreAcceptedAndDropped)
     for (const auto& w : writes)
         EXPECT_EQ(One(w).Class(), REPLY_ACK) << testhex::Text(w);
     EXPECT_EQ(emu.Live().bytes, live.bytes);
+    const ProcessorEmulator fresh;
     for (int n = 1; n <= 6; ++n)
-        EXPECT_EQ(emu.Preset(n).bytes[image::kFirstOutputOffset],
-            ProcessorEmulator().Preset(n).bytes[image::kFirstOutputOffset]);
+        EXPECT_EQ(emu.Preset(n).bytes, fresh.Preset(n).bytes) << n;
 }
 
 TEST_F(Emulator, SystemWrites)
@@ -288,6 +288,16 @@ TEST_F(Emulator, HostFramesInAnySplitAndAfterNoise)
     EXPECT_EQ(received[0].raw, a);
     emu.ClearReceived();
     EXPECT_TRUE(emu.ReceivedFrames().empty());
+}
+
+TEST_F(Emulator, ReceivedFramesStayBounded)
+{
+    for (std::size_t i = 0; i < ProcessorEmulator::kReceivedLimit + 3; ++i)
+        emu.FeedHostBytes(SystemRead(SYS_STATUS, static_cast<int>(i & 0xFF)));
+    const auto received = emu.ReceivedFrames();
+    ASSERT_EQ(received.size(), ProcessorEmulator::kReceivedLimit);
+    EXPECT_EQ(received.back().header.source, (ProcessorEmulator::kReceivedLimit + 2) & 0xFF);
+    EXPECT_EQ(received.front().header.source, 3);
 }
 
 TEST_F(Emulator, BadHostFramesGetAResendRequest)

@@ -395,6 +395,8 @@ bool ProcessorEmulator::TakeFault(Fault fault)
 
 void ProcessorEmulator::Handle(const ParsedFrame& f)
 {
+    if (m_received.size() >= kReceivedLimit)
+        m_received.erase(m_received.begin());
     m_received.push_back(f);
     std::vector<BYTE> reply;
     if (!f.Good()) {

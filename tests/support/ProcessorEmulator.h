@@ -82,6 +82,7 @@ public:
     static constexpr std::size_t kIdentityLength = 17;
     static constexpr std::string_view kDefaultIdentity = "KESTRON-31EQ-V3.1";
     static constexpr std::size_t kStatusLength = 12;
+    static constexpr std::size_t kReceivedLimit = 4096;
 
     enum class Fault { NoReply, Resend, BadChecksum, BadTrailer, Garbage, OutdatedFirmware };
     static constexpr std::size_t kFaultCount = 6;
@@ -140,7 +141,9 @@ public:
     int DeviceId() const;
 
     // What it received.
-    std::vector<ParsedFrame> ReceivedFrames() const; // every complete frame, good or bad
+    // Every complete frame, good or bad, oldest first; only the latest
+    // kReceivedLimit are kept, so a long-running emulator stays bounded.
+    std::vector<ParsedFrame> ReceivedFrames() const;
     void ClearReceived();
     int BadFrameCount() const;
     std::vector<UpgradeStep> UpgradeSteps() const;
