@@ -53,7 +53,8 @@
 // - Resend: the frame is not acted on; the answer is a resend request.
 // - BadChecksum, BadTrailer: the reply's checksum (inverted) or trailer (0x55)
 //   is wrong.
-// - Garbage: the garbage bytes (SetGarbage) go out before the reply's sync.
+// - Garbage: the garbage bytes (SetGarbage; 00 13 A2 37 at start) go out
+//   before the reply's sync.
 // - OutdatedFirmware: data replies carry no payload.
 // SetReplyDelay(n): the reply to a host frame goes out only when n further host
 // frames have arrived. SetIdentity: a different identity text. Unplug/Replug: a
