@@ -1,0 +1,26 @@
+#pragma once
+// Process-wide state of the link that the frame record and the builders read.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+
+#include "platform/core/Types.h"
+
+// One HID report in either direction: byte 0 the report id (always 0), bytes
+// 1..312 frame bytes, the rest zero.
+constexpr std::size_t HID_REPORT_SIZE = 313;
+using HidReport = std::array<BYTE, HID_REPORT_SIZE>;
+
+// The process's output and input report (written and read by the USB worker).
+extern HidReport g_abOutReport;
+extern HidReport g_abInReport;
+
+// Link type: how the record answers its sending questions.
+constexpr int LINK_USB = 0;
+constexpr int LINK_NETWORK = 1;
+constexpr int LINK_SERIAL = 2;
+extern std::atomic<int> g_nLinkType; // LINK_USB at start
+
+// Device id that every host frame carries in its byte 5; 1 at start.
+extern std::atomic<int> g_nDeviceId;

@@ -1,0 +1,27 @@
+#pragma once
+// Start-up state of the image and the link globals for every link test, and
+// the same state again afterwards, so no test leaves global state behind.
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "link/LinkGlobals.h"
+#include "model/DeviceImage.h"
+#include "model/SharedGlobals.h"
+
+class LinkFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { Restore(); }
+    void TearDown() override { Restore(); }
+
+    static void Restore()
+    {
+        InitDefaultData();
+        std::iota(g_nLinkGroup.begin(), g_nLinkGroup.end(), 0);
+        g_nDeviceId = 1;
+        g_nLinkType = LINK_USB;
+        g_abOutReport.fill(0);
+    }
+};
