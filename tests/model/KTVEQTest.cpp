@@ -171,6 +171,13 @@ TEST_F(KTVEQTest, LoadingARecord)
     EXPECT_TRUE(eq.GetAt(17)->IsPending());
     EXPECT_EQ(eq.GetBandRecord(17).freq, 2000);
 
+    // Exactly doubled: one step reaches it, and the band is still sent once more.
+    rec = eq.GetBandRecord(16);
+    rec.freq = 1600;
+    eq.SetBandRecord(rec, 16);
+    EXPECT_EQ(eq.GetAt(16)->GetDeviceFreq(), 1600);
+    EXPECT_TRUE(eq.GetAt(16)->IsPending());
+
     rec = eq.GetBandRecord(18);
     rec.freq = 1500;
     eq.SetBandRecord(rec, 18);
