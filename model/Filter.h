@@ -162,6 +162,35 @@ public:
     const CRect& GetRightEdgeRect() const { return m_rcRightEdge; }
     const CRect& GetLabelRect() const { return m_rcLabel; }
 
+    // Dragging on the graph (user-interface thread). Points are in the graph
+    // window's client pixels; the plot starts at (kPlotLeft, kPlotTop).
+
+    // Button down on the band or crossover handle: remembers the cursor's
+    // offset from the handle centre, so the handle does not jump to the cursor.
+    void BeginHandleDrag(CPoint pt);
+    // Button down on a bandwidth edge: remembers the cursor's offset from that
+    // edge's centre. The edge drag follows the cursor column itself, so no
+    // later step reads it.
+    void BeginEdgeDrag(CPoint pt);
+    // Moves a band (kinds 0..2) to the cursor: frequency from the column
+    // (unless a graphic-EQ band), gain from the row on the 0.1 dB grid, within
+    // -20..+20 dB. A row of exactly 0 dB bypasses the band. Shelves are held at
+    // 2000 Hz (low shelf at or below, high shelf at or above). A linked slider
+    // shows the new gain index. Nonzero when the frequency or gain index
+    // changed, and always on the plot's top row; changes are stamped.
+    // Crossovers return 0 and do not move.
+    BOOL OnDragHandle(CPoint pt);
+    // Sets the bandwidth from the cursor column to the dragged edge (the drag
+    // flags say which), within 0.09..3.00 octaves on the 0.01 grid, and stamps.
+    // Without a dragged edge nothing changes. Always returns 1.
+    BOOL DragBandwidthEdge(CPoint pt);
+    // Moves a high-pass or low-pass cut-off to the cursor column within the
+    // limits of its drag mode; otherHz is the other crossover's frequency.
+    // Returns nonzero when the filter moved and was stamped, 0 when the column
+    // gives the current frequency or the filter is no crossover; a locked
+    // filter (mode 5) does not move and returns otherHz.
+    int DragCutoffHandle(CPoint pt, int otherHz);
+
     // Hover and drag flags, written by the graph.
     BOOL m_bOverHandle = 0;
     BOOL m_bOverLeftEdge = 0;
@@ -193,6 +222,7 @@ private:
     ResponseKey CurrentKey() const;
 
     response::Curve m_dResponse{};
+    CPoint m_ptGrabOffset;
     CRect m_rcHandle;
     CRect m_rcLeftEdge;
     CRect m_rcRightEdge;

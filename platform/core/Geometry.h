@@ -13,6 +13,14 @@ struct CPoint {
     constexpr CPoint operator+(const CPoint& o) const { return {x + o.x, y + o.y}; }
 };
 
+// A point in floating-point pixels, for anti-aliased curves.
+struct PointF {
+    double X = 0.0;
+    double Y = 0.0;
+
+    constexpr bool operator==(const PointF&) const = default;
+};
+
 struct CRect {
     int left = 0;
     int top = 0;
