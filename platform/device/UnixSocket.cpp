@@ -45,7 +45,9 @@ Fd Connect(const std::string& path)
         errno = ENAMETOOLONG;
         return Fd();
     }
-    Fd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    // Non-blocking, so a server that does not accept (a full backlog) makes the
+    // connect fail at once rather than hang.
+    Fd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!fd.Valid()) {
         return fd;
     }

@@ -350,3 +350,40 @@ TEST_F(VirtualHidTest, MalformedReportsAreRefusedOnBothSides)
     ASSERT_EQ(unixsock::ReceiveMessage(raw.Get(), answer, 1000), 1);
     EXPECT_EQ(answer[0], virtualhid::kYes);
 }
+
+TEST_F(VirtualHidTest, FaultOptionsShapeTheFirstReply)
+{
+    struct Case {
+        std::vector<std::string> options;
+        std::function<bool(const HidReport&, const std::vector<ParsedFrame>&)> expected;
+    };
+    const Case cases[] = {
+        { { "--no-reply", "1" }, [](const HidReport& r, const auto&) { return r == HidReport {}; } },
+        { { "--resend", "1" },
+            [](const HidReport&, const auto& f) { return f.size() == 1 && f[0].Class() == REPLY_RETRY; } },
+        { { "--bad-checksum", "1" },
+            [](const HidReport&, const auto& f) { return f.size() == 1 && !f[0].checksumOk && f[0].trailerOk; } },
+        { { "--bad-trailer", "forever" },
+            [](const HidReport&, const auto& f) { return f.size() == 1 && f[0].checksumOk && !f[0].trailerOk; } },
+        { { "--garbage", "1", "--garbage-bytes", "0102" },
+            [](const HidReport& r, const auto& f) {
+                return r[1] == 0x01 && r[2] == 0x02 && r[3] == 0xA2 && IsStatusReply(f);
+            } },
+        { { "--outdated-firmware", "1" },
+            [](const HidReport&, const auto& f) {
+                return f.size() == 1 && f[0].Class() == REPLY_DATA && f[0].payload.empty();
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options[0]);
+        ASSERT_TRUE(m_program.Start(m_socket, c.options));
+        auto device = Open();
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(device->SetOutputReport(PollReport()));
+        HidReport in;
+        ASSERT_TRUE(device->GetInputReport(in));
+        EXPECT_TRUE(c.expected(in, ReadFrames(std::span<const BYTE>(in).subspan(1))));
+        device.reset();
+        m_program.Stop();
+    }
+}
