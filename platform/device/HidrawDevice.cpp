@@ -1,0 +1,142 @@
+#include "platform/device/HidrawDevice.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cwchar>
+#include <fcntl.h>
+#include <hidapi/hidapi.h>
+#include <linux/hidraw.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+
+namespace
+{
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x110000) {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+} // namespace
+
+std::string HidapiError(hid_device* device)
+{
+    const wchar_t* text = hid_error(device);
+    std::string out;
+    if (text) {
+        for (std::size_t i = 0; text[i] != L'\0' && i < 1024; ++i) {
+            AppendUtf8(out, static_cast<char32_t>(text[i]));
+        }
+    }
+    return out.empty() ? std::string("unknown error") : out;
+}
+
+std::unique_ptr<HidDevice> HidrawDevice::Open(const std::string& path, HidOpenError& error, std::string& message)
+{
+    // Our own descriptor tells why an open fails and carries the lock that
+    // makes the open unshared among copies of this program.
+    unixsock::Fd lock(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+    if (!lock.Valid()) {
+        const int err = errno;
+        if (err == EACCES || err == EPERM) {
+            error = HidOpenError::PermissionDenied;
+            message = HidPermissionMessage(path);
+        } else {
+            error = (err == ENOENT || err == ENODEV || err == ENXIO) ? HidOpenError::NotFound : HidOpenError::Failed;
+            message = "Cannot open " + path + ": " + std::strerror(err) + ".";
+        }
+        return nullptr;
+    }
+    if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        error = err == EWOULDBLOCK ? HidOpenError::Busy : HidOpenError::Failed;
+        message = err == EWOULDBLOCK ? path + " is in use by another program."
+                                     : "Cannot lock " + path + ": " + std::strerror(err) + ".";
+        return nullptr;
+    }
+    // hidapi 0.13 touches freed memory when a node does not answer this
+    // request inside hid_open_path: ask it here first and keep anything that
+    // is no hidraw node away from hidapi.
+    int descriptorSize = 0;
+    if (::ioctl(lock.Get(), HIDIOCGRDESCSIZE, &descriptorSize) < 0) {
+        error = HidOpenError::Failed;
+        message = "Cannot open " + path + ": it is not a HID device.";
+        return nullptr;
+    }
+    hid_device* device = hid_open_path(path.c_str());
+    if (!device) {
+        error = HidOpenError::Failed;
+        message = "Cannot open " + path + " as a HID device: " + HidapiError(nullptr) + ".";
+        return nullptr;
+    }
+    error = HidOpenError::None;
+    message.clear();
+    return std::unique_ptr<HidDevice>(new HidrawDevice(device, std::move(lock)));
+}
+
+HidrawDevice::~HidrawDevice()
+{
+    hid_close(m_device);
+}
+
+bool HidrawDevice::Fail(const char* what)
+{
+    m_error = std::string(what) + ": " + HidapiError(m_device);
+    return false;
+}
+
+bool HidrawDevice::SetOutputReport(std::span<const BYTE> report)
+{
+    if (report.size() != kHidReportSize || report[0] != 0) {
+        m_error = "a report must be 313 bytes with report id 0";
+        return false;
+    }
+    const int n = hid_write(m_device, report.data(), report.size());
+    if (n < 0) {
+        return Fail("output report failed");
+    }
+    if (static_cast<std::size_t>(n) != report.size()) {
+        m_error = "output report cut short";
+        return false;
+    }
+    m_error.clear();
+    return true;
+}
+
+bool HidrawDevice::Write(std::span<const BYTE> report)
+{
+    return SetOutputReport(report);
+}
+
+bool HidrawDevice::GetInputReport(std::span<BYTE> report)
+{
+    std::fill(report.begin(), report.end(), BYTE { 0 });
+    if (report.size() != kHidReportSize) {
+        m_error = "an input report buffer must hold 313 bytes";
+        return false;
+    }
+    const int n = hid_get_input_report(m_device, report.data(), report.size());
+    if (n < 0 || static_cast<std::size_t>(n) != report.size() || report[0] != 0) {
+        std::fill(report.begin(), report.end(), BYTE { 0 });
+        if (n < 0) {
+            return Fail("input report failed");
+        }
+        m_error = "input report of " + std::to_string(n) + " bytes";
+        return false;
+    }
+    m_error.clear();
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A real HID device through hidapi's hidraw backend.
+
+#include <memory>
+#include <string>
+
+#include "platform/device/HidDevice.h"
+#include "platform/device/UnixSocket.h"
+
+struct hid_device_;
+
+class HidrawDevice final : public HidDevice
+{
+public:
+    // Opens a hidraw node. On failure answers null and fills error and message.
+    static std::unique_ptr<HidDevice> Open(const std::string& path, HidOpenError& error, std::string& message);
+    ~HidrawDevice() override;
+
+    bool SetOutputReport(std::span<const BYTE> report) override;
+    bool Write(std::span<const BYTE> report) override;
+    bool GetInputReport(std::span<BYTE> report) override;
+    std::string LastError() const override { return m_error; }
+
+private:
+    HidrawDevice(hid_device_* device, unixsock::Fd lock)
+        : m_device(device)
+        , m_lock(std::move(lock))
+    {
+    }
+    bool Fail(const char* what);
+
+    hid_device_* m_device;
+    unixsock::Fd m_lock; // holds the node's exclusive lock while open
+    std::string m_error;
+};
+
+// hidapi's reason of a failure (dev null: of the last open or enumeration), in UTF-8.
+std::string HidapiError(hid_device_* device);
