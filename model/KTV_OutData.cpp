@@ -8,11 +8,15 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"
 
-namespace {
+namespace
+{
 
 namespace out = image::out;
 
-void Stamp(std::atomic<int>& stamp) { stamp = g_bLinkSynced.load(); }
+void Stamp(std::atomic<int>& stamp)
+{
+    stamp = g_bLinkSynced.load();
+}
 
 // The name of a field, kept to at most size - 1 CP936 bytes (on a character
 // boundary), so that the name field can take it back.
@@ -34,11 +38,11 @@ void CKTV_OutData::SetChannel(BYTE channel)
 {
     m_byChannel = channel;
     if (channel == 0 || channel == 2 || channel == 4) {
-        m_bMixSwitch1 = 0;
+        m_abMixSwitch[1] = 0;
         m_abyMix[1] = 1;
     }
     if (channel == 1 || channel == 3 || channel == 5) {
-        m_bMixSwitch2 = 0;
+        m_abMixSwitch[2] = 0;
         m_abyMix[2] = 1;
     }
 }
@@ -178,6 +182,15 @@ void CKTV_OutData::CopyLimiterToLinkGroup()
     });
 }
 
+void CKTV_OutData::CopyMixToLinkGroup()
+{
+    ForEachGroupPeer([this](CKTV_OutData& peer) {
+        for (const std::size_t n : { 1u, 2u, 7u })
+            peer.m_abyMix[n] = m_abyMix[n];
+        Stamp(peer.m_nLevelsAStamp);
+    });
+}
+
 // ---- Getters -----------------------------------------------------------------
 
 std::string CKTV_OutData::GetName() const
@@ -186,11 +199,14 @@ std::string CKTV_OutData::GetName() const
     return m_strName;
 }
 
-short CKTV_OutData::GetDeviceGain() const { return m_bMute ? short{0} : m_nGain.load(); }
+short CKTV_OutData::GetDeviceGain() const
+{
+    return m_bMute ? short { 0 } : m_nGain.load();
+}
 
 CKTV_OutData::Levels CKTV_OutData::GetLevels() const
 {
-    Levels levels{};
+    Levels levels {};
     for (std::size_t i = 0; i < levels.size(); ++i)
         levels[i] = m_abyLevels[i];
     return levels;
@@ -209,7 +225,8 @@ void CKTV_OutData::LoadRecord(std::span<const BYTE, image::kOutputBlockSize> blo
     const BYTE* b = block.data();
     const int bands = std::min(kBandCount, GetEqCount() - 2);
     for (int n = 0; n < bands; ++n) {
-        const auto rec = block.subspan(static_cast<std::size_t>(n) * image::kBandRecordSize).first<image::kBandRecordSize>();
+        const auto rec
+            = block.subspan(static_cast<std::size_t>(n) * image::kBandRecordSize).first<image::kBandRecordSize>();
         m_eq.SetBandRecord(BandRecord::Read(rec), n);
     }
     {
@@ -222,8 +239,9 @@ void CKTV_OutData::LoadRecord(std::span<const BYTE, image::kOutputBlockSize> blo
         std::size_t freq, family, slope;
     };
     if (GetEqCount() >= 2) {
-        for (const Crossover& c : {Crossover{GetHighPass(), out::kHighPassFreq, out::kHighPassFamily, out::kHighPassSlope},
-                                   Crossover{GetLowPass(), out::kLowPassFreq, out::kLowPassFamily, out::kLowPassSlope}}) {
+        for (const Crossover& c :
+            { Crossover { GetHighPass(), out::kHighPassFreq, out::kHighPassFamily, out::kHighPassSlope },
+                Crossover { GetLowPass(), out::kLowPassFreq, out::kLowPassFamily, out::kLowPassSlope } }) {
             c.filter->SetFreq(bytes::GetI16(b + c.freq), 0);
             c.filter->SetFamily(b[c.family], 0);
             c.filter->SetSlope(b[c.slope], 0);
@@ -255,7 +273,7 @@ void CKTV_OutData::SetPlotArea(int left, int top, int right, int bottom)
     m_nPlotHeight = plot.Height();
     m_nPlotWidth = plot.Width();
     for (std::size_t i = 0; i < m_ptCurve.size(); ++i) {
-        m_ptCurve[i] = {FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2};
+        m_ptCurve[i] = { FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2 };
         m_ptfCurve[i].X = FreqToXf(g_FreqTable[i], m_nPlotWidth) + kPlotLeft;
     }
     m_eq.SetPlotRect(plot);
@@ -271,6 +289,16 @@ void CKTV_OutData::UpdateCurve()
         m_ptCurve[i].y = pts[i].y;
         m_ptfCurve[i].Y = ptfs[i].Y;
     }
+}
+
+void CKTV_OutData::UpdateBandCurve(int n)
+{
+    if (!m_eq.GetAt(n))
+        return;
+    m_eq.BandResponse(n);
+    const auto& pts = m_eq.GetSumPoints();
+    for (std::size_t i = 0; i < m_ptCurve.size(); ++i)
+        m_ptCurve[i].y = pts[i].y;
 }
 
 // ---- Equaliser state ---------------------------------------------------------
@@ -293,7 +321,8 @@ void CKTV_OutData::ForceAllBandsOff(BOOL flag)
 
 void CKTV_OutData::SetAllStamps(int value)
 {
-    for (std::atomic<int>* s : {&m_nNameStamp, &m_nLevelsAStamp, &m_nGainGroupStamp, &m_nLimiterStamp, &m_nLevelsBStamp})
+    for (std::atomic<int>* s :
+        { &m_nNameStamp, &m_nLevelsAStamp, &m_nGainGroupStamp, &m_nLimiterStamp, &m_nLevelsBStamp })
         *s = value;
     for (int n = 0; n < GetEqCount(); ++n)
         m_eq.GetAt(n)->StepDeviceFreq(value);
@@ -307,6 +336,33 @@ void CKTV_OutData::CopyEqFrom(const CKTV_OutData& src)
     StoreGain(src.m_nGain);
     ApplyGraphicMode(src.m_byGraphicMode);
     UpdateCurve();
+}
+
+void CKTV_OutData::CopyFrom(const CKTV_OutData& src)
+{
+    if (&src == this)
+        return;
+    {
+        const std::string name = src.GetName();
+        std::lock_guard lock(m_nameLock);
+        m_strName = name;
+    }
+    m_byOnOff = src.m_byOnOff.load();
+    m_byPolarity = src.m_byPolarity.load();
+    m_nGain = src.m_nGain.load();
+    m_bMute = src.m_bMute.load();
+    m_wDelay = src.m_wDelay.load();
+    m_nTrimA = src.m_nTrimA;
+    m_byTrimB = src.m_byTrimB.load();
+    m_wLimitThreshold = src.m_wLimitThreshold.load();
+    m_byLimitAttack = src.m_byLimitAttack.load();
+    m_byLimitRelease = src.m_byLimitRelease.load();
+    for (const std::size_t n : { 1u, 2u, 7u }) {
+        m_abyMix[n] = src.m_abyMix[n];
+        m_abMixSwitch[n] = src.m_abMixSwitch[n];
+    }
+    m_abyMix[8] = src.m_abyMix[8];
+    m_eq.CopyFrom(src.m_eq);
 }
 
 // ---- Archive -----------------------------------------------------------------
@@ -328,8 +384,8 @@ void CKTV_OutData::Serialize(CArchive& ar)
     BYTE onOff = 0, polarity = 0, mix1 = 0, mix2 = 0, mix7 = 0, mix8 = 0, attack = 0, release = 0;
     WORD gain = 0, delay = 0, trimA = 0, threshold = 0;
     LONG allBypassed = 0;
-    ar >> name >> onOff >> polarity >> gain >> delay >> trimA >> mix1 >> mix2 >> mix7 >> mix8 >> attack >> threshold >>
-        release >> allBypassed;
+    ar >> name >> onOff >> polarity >> gain >> delay >> trimA >> mix1 >> mix2 >> mix7 >> mix8 >> attack >> threshold
+        >> release >> allBypassed;
     m_eq.Serialize(ar);
 
     {
@@ -349,7 +405,7 @@ void CKTV_OutData::Serialize(CArchive& ar)
     m_wLimitThreshold = threshold;
     m_byLimitRelease = release;
     m_bAllBypassed = allBypassed;
-    m_bMixSwitch1 = mix1 == 0;
-    m_bMixSwitch2 = mix2 == 0;
-    m_bMixSwitch7 = mix7 == 0;
+    m_abMixSwitch[1] = mix1 == 0;
+    m_abMixSwitch[2] = mix2 == 0;
+    m_abMixSwitch[7] = mix7 == 0;
 }

@@ -30,8 +30,8 @@
 #include "link/SendData.h"
 #include "model/DeviceImage.h"
 #include "model/KTVEQ.h"
-#include "model/TextFields.h"
 #include "model/Tables.h"
+#include "model/TextFields.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
 
@@ -42,10 +42,12 @@ class CKTV_OutData;
 // or null. Owned by the route; it must outlive every output that points at it.
 using OutputArray = std::array<CKTV_OutData*, image::kOutputCount>;
 
-class CKTV_OutData {
+class CKTV_OutData
+{
 public:
     static constexpr int kLevelCount = static_cast<int>(image::out::kLevelCount);
     static constexpr int kBandCount = static_cast<int>(image::out::kBandCount);
+    static constexpr int kMixCount = 10;
     using Levels = std::array<BYTE, image::out::kLevelCount>;
 
     CKTV_OutData();
@@ -95,6 +97,27 @@ public:
     void SetLimiterStamp(int v) { m_nLimiterStamp = v; }
     void SetLevelsBStamp(int v) { m_nLevelsBStamp = v; }
 
+    // ---- Model-only settings (user-interface thread; never sent) ----------
+    // The mute flag alone (the gain step stays), trim A (80 = off) and trim B
+    // (dB = value - 80); each stamps the gain group.
+    void SetMute(int mute);
+    void SetTrimA(short value);
+    void SetTrimB(BYTE value);
+    // Mix byte n. Bytes 1, 2, 3, 4 and 7 copy mix bytes 1, 2 and 7 to the link
+    // group and stamp levels A there and here; 3 and 4 also set their switch to
+    // (value == 0). Bytes 8 and 9 stamp levels A; 0 and 5 stamp nothing.
+    // False, with nothing changed, for byte 6 or n outside 0..9.
+    bool SetMix(int n, BYTE value);
+    // The switch of mix byte n (1, 2, 3, 4 or 7; false otherwise); stamps
+    // levels A. Switches 1 and 2 also set their mix byte to (value == 0).
+    bool SetMixSwitch(int n, int value);
+    // Mix bytes 1, 2, 4 and 7 from four bytes; each switch := (its byte == 0).
+    void LoadMixBytes(std::span<const BYTE, 4> mix);
+    // Name, on/off, polarity, gain and mute, delay, both trims, the limiter,
+    // mix bytes 1, 2, 7, 8 and their switches 1, 2, 7, and the equaliser of
+    // src. No stamp; the curve is not recomputed.
+    void CopyFrom(const CKTV_OutData& src);
+
     // ---- Getters (any thread) ---------------------------------------------
     std::string GetName() const;
     BYTE GetChannel() const { return m_byChannel; }
@@ -107,6 +130,12 @@ public:
     BYTE GetAllBypass() const { return m_byGraphicMode; }
     BYTE GetTrimB() const { return m_byTrimB; }
     short GetTrimA() const { return m_nTrimA; }
+    // Mix byte or switch n; 0 for n outside 0..9.
+    BYTE GetMix(int n) const;
+    int GetMixSwitch(int n) const;
+    BYTE GetLevel0() const { return m_abyLevels[0]; }
+    // Frame item of the high-pass filter; 0 without an equaliser.
+    int GetHighPassItem() const { return m_eq.GetBandItem(GetHighPassIndex()); }
     WORD GetLimitThreshold() const { return m_wLimitThreshold; }
     BYTE GetLimitAttack() const { return m_byLimitAttack; }
     BYTE GetLimitRelease() const { return m_byLimitRelease; }
@@ -144,17 +173,26 @@ public:
     std::string GetMixLevelText7() const;
     std::string GetTrimAText() const;
     std::string GetTrimBText() const;
+    // "%d%" of mix byte 3 or 4; "a%:b%" of mix byte 8 and 100 - it; "On" or
+    // "OFF" of bit 0..4 of mix byte 9 (empty for another bit); "ON" or "OFF"
+    // of mix byte 1 or 2 (nonzero is on).
+    std::string GetMixLevelText3() const;
+    std::string GetMixLevelText4() const;
+    std::string GetMixRatioText8() const;
+    std::string GetMixBitText9(int bit) const;
+    std::string GetMixOnText1() const;
+    std::string GetMixOnText2() const;
 
     // ---- Image and frames ---------------------------------------------------
     // Each writes its group into this output's block of g_DeviceImage and,
     // when send is nonzero, returns the parameter frame of its item (block 3,
     // this channel) for the caller to queue; otherwise, or when the channel is
     // not 0..9, null. Link worker under g_csLink, or any thread (they take it).
-    std::unique_ptr<CSendData> SendGainGroup(BOOL send);  // bytes 248..255, item 31
-    std::unique_ptr<CSendData> SendCrossover(BOOL send);  // bytes 256..263, item 32
-    std::unique_ptr<CSendData> SendLevelsA(BOOL send);    // bytes 264..275, item 33
-    std::unique_ptr<CSendData> SendLevelsB(BOOL send);    // bytes 264..275, item 34
-    std::unique_ptr<CSendData> SendLimiter(BOOL send);    // bytes 282..285, item 35
+    std::unique_ptr<CSendData> SendGainGroup(BOOL send); // bytes 248..255, item 31
+    std::unique_ptr<CSendData> SendCrossover(BOOL send); // bytes 256..263, item 32
+    std::unique_ptr<CSendData> SendLevelsA(BOOL send); // bytes 264..275, item 33
+    std::unique_ptr<CSendData> SendLevelsB(BOOL send); // bytes 264..275, item 34
+    std::unique_ptr<CSendData> SendLimiter(BOOL send); // bytes 282..285, item 35
     // Band `band` (0..30) at byte 8 * band, sent as item `item`; null and
     // nothing written for a band outside 0..30.
     std::unique_ptr<CSendData> SendEqBand(int band, int item);
@@ -165,6 +203,9 @@ public:
     // Every group into the image (bands, name, gain group, crossover, limiter,
     // levels), building no frame. Returns the name's result as SendName.
     FieldResult FillRecord();
+    // FillRecord with the name cut to the field (StringToField), then a
+    // whole-block frame (296 bytes) of this output from the live image.
+    std::unique_ptr<CSendData> SendWholeOutput();
     // Reads an OutputBlock into the model (bands, name, crossover, gain group,
     // limiter, levels); sets no stamp but clears the crossover filters' and
     // does not recompute the curve. A name is kept to at most 7 CP936 bytes,
@@ -178,6 +219,9 @@ public:
     void SetPlotArea(int left, int top, int right, int bottom);
     // Rows of both point arrays from the equaliser's summed response.
     void UpdateCurve();
+    // Rows of the integer points from entry n's own response alone (the real
+    // points keep theirs); nothing for n outside the equaliser.
+    void UpdateBandCurve(int n);
     const std::array<CPoint, kFreqPoints>& GetCurvePoints() const { return m_ptCurve; }
     const std::array<PointF, kFreqPoints>& GetCurvePointsF() const { return m_ptfCurve; }
     int GetPlotHeight() const { return m_nPlotHeight; }
@@ -204,6 +248,9 @@ private:
     void StoreGain(short step);
     void CopyGainGroupToLinkGroup();
     void CopyLimiterToLinkGroup();
+    void CopyMixToLinkGroup();
+    // Band records, gain group, crossover, limiter and levels into the image.
+    void FillGroups(std::span<BYTE> block);
     // Every other output of this output's link group.
     template <typename F> void ForEachGroupPeer(F&& f);
     // This output's block of the live image; empty when the channel is not 0..9.
@@ -211,36 +258,37 @@ private:
     std::unique_ptr<CSendData> Frame(int item) const;
     void WriteLevels(std::span<BYTE> block) const;
 
-    std::array<CPoint, kFreqPoints> m_ptCurve{};
-    std::array<PointF, kFreqPoints> m_ptfCurve{};
+    std::array<CPoint, kFreqPoints> m_ptCurve {};
+    std::array<PointF, kFreqPoints> m_ptfCurve {};
     int m_nPlotHeight = 0;
     int m_nPlotWidth = 0;
     mutable std::mutex m_nameLock;
     std::string m_strName;
     CKTVEQ m_eq;
-    std::atomic<BYTE> m_byPolarity{0};
-    std::atomic<BYTE> m_byOnOff{0};
-    std::atomic<short> m_nGain{60};
-    std::atomic<int> m_bMute{0};
-    std::atomic<WORD> m_wDelay{0};
-    short m_nTrimA = 0;  // model only; 80 = off
-    std::atomic<BYTE> m_byGraphicMode{0};
-    std::atomic<BYTE> m_byTrimB{0};
-    std::atomic<WORD> m_wLimitThreshold{300};
-    std::atomic<BYTE> m_byLimitAttack{106};
-    std::atomic<BYTE> m_byLimitRelease{5};
-    std::array<BYTE, 10> m_abyMix{35, 50, 50, 50, 40, 33, 34, 80, 50, 16};  // model only
-    std::array<std::atomic<BYTE>, image::out::kLevelCount> m_abyLevels{};
-    // Mix switches 1, 2, 3, 4, 7 (model only).
-    int m_bMixSwitch1 = 1, m_bMixSwitch2 = 1, m_bMixSwitch3 = 0, m_bMixSwitch4 = 0, m_bMixSwitch7 = 0;
-    std::atomic<int> m_nNameStamp{0};
-    std::atomic<int> m_nLevelsAStamp{0};
-    std::atomic<int> m_nGainGroupStamp{0};
-    std::atomic<int> m_nLimiterStamp{0};
-    std::atomic<int> m_nLevelsBStamp{0};
-    std::atomic<BYTE> m_byChannel{0};
+    std::atomic<BYTE> m_byPolarity { 0 };
+    std::atomic<BYTE> m_byOnOff { 0 };
+    std::atomic<short> m_nGain { 60 };
+    std::atomic<int> m_bMute { 0 };
+    std::atomic<WORD> m_wDelay { 0 };
+    short m_nTrimA = 0; // model only; 80 = off
+    std::atomic<BYTE> m_byGraphicMode { 0 };
+    std::atomic<BYTE> m_byTrimB { 0 };
+    std::atomic<WORD> m_wLimitThreshold { 300 };
+    std::atomic<BYTE> m_byLimitAttack { 106 };
+    std::atomic<BYTE> m_byLimitRelease { 5 };
+    // Model only: mix bytes 0..9, and the switches of mix bytes 1, 2, 3, 4 and 7
+    // (a set switch shows its byte as 0%; the other entries are unused).
+    std::array<BYTE, kMixCount> m_abyMix { 35, 50, 50, 50, 40, 33, 34, 80, 50, 16 };
+    std::array<int, kMixCount> m_abMixSwitch { 0, 1, 1, 0, 0, 0, 0, 0, 0, 0 };
+    std::array<std::atomic<BYTE>, image::out::kLevelCount> m_abyLevels {};
+    std::atomic<int> m_nNameStamp { 0 };
+    std::atomic<int> m_nLevelsAStamp { 0 };
+    std::atomic<int> m_nGainGroupStamp { 0 };
+    std::atomic<int> m_nLimiterStamp { 0 };
+    std::atomic<int> m_nLevelsBStamp { 0 };
+    std::atomic<BYTE> m_byChannel { 0 };
     COLORREF m_crColor = 0;
-    ArgbColor m_gpColor{};
+    ArgbColor m_gpColor {};
     BOOL m_bAllBypassed = 0;
     const OutputArray* m_pOutputs = nullptr;
 };

@@ -7,7 +7,8 @@
 #include "model/SharedGlobals.h"
 #include "platform/core/ByteOrder.h"
 
-namespace {
+namespace
+{
 
 namespace out = image::out;
 
@@ -119,20 +120,36 @@ std::unique_ptr<CSendData> CKTV_OutData::SendName(FieldResult* result)
     return Frame(out::kItemName);
 }
 
+void CKTV_OutData::FillGroups(std::span<BYTE> block)
+{
+    const int bands = std::min(kBandCount, GetEqCount() - 2);
+    for (int n = 0; n < bands; ++n)
+        m_eq.GetBandRecord(n).Write(
+            block.subspan(static_cast<std::size_t>(n) * image::kBandRecordSize).first<image::kBandRecordSize>());
+    SendGainGroup(FALSE);
+    SendCrossover(FALSE);
+    SendLimiter(FALSE);
+    SendLevelsA(FALSE);
+}
+
 FieldResult CKTV_OutData::FillRecord()
 {
     std::lock_guard lock(g_csLink);
     const std::span<BYTE> block = ImageBlock();
     if (block.empty())
         return FieldResult::Stored;
-    const int bands = std::min(kBandCount, GetEqCount() - 2);
-    for (int n = 0; n < bands; ++n)
-        m_eq.GetBandRecord(n).Write(
-            block.subspan(static_cast<std::size_t>(n) * image::kBandRecordSize).first<image::kBandRecordSize>());
     const FieldResult name = ChannelNameToField(&block[out::kName], GetName(), static_cast<int>(out::kNameSize));
-    SendGainGroup(FALSE);
-    SendCrossover(FALSE);
-    SendLimiter(FALSE);
-    SendLevelsA(FALSE);
+    FillGroups(block);
     return name;
+}
+
+std::unique_ptr<CSendData> CKTV_OutData::SendWholeOutput()
+{
+    std::lock_guard lock(g_csLink);
+    const std::span<BYTE> block = ImageBlock();
+    if (block.empty())
+        return nullptr;
+    StringToField(&block[out::kName], static_cast<int>(out::kNameSize), GetName());
+    FillGroups(block);
+    return BuildBlockFrame(SOURCE_LIVE, BLOCK_OUTPUT, m_byChannel, 1, 0);
 }

@@ -3,7 +3,8 @@
 #include "model/SharedGlobals.h"
 #include "platform/core/Text.h"
 
-namespace {
+namespace
+{
 
 std::string MixLevelText(int switchSet, BYTE mix)
 {
@@ -55,14 +56,23 @@ std::string CKTV_OutData::GetLimitAttackText() const
 
 std::string CKTV_OutData::GetLimitReleaseText() const
 {
-    static const char* const kTexts[] = {"Atk * 2", "Atk * 4", "Atk * 6", "Atk * 8", "Atk * 16", "Atk * 32"};
+    static const char* const kTexts[] = { "Atk * 2", "Atk * 4", "Atk * 6", "Atk * 8", "Atk * 16", "Atk * 32" };
     const std::size_t index = m_byLimitRelease;
     return index < std::size(kTexts) ? std::string(kTexts[index]) : std::string();
 }
 
-std::string CKTV_OutData::GetMixLevelText1() const { return MixLevelText(m_bMixSwitch1, m_abyMix[1]); }
-std::string CKTV_OutData::GetMixLevelText2() const { return MixLevelText(m_bMixSwitch2, m_abyMix[2]); }
-std::string CKTV_OutData::GetMixLevelText7() const { return MixLevelText(m_bMixSwitch7, m_abyMix[7]); }
+std::string CKTV_OutData::GetMixLevelText1() const
+{
+    return MixLevelText(m_abMixSwitch[1], m_abyMix[1]);
+}
+std::string CKTV_OutData::GetMixLevelText2() const
+{
+    return MixLevelText(m_abMixSwitch[2], m_abyMix[2]);
+}
+std::string CKTV_OutData::GetMixLevelText7() const
+{
+    return MixLevelText(m_abMixSwitch[7], m_abyMix[7]);
+}
 
 std::string CKTV_OutData::GetTrimAText() const
 {
@@ -74,4 +84,35 @@ std::string CKTV_OutData::GetTrimAText() const
 std::string CKTV_OutData::GetTrimBText() const
 {
     return text::FormatC("%0.1fdB", static_cast<double>(m_byTrimB.load() - 80));
+}
+
+std::string CKTV_OutData::GetMixLevelText3() const
+{
+    return text::FormatC("%d%%", m_abyMix[3]);
+}
+std::string CKTV_OutData::GetMixLevelText4() const
+{
+    return text::FormatC("%d%%", m_abyMix[4]);
+}
+
+std::string CKTV_OutData::GetMixRatioText8() const
+{
+    const int a = m_abyMix[8];
+    return text::FormatC("%d%%:%d%%", a, 100 - a);
+}
+
+std::string CKTV_OutData::GetMixBitText9(int bit) const
+{
+    if (bit < 0 || bit > 4)
+        return {};
+    return (m_abyMix[9] >> bit) & 1 ? "On" : "OFF";
+}
+
+std::string CKTV_OutData::GetMixOnText1() const
+{
+    return m_abyMix[1] ? "ON" : "OFF";
+}
+std::string CKTV_OutData::GetMixOnText2() const
+{
+    return m_abyMix[2] ? "ON" : "OFF";
 }

@@ -7,11 +7,13 @@
 #include "platform/core/ByteOrder.h"
 #include "tests/model/OutputFixture.h"
 
-namespace {
+namespace
+{
 
 namespace out = image::out;
 
-class OutThreads : public OutputFixture {
+class OutThreads : public OutputFixture
+{
 protected:
     // What the link worker does for one output under the link lock: clear a
     // pending stamp, then send its group.
@@ -43,14 +45,14 @@ TEST_F(OutThreads, EditsRacingTheWorkerEndInTheImage)
 {
     g_nLinkGroup[1] = 0;
     g_bLinkSynced = 1;
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop { false };
     std::thread worker([&] {
         while (!stop) {
             SendPending(Out(0));
             SendPending(Out(1));
         }
     });
-    CKTV_OutData::Levels levels{};
+    CKTV_OutData::Levels levels {};
     for (int i = 1; i <= 3000; ++i) {
         Out(0).SetGain(static_cast<short>(i % 90));
         Out(0).SetDelay(static_cast<WORD>(i));
@@ -65,7 +67,7 @@ TEST_F(OutThreads, EditsRacingTheWorkerEndInTheImage)
     SendPending(Out(0));
     SendPending(Out(1));
 
-    for (const std::size_t n : {0u, 1u}) {
+    for (const std::size_t n : { 0u, 1u }) {
         SCOPED_TRACE(n);
         const auto block = g_DeviceImage.Output(n);
         CKTV_OutData& o = Out(n);

@@ -12,7 +12,8 @@
 #include "model/KTV_OutData.h"
 #include "model/SharedGlobals.h"
 
-class OutputFixture : public ::testing::Test {
+class OutputFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -51,7 +52,7 @@ protected:
 
 private:
     std::array<std::unique_ptr<CKTV_OutData>, image::kOutputCount> m_owned;
-    OutputArray m_outputs{};
+    OutputArray m_outputs {};
     int m_synced = 0;
     int m_chinese = 0;
 };
