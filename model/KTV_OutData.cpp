@@ -212,6 +212,18 @@ CKTV_OutData::Levels CKTV_OutData::GetLevels() const
     return levels;
 }
 
+int CKTV_OutData::GetHighPassIndex() const
+{
+    assert(m_eq.GetAt(GetEqCount() - 2) && m_eq.GetAt(GetEqCount() - 2)->GetKind() == kHighPass);
+    return GetEqCount() - 2;
+}
+
+int CKTV_OutData::GetLowPassIndex() const
+{
+    assert(m_eq.GetAt(GetEqCount() - 1) && m_eq.GetAt(GetEqCount() - 1)->GetKind() == kLowPass);
+    return GetEqCount() - 1;
+}
+
 CFilter* CKTV_OutData::GetEqBand(int n)
 {
     assert(n >= 0 && n < GetEqCount());

@@ -135,7 +135,7 @@ public:
     int GetMixSwitch(int n) const;
     BYTE GetLevel0() const { return m_abyLevels[0]; }
     // Frame item of the high-pass filter; 0 without an equaliser.
-    int GetHighPassItem() const { return m_eq.GetBandItem(GetHighPassIndex()); }
+    int GetHighPassItem() const { return m_eq.GetBandItem(GetEqCount() - 2); }
     WORD GetLimitThreshold() const { return m_wLimitThreshold; }
     BYTE GetLimitAttack() const { return m_byLimitAttack; }
     BYTE GetLimitRelease() const { return m_byLimitRelease; }
@@ -148,8 +148,10 @@ public:
     int GetEqCount() const { return m_eq.GetSize(); }
     // Entry n, 0 <= n < GetEqCount() (asserted in debug builds; null outside).
     CFilter* GetEqBand(int n);
-    int GetHighPassIndex() const { return GetEqCount() - 2; }
-    int GetLowPassIndex() const { return GetEqCount() - 1; }
+    // Count - 2 and count - 1. These and the two below assert in debug builds
+    // that the entries are the high-pass and the low-pass.
+    int GetHighPassIndex() const;
+    int GetLowPassIndex() const;
     CFilter* GetHighPass() { return m_eq.GetHighPass(); }
     CFilter* GetLowPass() { return m_eq.GetLowPass(); }
     int GetNameStamp() const { return m_nNameStamp; }

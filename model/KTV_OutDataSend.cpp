@@ -48,8 +48,8 @@ std::unique_ptr<CSendData> CKTV_OutData::SendCrossover(BOOL send)
     const std::span<BYTE> block = ImageBlock();
     if (block.empty() || GetEqCount() < 2)
         return nullptr;
-    const CFilter* hp = m_eq.GetAt(GetHighPassIndex());
-    const CFilter* lp = m_eq.GetAt(GetLowPassIndex());
+    const CFilter* hp = m_eq.GetAt(GetEqCount() - 2);
+    const CFilter* lp = m_eq.GetAt(GetEqCount() - 1);
     bytes::PutU16(&block[out::kHighPassFreq], static_cast<WORD>(hp->GetDeviceFreq()));
     block[out::kHighPassFamily] = static_cast<BYTE>(hp->GetFamily());
     block[out::kHighPassSlope] = static_cast<BYTE>(hp->GetSlope());

@@ -13,14 +13,14 @@ class OutData : public OutputFixture
 {
 };
 
-using Stamps = std::array<int, 5>; // name, levels A, gain group, limiter, levels B
+using Stamps = std::array<int, 5>; // name, levels A, gain group, limiter, levels B (StampIndex)
 
 Stamps StampsOf(const CKTV_OutData& o)
 {
     return { o.GetNameStamp(), o.GetLevelsAStamp(), o.GetGainGroupStamp(), o.GetLimiterStamp(), o.GetLevelsBStamp() };
 }
 
-enum StampIndex { kName, kLevelsA, kGainGroup, kLimiter, kLevelsB };
+enum StampIndex { kName, kLevelsA, kGainGroup, kLimiter, kLevelsB, kNone };
 
 TEST_F(OutData, StartValues)
 {
@@ -43,50 +43,60 @@ TEST_F(OutData, SettersStoreAndStampFromTheSynchronisedFlag)
         std::function<int(CKTV_OutData&)> get;
         int expected;
         StampIndex stamp;
+        StampIndex peerStamp; // stamp set on the other output of the group
+        bool peerTakesValue;
     };
     CKTV_OutData::Levels levels {};
     for (std::size_t i = 0; i < levels.size(); ++i)
         levels[i] = static_cast<BYTE>(i + 1);
     const std::vector<Case> cases = {
         { "gain", [](CKTV_OutData& o) { o.SetGain(45); }, [](CKTV_OutData& o) { return o.GetDeviceGain(); }, 45,
-            kGainGroup },
+            kGainGroup, kGainGroup, true },
         { "gain 0 mutes", [](CKTV_OutData& o) { o.SetGain(0); }, [](CKTV_OutData& o) { return o.IsMuted(); }, 1,
-            kGainGroup },
+            kGainGroup, kGainGroup, true },
         { "delay", [](CKTV_OutData& o) { o.SetDelay(160); }, [](CKTV_OutData& o) { return o.GetDelay(); }, 160,
-            kGainGroup },
+            kGainGroup, kNone, false },
         { "on/off", [](CKTV_OutData& o) { o.SetEnabled(1); }, [](CKTV_OutData& o) { return o.IsEnabled(); }, 1,
-            kGainGroup },
+            kGainGroup, kNone, false },
         { "polarity", [](CKTV_OutData& o) { o.SetPolarity(1); }, [](CKTV_OutData& o) { return o.GetPolarity(); }, 1,
-            kGainGroup },
+            kGainGroup, kGainGroup, false },
         { "graphic mode", [](CKTV_OutData& o) { o.SetAllBypass(1); },
-            [](CKTV_OutData& o) { return o.GetAllBypass() + o.GetEqBand(30)->IsGraphicEq(); }, 2, kGainGroup },
+            [](CKTV_OutData& o) { return o.GetAllBypass() + o.GetEqBand(30)->IsGraphicEq(); }, 2, kGainGroup,
+            kGainGroup, true },
         { "threshold", [](CKTV_OutData& o) { o.SetLimitThreshold(250); },
-            [](CKTV_OutData& o) { return o.GetLimitThreshold(); }, 250, kLimiter },
+            [](CKTV_OutData& o) { return o.GetLimitThreshold(); }, 250, kLimiter, kLimiter, true },
         { "attack", [](CKTV_OutData& o) { o.SetLimitAttack(7); }, [](CKTV_OutData& o) { return o.GetLimitAttack(); }, 7,
-            kLimiter },
+            kLimiter, kLimiter, true },
         { "release", [](CKTV_OutData& o) { o.SetLimitRelease(2); }, [](CKTV_OutData& o) { return o.GetLimitRelease(); },
-            2, kLimiter },
+            2, kLimiter, kLimiter, true },
         { "levels A take bytes 0..7", [&](CKTV_OutData& o) { o.SetLevelsA(levels); },
-            [](CKTV_OutData& o) { return o.GetLevels()[7] * 100 + o.GetLevels()[8]; }, 800, kLevelsA },
+            [](CKTV_OutData& o) { return o.GetLevels()[7] * 100 + o.GetLevels()[8]; }, 800, kLevelsA, kNone, false },
         { "levels B take bytes 8..11", [&](CKTV_OutData& o) { o.SetLevelsB(levels); },
-            [](CKTV_OutData& o) { return o.GetLevels()[7] * 100 + o.GetLevels()[9]; }, 10, kLevelsB },
+            [](CKTV_OutData& o) { return o.GetLevels()[7] * 100 + o.GetLevels()[9]; }, 10, kLevelsB, kNone, false },
         { "name", [](CKTV_OutData& o) { o.SetName("Sub"); },
-            [](CKTV_OutData& o) { return o.GetName() == "Sub" ? 1 : 0; }, 1, kName },
+            [](CKTV_OutData& o) { return o.GetName() == "Sub" ? 1 : 0; }, 1, kName, kNone, false },
     };
     for (const int synced : { 0, 1 }) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", synchronised " << synced);
             Rebuild();
+            g_nLinkGroup[6] = 3; // outputs 3 and 6 form one group
             g_bLinkSynced = synced;
             CKTV_OutData& o = Out(3);
+            const int peerBefore = c.get(Out(6));
             c.set(o);
             EXPECT_EQ(c.get(o), c.expected);
             Stamps expected {};
             expected[c.stamp] = synced;
             EXPECT_EQ(StampsOf(o), expected);
-            // Output 3 is in a group of its own: no other output changes.
+            Stamps peerExpected {};
+            if (c.peerStamp != kNone)
+                peerExpected[c.peerStamp] = synced;
+            EXPECT_EQ(StampsOf(Out(6)), peerExpected);
+            EXPECT_EQ(c.get(Out(6)), c.peerTakesValue ? c.expected : peerBefore);
+            // Outputs outside the group do not change.
             for (std::size_t n = 0; n < image::kOutputCount; ++n) {
-                if (n != 3) {
+                if (n != 3 && n != 6) {
                     EXPECT_EQ(StampsOf(Out(n)), (Stamps {})) << n;
                 }
             }
@@ -291,6 +301,11 @@ TEST_F(OutData, EqualiserState)
     EXPECT_TRUE(o.GetAllBypassed());
     o.ForceAllBandsOff(0);
     EXPECT_FALSE(o.CheckAllBypassed());
+
+    EXPECT_EQ(o.GetHighPassIndex(), 31);
+    EXPECT_EQ(o.GetLowPassIndex(), 32);
+    EXPECT_EQ(o.GetHighPass(), o.GetEqBand(31));
+    EXPECT_EQ(o.GetLowPass(), o.GetEqBand(32));
 
     o.SetAllStamps(1);
     EXPECT_EQ(StampsOf(o), (Stamps { 1, 1, 1, 1, 1 }));
