@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "model/ChannelName.h"
 #include "model/SharedGlobals.h"
 #include "model/TextFields.h"
 #include "platform/core/Archive.h"
@@ -183,7 +184,7 @@ void CEffect_Data::LoadRecord(EffectBlockBytes block)
         std::lock_guard lock(g_csLink);
         std::copy(block.begin(), block.end(), b.begin());
     }
-    m_strName = BytesToString(b.data() + fx::kName, static_cast<int>(fx::kNameSize));
+    m_strName = LoadedNameText(std::span<const BYTE, fx::kNameSize>(b.data() + fx::kName, fx::kNameSize));
     for (const ParamField& p : ParamFields())
         *p.value = b[p.offset];
     LoadFilters(std::span<const BYTE, image::kItemSize>(b.data() + fx::kHighPassFreq, image::kItemSize));

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "link/DeviceFrame.h"
+#include "model/ChannelName.h"
 #include "platform/core/Archive.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"
@@ -109,9 +110,8 @@ std::string CMIC_InData::NameForField() const { return GetNameText(); }
 
 void CMIC_InData::LoadName(std::span<const BYTE, in::kNameSize> field)
 {
-    const auto* chars = reinterpret_cast<const char*>(field.data());
-    const std::size_t len = static_cast<std::size_t>(std::find(chars, chars + field.size(), '\0') - chars);
-    const auto name = NameField(std::string_view(chars, len), in::kNameSize - 1);
+    std::array<BYTE, in::kNameSize> name{};
+    std::copy_n(field.begin(), LoadedNameLength(field), name.begin());
     std::lock_guard lock(m_nameLock);
     m_abName = name;
 }

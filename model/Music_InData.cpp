@@ -1,7 +1,7 @@
 #include "model/Music_InData.h"
 
 #include "link/DeviceFrame.h"
-#include "model/TextFields.h"
+#include "model/ChannelName.h"
 #include "platform/core/Archive.h"
 #include "platform/core/ByteOrder.h"
 
@@ -84,7 +84,7 @@ std::string CMusic_InData::NameForField() const { return GetName(); }
 
 void CMusic_InData::LoadName(std::span<const BYTE, in::kNameSize> field)
 {
-    std::string name = BytesToString(field.data(), static_cast<int>(field.size()));
+    std::string name = LoadedNameText(field);
     std::lock_guard lock(m_nameLock);
     m_strName = std::move(name);
 }

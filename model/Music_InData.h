@@ -50,7 +50,7 @@ public:
 private:
     void WriteLevelGroup(BYTE* block) const override;
     std::string NameForField() const override;
-    // The field's first seven bytes up to a zero, trimmed.
+    // At most seven bytes up to a zero, never half a character, trimmed.
     void LoadName(std::span<const BYTE, image::in::kNameSize> field) override;
 
     std::string m_strName;  // guarded by m_nameLock
