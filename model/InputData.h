@@ -158,7 +158,9 @@ public:
 
     // Group senders: each writes its slot into the live block and, when send is
     // nonzero, returns a new parameter frame of the group's item (block 1 or 2,
-    // the input's channel), owned by the caller until it queues it; else null.
+    // the input's channel, link byte 0), owned by the caller until it queues
+    // it; else null. The frame carries the item's slot of the live block, so
+    // it carries the written group only while the item is the group's slot.
     // None reads or clears a stamp. Called by the link worker under g_csLink
     // (they take it too, so another caller is still consistent).
     std::unique_ptr<CSendData> SendLevelGroup(BOOL send);
@@ -167,7 +169,8 @@ public:
     std::unique_ptr<CSendData> SendGroupC(BOOL send);
     std::unique_ptr<CSendData> SendName(BOOL send);
     // Band n's record into bytes 8n..8n+7 and a frame with the given item;
-    // null, writing nothing, for an n that is no band (0..8).
+    // null, writing nothing, for an n that is no band (0..8). An item that
+    // addresses no slot (0..13) gives null after the record is written.
     std::unique_ptr<CSendData> SendBand(int n, int item);
 
     // ---- Texts (g_bChineseUI selects the language) -------------------------
