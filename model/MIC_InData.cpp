@@ -14,11 +14,11 @@ namespace {
 namespace in = image::in;
 constexpr std::size_t kSlot = in::kSlotLevel * image::kItemSize;  // slot bytes are block bytes - 72
 
-// The CP936 bytes of a name, at most max of them, never half a character.
-std::array<BYTE, in::kNameSize> NameField(std::string_view cp936, std::size_t max)
+// The CP936 bytes of a name, at most eight of them, never half a character.
+std::array<BYTE, in::kNameSize> NameField(std::string_view cp936)
 {
     std::array<BYTE, in::kNameSize> field{};
-    const std::size_t n = text::Cp936PrefixLength(cp936, std::min(max, field.size()));
+    const std::size_t n = text::Cp936PrefixLength(cp936, field.size());
     std::copy_n(cp936.begin(), n, field.begin());
     return field;
 }
@@ -95,7 +95,7 @@ std::array<BYTE, in::kNameSize> CMIC_InData::GetNameBuffer() const
 
 void CMIC_InData::StoreName(const std::string& name)
 {
-    const auto field = NameField(text::Utf8ToCp936(name), in::kNameSize);
+    const auto field = NameField(text::Utf8ToCp936(name));
     std::lock_guard lock(m_nameLock);
     m_abName = field;
 }
