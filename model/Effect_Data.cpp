@@ -1,0 +1,242 @@
+#include "model/Effect_Data.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "model/ChannelName.h"
+#include "model/SharedGlobals.h"
+#include "model/TextFields.h"
+#include "platform/core/Archive.h"
+#include "platform/core/ByteOrder.h"
+#include "platform/core/Text.h"
+
+namespace {
+
+namespace fx = image::fx;
+
+constexpr int kBandCount = static_cast<int>(kEffectBandFreqs.size());
+constexpr int kFilterItem = 8;
+
+void LoadCrossover(CFilter* f, const BYTE* p)
+{
+    if (!f)
+        return;
+    f->SetFreq(bytes::GetI16(p), 0);
+    f->SetFamily(p[2], 0);
+    f->SetSlope(p[3], 0);
+    f->StepDeviceFreq(0);
+}
+
+void WriteCrossover(const CFilter* f, BYTE* p)
+{
+    if (!f)
+        return;
+    bytes::PutU16(p, static_cast<std::uint16_t>(f->GetDeviceFreq() & 0xFFFF));
+    p[2] = static_cast<BYTE>(f->GetFamily() & 0xFF);
+    p[3] = static_cast<BYTE>(f->GetSlope() & 0xFF);
+}
+
+std::string Percent(int v) { return text::FormatC("%d%%", v); }
+
+} // namespace
+
+CEffect_Data::CEffect_Data() : m_gpColor(kEffectCurveColor)
+{
+    m_eq.BuildEffectBands(kBandCount - 1, kFilterItem, kFreqMax);
+}
+
+std::array<CEffect_Data::ParamField, 11> CEffect_Data::ParamFields()
+{
+    return {{{&m_nParam128, 128},
+             {&m_nParam129, 129},
+             {&m_nParam130, 130},
+             {&m_nParam131, 131},
+             {&m_nParam134, 134},
+             {&m_nParam136, 136},
+             {&m_nParam137, 137},
+             {&m_nParam138, 138},
+             {&m_nParam139, 139},
+             {&m_nParam140, 140},
+             {&m_nParam143, 143}}};
+}
+
+void CEffect_Data::Serialize(CArchive& ar)
+{
+    int* const archived[] = {&m_nParam128, &m_nParam129, &m_nParam130, &m_nParam131, &m_nParam134,
+                             &m_nParam136, &m_nParam137, &m_nParam138, &m_nParam139, &m_nParam143};
+    if (ar.IsStoring()) {
+        ar << m_strName;
+        for (const int* v : archived)
+            ar << LONG{*v};
+        ar << LONG{m_bAllBypassed};
+        m_eq.Serialize(ar);
+        return;
+    }
+    std::string name;
+    std::array<LONG, std::size(archived)> values{};
+    LONG allBypassed = 0;
+    ar >> name;
+    for (LONG& v : values)
+        ar >> v;
+    ar >> allBypassed;
+    m_eq.Serialize(ar);  // changes nothing when it throws
+    m_strName = name;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        *archived[i] = values[i];
+    m_bAllBypassed = allBypassed;
+}
+
+// ---- Curve ---------------------------------------------------------------------
+
+void CEffect_Data::InitCurve(int left, int top, int right, int bottom)
+{
+    m_nPlotHeight = std::max(0, bottom - top);
+    m_nPlotWidth = std::max(0, right - left);
+    for (std::size_t i = 0; i < m_ptCurve.size(); ++i) {
+        m_ptCurve[i] = {FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2};
+        m_ptfCurve[i].X = FreqToXf(g_FreqTable[i], m_nPlotWidth) + kPlotLeft;
+    }
+    m_eq.SetPlotRect(CRect(left, top, right, bottom));
+    UpdateCurve();
+}
+
+void CEffect_Data::UpdateCurve()
+{
+    m_eq.SumResponse();
+    const auto& sum = m_eq.GetSumPoints();
+    const auto& sumF = m_eq.GetSumPointsF();
+    for (std::size_t i = 0; i < m_ptCurve.size(); ++i) {
+        m_ptCurve[i].y = sum[i].y;
+        m_ptfCurve[i].Y = sumF[i].Y;
+    }
+}
+
+// ---- Setters ----------------------------------------------------------------------
+
+void CEffect_Data::StampGroupA() { m_bGroupAStamp = g_bLinkSynced.load(); }
+void CEffect_Data::StampGroupB() { m_bGroupBStamp = g_bLinkSynced.load(); }
+
+void CEffect_Data::SetName(const std::string& name)
+{
+    m_strName = name;
+    m_bNameStamp = g_bLinkSynced.load();
+}
+
+// clang-format off
+void CEffect_Data::SetParam128(int v) { m_nParam128 = v; StampGroupA(); }
+void CEffect_Data::SetParam129(int v) { m_nParam129 = v; StampGroupA(); }
+void CEffect_Data::SetParam130(int v) { m_nParam130 = v; StampGroupA(); }
+void CEffect_Data::SetParam131(int v) { m_nParam131 = v; StampGroupA(); }
+void CEffect_Data::SetParam134(int v) { m_nParam134 = v; StampGroupA(); }
+void CEffect_Data::SetParam136(int v) { m_nParam136 = v; StampGroupB(); }
+void CEffect_Data::SetParam137(int v) { m_nParam137 = v; StampGroupB(); }
+void CEffect_Data::SetParam138(int v) { m_nParam138 = v; StampGroupB(); }
+void CEffect_Data::SetParam139(int v) { m_nParam139 = v; StampGroupB(); }
+void CEffect_Data::SetParam140(int v) { m_nParam140 = v; StampGroupB(); }
+void CEffect_Data::SetParam143(int v) { m_nParam143 = v; StampGroupB(); }
+// clang-format on
+
+// ---- Stamps and equaliser state ------------------------------------------------------
+
+void CEffect_Data::SetAllModified(BOOL v)
+{
+    m_bNameStamp = v;
+    m_bGroupAStamp = v;
+    m_bGroupBStamp = v;
+    for (int n = 0; n < m_eq.GetSize(); ++n)
+        m_eq.GetAt(n)->StepDeviceFreq(v);
+}
+
+void CEffect_Data::SetAllForceOff(BOOL b)
+{
+    for (int n = 0; n < m_eq.GetSize(); ++n)
+        m_eq.GetAt(n)->SetForceOff(b);
+}
+
+BOOL CEffect_Data::UpdateAllBypassed()
+{
+    BOOL all = 1;
+    for (int n = 0; n < m_eq.GetSize(); ++n)
+        if (!m_eq.GetAt(n)->IsBypassed())
+            all = 0;
+    m_bAllBypassed = all;
+    return all;
+}
+
+BOOL CEffect_Data::TakeFilterChange()
+{
+    BOOL changed = 0;
+    for (CFilter* f : {m_eq.GetAt(m_eq.GetSize() - 2), m_eq.GetAt(m_eq.GetSize() - 1)}) {
+        if (f && f->IsPending()) {
+            f->StepDeviceFreq(0);
+            changed = 1;
+        }
+    }
+    return changed;
+}
+
+// ---- Device image ---------------------------------------------------------------------
+
+void CEffect_Data::LoadRecord(EffectBlockBytes block)
+{
+    std::array<BYTE, image::kEffectBlockSize> b;
+    {
+        std::lock_guard lock(g_csLink);
+        std::copy(block.begin(), block.end(), b.begin());
+    }
+    m_strName = LoadedNameText(std::span<const BYTE, fx::kNameSize>(b.data() + fx::kName, fx::kNameSize));
+    for (const ParamField& p : ParamFields())
+        *p.value = b[p.offset];
+    LoadFilters(std::span<const BYTE, image::kItemSize>(b.data() + fx::kHighPassFreq, image::kItemSize));
+    const int bands = std::min(m_eq.GetSize() - 2, kBandCount);
+    for (int n = 0; n < bands; ++n) {
+        const auto rec = std::span<const BYTE, image::kBandRecordSize>(b.data() + n * image::kItemSize, image::kItemSize);
+        m_eq.SetBandRecord(BandRecord::Read(rec), n);
+    }
+}
+
+void CEffect_Data::LoadFilters(std::span<const BYTE, image::kItemSize> filters)
+{
+    LoadCrossover(m_eq.GetAt(m_eq.GetSize() - 2), filters.data());
+    LoadCrossover(m_eq.GetAt(m_eq.GetSize() - 1), filters.data() + 4);
+}
+
+void CEffect_Data::FillRecord()
+{
+    std::lock_guard lock(g_csLink);
+    BYTE* block = g_DeviceImage.Effect().data();
+    StringToField(block + fx::kName, static_cast<int>(fx::kNameSize), m_strName);
+    for (const ParamField& p : ParamFields())
+        block[p.offset] = static_cast<BYTE>(*p.value & 0xFF);
+    const int bands = std::min(m_eq.GetSize() - 2, kBandCount);
+    for (int n = 0; n < bands; ++n)
+        m_eq.GetBandRecord(n).Write(
+            std::span<BYTE, image::kBandRecordSize>(block + n * image::kItemSize, image::kItemSize));
+    WriteCrossover(m_eq.GetAt(m_eq.GetSize() - 2), block + fx::kHighPassFreq);
+    WriteCrossover(m_eq.GetAt(m_eq.GetSize() - 1), block + fx::kLowPassFreq);
+}
+
+// ---- Texts --------------------------------------------------------------------------------
+
+std::string CEffect_Data::GetParamText128() const
+{
+    const int v = m_nParam128;
+    if (v <= 99)
+        return text::FormatC("R_%d%%", 100 - v);
+    if (v == 100)
+        return "OFF";
+    if (v <= 195)
+        return text::FormatC("L_%d%%", v - 100);
+    return {};
+}
+
+std::string CEffect_Data::GetParamText129() const { return text::FormatC("%dms", 2 * m_nParam129); }
+std::string CEffect_Data::GetParamText130() const { return Percent(m_nParam130); }
+std::string CEffect_Data::GetParamText131() const { return Percent(m_nParam131); }
+std::string CEffect_Data::GetParamText134() const { return text::FormatC("%d", m_nParam134); }
+std::string CEffect_Data::GetParamText136() const { return text::FormatC("%0.1fs", m_nParam136 * 0.1); }
+std::string CEffect_Data::GetParamText137() const { return Percent(m_nParam137); }
+std::string CEffect_Data::GetParamText138() const { return text::FormatC("%d", m_nParam138); }
+std::string CEffect_Data::GetParamText139() const { return Percent(m_nParam139); }
+std::string CEffect_Data::GetParamText140() const { return Percent(m_nParam140); }
+std::string CEffect_Data::GetParamText143() const { return text::FormatC("%dms", m_nParam143); }
