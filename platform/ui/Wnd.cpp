@@ -171,6 +171,9 @@ UINT VirtualKey(int key)
     }
 }
 
+// The offscreen platform cannot grab; there the window layer's own routing suffices.
+bool CanGrab() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
 bool IsPlainWidget(const QWidget* w) { return w->metaObject() == &QWidget::staticMetaObject; }
 
 } // namespace
@@ -296,9 +299,8 @@ void Focus(CWnd* owner, QFocusEvent* e, bool in, const std::function<void()>& ba
         s_focus = owner->GetSafeHwnd();
         owner->DispatchFromHost(WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0, base);
     } else {
+        // s_focus keeps this window: the next WM_SETFOCUS names it as the old one.
         CWnd* next = CWnd::FromWidget(QApplication::focusWidget());
-        if (s_focus == owner->GetSafeHwnd())
-            s_focus = nullptr;
         owner->DispatchFromHost(WM_KILLFOCUS, reinterpret_cast<WPARAM>(next != nullptr ? next->GetSafeHwnd() : nullptr),
                                 0, base);
     }
@@ -840,7 +842,7 @@ CWnd* CWnd::SetCapture()
     if (m_widget == nullptr || old == this)
         return old;
     g_capture = this;
-    if (m_widget->isVisible())
+    if (m_widget->isVisible() && CanGrab())
         m_widget->grabMouse();
     if (old != nullptr) {
         if (old->m_widget != nullptr && QWidget::mouseGrabber() == old->m_widget && !m_widget->isVisible())
