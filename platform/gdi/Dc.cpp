@@ -804,20 +804,19 @@ void CDC::CombinePixels(int x, int y, const QImage& source, DWORD rop, bool srcM
     const QRgb monoWhite = Opaque(m_bkColor), monoBlack = Opaque(m_textColor);
     const QRgb srcKey = Opaque(srcBk);
     const QPoint origin = ToDevice(x, y);
-    for (int row = 0; row < source.height(); ++row) {
-        const int dy = origin.y() + row;
-        const QRgb* sLine = reinterpret_cast<const QRgb*>(source.constScanLine(row));
-        for (int col = 0; col < source.width(); ++col) {
-            const int dx = origin.x() + col;
-            if (!InClip(dx, dy))
-                continue;
-            QRgb s = sLine[col];
-            if (srcMono && !dstMono)
-                s = (s & 0x00FFFFFFu) == 0x00FFFFFFu ? monoWhite : monoBlack;
-            else if (!srcMono && dstMono)
-                s = (qUnpremultiply(s) | 0xFF000000u) == srcKey ? kWhite : kBlack;
-            QRgb* d = reinterpret_cast<QRgb*>(m_target->scanLine(dy)) + dx;
-            *d = ApplyRop(rop, s, *d | (rop == SRCCOPY ? 0u : 0xFF000000u));
+    const QRegion area = ClipOrDevice() & QRect(origin, source.size());
+    for (const QRect& r : area) {
+        for (int dy = r.top(); dy <= r.bottom(); ++dy) {
+            const QRgb* sLine = reinterpret_cast<const QRgb*>(source.constScanLine(dy - origin.y())) - origin.x();
+            QRgb* dLine = reinterpret_cast<QRgb*>(m_target->scanLine(dy));
+            for (int dx = r.left(); dx <= r.right(); ++dx) {
+                QRgb s = sLine[dx];
+                if (srcMono && !dstMono)
+                    s = (s & 0x00FFFFFFu) == 0x00FFFFFFu ? monoWhite : monoBlack;
+                else if (!srcMono && dstMono)
+                    s = (qUnpremultiply(s) | 0xFF000000u) == srcKey ? kWhite : kBlack;
+                dLine[dx] = ApplyRop(rop, s, dLine[dx] | (rop == SRCCOPY ? 0u : 0xFF000000u));
+            }
         }
     }
 }

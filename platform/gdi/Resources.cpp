@@ -59,8 +59,9 @@ QImage LoadPngResource(UINT id) { return Load(ResourceKind::Png, id); }
 
 HCURSOR LoadCursorResource(UINT id)
 {
-    static std::map<UINT, std::unique_ptr<QCursor>> cache;
-    if (auto it = cache.find(id); it != cache.end())
+    // Kept for the whole process (never destroyed after the application).
+    static auto* cache = new std::map<UINT, std::unique_ptr<QCursor>>;
+    if (auto it = cache->find(id); it != cache->end())
         return it->second.get();
     QImage image(ResourcePath(ResourceKind::Cursor, id));
     if (image.isNull()) {
@@ -74,13 +75,13 @@ HCURSOR LoadCursorResource(UINT id)
         hy = hot[1].toInt();
     }
     auto cursor = std::make_unique<QCursor>(QPixmap::fromImage(image), hx, hy);
-    return cache.emplace(id, std::move(cursor)).first->second.get();
+    return cache->emplace(id, std::move(cursor)).first->second.get();
 }
 
 HCURSOR LoadStandardCursor(UINT id)
 {
-    static std::map<UINT, std::unique_ptr<QCursor>> cache;
-    if (auto it = cache.find(id); it != cache.end())
+    static auto* cache = new std::map<UINT, std::unique_ptr<QCursor>>;
+    if (auto it = cache->find(id); it != cache->end())
         return it->second.get();
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (id) {
@@ -118,5 +119,5 @@ HCURSOR LoadStandardCursor(UINT id)
         id = IDC_ARROW;
         break;
     }
-    return cache.emplace(id, std::make_unique<QCursor>(shape)).first->second.get();
+    return cache->emplace(id, std::make_unique<QCursor>(shape)).first->second.get();
 }

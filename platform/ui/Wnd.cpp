@@ -286,7 +286,7 @@ void Key(CWnd* owner, QKeyEvent* e, bool down, const std::function<void()>& base
             owner->DispatchFromHost(WM_CHAR, ch, lParam, once);
         }
     }
-    if (ran && !IsPlainWidget(owner->GetWidget()))
+    if (ran && owner->GetWidget() != nullptr && !IsPlainWidget(owner->GetWidget()))
         return;  // the control's own handling decided about propagation
     e->accept();
 }
@@ -714,7 +714,7 @@ int CWnd::SetWindowRgn(const QRegion* region, BOOL redraw)
     if (region == nullptr)
         m_widget->clearMask();
     else
-        m_widget->setMask(region->isEmpty() ? QRegion(0, 0, 1, 1) - QRegion(0, 0, 1, 1) : *region);
+        m_widget->setMask(region->isEmpty() ? QRegion(-1, -1, 1, 1) : *region);  // empty: nothing shows
     if (redraw)
         Invalidate(TRUE);
     return 1;

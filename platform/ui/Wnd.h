@@ -178,11 +178,11 @@ public:
     bool HasBackground() const { return m_hasBackground; }
 
 protected:
-    // Creates the widget that hosts this window (a plain one by default).
+    // Creates the widget that hosts this window: a plain HostWidget<QWidget>
+    // by default. Standard controls return e.g. new HostWidget<QLineEdit>(this,
+    // true, parent): with nativePaint true Qt paints them as the default
+    // processing of WM_PAINT, and what OnPaint draws lies on top.
     virtual QWidget* CreateHost(QWidget* parent, bool topLevel);
-    // True for windows that Qt paints itself (standard controls); their own
-    // painting runs as the default processing of WM_PAINT.
-    virtual bool IsNativePaint() const { return false; }
     // Called when the text changed (WM_SETTEXT's default processing).
     virtual void OnTextChanged() {}
     LRESULT Default();
