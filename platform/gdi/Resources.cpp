@@ -35,14 +35,21 @@ const char* KindName(ResourceKind kind)
     return "resource";
 }
 
+// Decoded once; later loads share the pixels (a copy detaches when drawn on).
 QImage Load(ResourceKind kind, UINT id)
 {
+    static auto* cache = new std::map<std::pair<int, UINT>, QImage>;
+    const auto key = std::make_pair(static_cast<int>(kind), id);
+    if (auto it = cache->find(key); it != cache->end())
+        return it->second;
     QImage image(ResourcePath(kind, id));
     if (image.isNull()) {
         ReportError(std::string("missing ") + KindName(kind) + " resource " + std::to_string(id));
         return {};
     }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    cache->emplace(key, image);
+    return image;
 }
 } // namespace
 

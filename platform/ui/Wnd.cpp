@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/Diagnostics.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/ui/HostWidget.h"
 #include "platform/ui/WindowDC.h"
 
@@ -707,6 +708,11 @@ void CWnd::ScreenToClient(RECT* rect) const
     static_cast<CRect*>(rect)->OffsetRect(-o.x(), -o.y());
 }
 
+int CWnd::SetWindowRgn(const CRgn* region, BOOL redraw)
+{
+    return SetWindowRgn(region != nullptr ? &region->Region() : nullptr, redraw);
+}
+
 int CWnd::SetWindowRgn(const QRegion* region, BOOL redraw)
 {
     if (m_widget == nullptr)
@@ -734,6 +740,30 @@ void CWnd::InvalidateRect(const RECT* rect, BOOL erase)
     if (erase)
         m_erasePending = true;
     m_widget->update(r);
+    if (m_style & WS_CLIPCHILDREN)
+        return;
+    for (CWnd* child : GetChildren()) {
+        if (child->m_widget == nullptr || child->m_widget->isHidden())
+            continue;
+        const QRect inChild = (r & child->m_widget->geometry()).translated(-child->m_widget->pos());
+        if (!inChild.isEmpty()) {
+            const CRect rc(inChild);
+            child->InvalidateRect(&rc, erase);
+        }
+    }
+}
+
+CDC* CWnd::GetDC() { return m_hWnd != nullptr ? new CClientDC(this) : nullptr; }
+
+int CWnd::ReleaseDC(CDC* dc)
+{
+    delete dc;
+    return dc != nullptr ? 1 : 0;
+}
+
+void CWnd::SetFont(CFont* font, BOOL redraw)
+{
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
 }
 
 void CWnd::ValidateRect(const RECT* rect)
@@ -1003,6 +1033,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         CPaintDC dc(this);
         return 0;
     }
+    case WM_SETFONT:
+        m_font = reinterpret_cast<CFont*>(wParam);
+        if (lParam != 0)
+            Invalidate(TRUE);
+        return 0;
     case WM_ERASEBKGND: {
         if (m_surface.isNull())
             return 1;

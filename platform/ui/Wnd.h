@@ -50,6 +50,8 @@
 
 class QWidget;
 class CDC;
+class CFont;
+class CRgn;
 class CWnd;
 
 class CWnd {
@@ -95,6 +97,9 @@ public:
     // --- text (UTF-8) ---
     void SetWindowText(const std::string& text);
     virtual std::string GetWindowText() const { return m_text; }
+    // The window's font (WM_SETFONT); not owned, null for the system font.
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    CFont* GetFont() const { return m_font; }
 
     // --- state ---
     // Returns nonzero when the window was visible before.
@@ -120,8 +125,11 @@ public:
     void ScreenToClient(RECT* rect) const;
     // The window cut to a region (client coordinates); null removes the cut.
     int SetWindowRgn(const QRegion* region, BOOL redraw);
+    int SetWindowRgn(const CRgn* region, BOOL redraw);
 
     // --- painting ---
+    // Without WS_CLIPCHILDREN the child windows under the rectangle are
+    // invalidated too (with the same erase flag), as on the original platform.
     void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
     void ValidateRect(const RECT* rect);
@@ -131,6 +139,9 @@ public:
     // The window's drawing surface (client size, premultiplied ARGB).
     QImage& Surface() { return m_surface; }
     const QImage& Surface() const { return m_surface; }
+    // A client device context (CClientDC) to give back with ReleaseDC.
+    CDC* GetDC();
+    int ReleaseDC(CDC* dc);
     // What the screen shows in this client rectangle: the surfaces of the
     // parents under this window's own (client coordinates).
     QImage ComposedImage(const RECT& rect) const;
@@ -240,6 +251,7 @@ private:
     DWORD m_style = 0;
     DWORD m_exStyle = 0;
     std::string m_text;
+    CFont* m_font = nullptr;
     QImage m_surface;
     QRegion m_invalid;
     QRegion m_paintRegion;

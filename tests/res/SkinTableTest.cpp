@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Diagnostics.h"
 #include "platform/gdi/GdiObjects.h"
 #include "res/DialogScales.h"
@@ -72,6 +73,20 @@ TEST(SkinTable, SliderThumbsKeepTheKeyColourInTheirCorner)
         EXPECT_EQ(FromQColor(image.pixelColor(0, 0)), e->back);
         EXPECT_NE(FromQColor(image.pixelColor(e->width / 2, 3)), e->back);
     }
+}
+
+TEST(SkinTable, DrawingOnALoadedBitmapLeavesTheResourceAlone)
+{
+    CBitmap first;
+    ASSERT_TRUE(first.LoadBitmap(240));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&first);
+    dc.FillSolidRect(CRect(0, 0, 71, 20), RGB(1, 2, 3));
+    EXPECT_EQ(dc.GetPixel(10, 10), RGB(1, 2, 3));
+    CBitmap second;
+    ASSERT_TRUE(second.LoadBitmap(240));
+    EXPECT_NE(FromQColor(second.Image().pixelColor(10, 10)), RGB(1, 2, 3));
 }
 
 TEST(SkinTable, MissingIdsAreReportedAndEmpty)

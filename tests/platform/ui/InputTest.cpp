@@ -42,6 +42,7 @@ protected:
         return TRUE;
     }
     void OnMouseLeave() override { log.push_back({WM_MOUSELEAVE, 0, {}, 0}); }
+    void OnMouseHover(UINT f, CPoint) override { log.push_back({WM_MOUSEHOVER, f, {}, 0}); }
     void OnKeyDown(UINT key, UINT, UINT flags) override { log.push_back({WM_KEYDOWN, key, {}, int(flags)}); }
     void OnKeyUp(UINT key, UINT, UINT flags) override { log.push_back({WM_KEYUP, key, {}, int(flags)}); }
     void OnChar(UINT ch, UINT, UINT) override { log.push_back({WM_CHAR, ch, {}, 0}); }
@@ -210,6 +211,22 @@ TEST_F(InputTest, LeaveIsReportedOncePerRequestAndCursorFollowsSetCursor)
     a.TrackMouseEvent(TME_LEAVE);
     ASSERT_TRUE(RunUntil([&] { return !a.log.empty(); }, 500));
     EXPECT_EQ(a.log[0].message, WM_MOUSELEAVE);
+}
+
+TEST_F(InputTest, HoverIsReportedOnceAfterTheHoverTime)
+{
+    Mouse(a, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+    a.log.clear();
+    EXPECT_TRUE(a.TrackMouseEvent(TME_HOVER | TME_LEAVE, 1));
+    ASSERT_TRUE(RunUntil([&] { return !a.log.empty(); }, 500));
+    EXPECT_EQ(a.log[0].message, WM_MOUSEHOVER);
+    RunFor(20);
+    EXPECT_EQ(a.log.size(), 1u);
+    // Cancelled requests report nothing.
+    a.TrackMouseEvent(TME_CANCEL | TME_LEAVE);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(a.GetWidget(), &leave);
+    EXPECT_EQ(a.log.size(), 1u);
 }
 
 } // namespace

@@ -159,6 +159,28 @@ TEST_F(WindowTest, WindowDcReadsWhatTheScreenShowsUnderAChild)
     EXPECT_EQ(FromQColor(label.Surface().pixelColor(1, 1)), RGB(1, 2, 3));
 }
 
+TEST_F(WindowTest, InvalidatingAParentInvalidatesTheChildrenUnderIt)
+{
+    frame.UpdateWindow();
+    child.UpdateWindow();
+    const int paints = child.paints;
+    CRect beside(200, 100, 250, 150);
+    frame.InvalidateRect(&beside, TRUE);
+    frame.UpdateWindow();
+    child.UpdateWindow();
+    EXPECT_EQ(child.paints, paints);  // not under the rectangle
+
+    CRect over(0, 0, 30, 40);  // covers the child's (0, 0)..(10, 10)
+    frame.InvalidateRect(&over, TRUE);
+    EXPECT_EQ(CRect(child.UpdateRegion().boundingRect()), CRect(0, 0, 10, 10));
+    child.UpdateWindow();
+    EXPECT_EQ(child.paints, paints + 1);
+
+    frame.ModifyStyle(0, WS_CLIPCHILDREN);
+    frame.InvalidateRect(&over, TRUE);
+    EXPECT_TRUE(child.UpdateRegion().isEmpty());
+}
+
 TEST_F(WindowTest, DestroyingTheParentDestroysTheChildrenFirst)
 {
     const HWND childHandle = child.GetSafeHwnd();
