@@ -5,6 +5,7 @@
 // plain windows; standard controls host themselves in HostWidget<QLineEdit>,
 // HostWidget<QPushButton>... by overriding CWnd::CreateHost.
 
+#include <QCloseEvent>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -134,6 +135,13 @@ protected:
         Base::resizeEvent(e);
         if (m_owner != nullptr)
             m_owner->HostResized();
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (m_owner == nullptr)
+            return Base::closeEvent(e);
+        e->ignore();  // the window closes itself (or not) in WM_CLOSE
+        m_owner->HostClose();
     }
     void timerEvent(QTimerEvent* e) override
     {

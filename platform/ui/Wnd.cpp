@@ -4,8 +4,10 @@
 #include <QCursor>
 #include <QEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -86,12 +88,32 @@ protected:
 
 std::atomic<Pump*> g_pump{nullptr};
 
+// Sends WM_DISPLAYCHANGE (32 bits per pixel, new width and height) to every top-level window.
+void BroadcastDisplayChange(const QRect& geometry)
+{
+    std::vector<HWND> handles;
+    {
+        Registry& r = Windows();
+        std::lock_guard lock(r.mutex);
+        for (const auto& [id, wnd] : r.windows)
+            handles.push_back(reinterpret_cast<HWND>(id));
+    }
+    std::sort(handles.begin(), handles.end());
+    for (HWND h : handles) {
+        CWnd* wnd = CWnd::FromHandle(h);
+        if (wnd != nullptr && !(wnd->GetStyle() & WS_CHILD))
+            wnd->SendMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(geometry.width(), geometry.height()));
+    }
+}
+
 void EnsurePump()
 {
     if (g_pump.load() != nullptr || QCoreApplication::instance() == nullptr)
         return;
     auto* pump = new Pump;  // lives for the process
     pump->moveToThread(QCoreApplication::instance()->thread());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        QObject::connect(screen, &QScreen::geometryChanged, pump, BroadcastDisplayChange);
     g_pump.store(pump);
 }
 
@@ -1066,6 +1088,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+void CWnd::HostClose() { SendMessage(WM_CLOSE); }
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -1159,6 +1183,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnGetDlgCode();
     case WM_COMMAND:
         return OnCommand(wParam, lParam) ? 0 : Default();
+    case WM_CLOSE:
+        OnClose();
+        return 0;
     default:
         return DefWindowProc(message, wParam, lParam);
     }
@@ -1194,6 +1221,7 @@ BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default());
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
 BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
+void CWnd::OnClose() { Default(); }
 
 // ---------------------------------------------------------------- functions
 

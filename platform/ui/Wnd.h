@@ -24,6 +24,10 @@
 // (WM_ERASEBKGND) clears to the window's background brush, transparent by
 // default for child windows.
 //
+// Top-level windows receive WM_CLOSE when the user closes them (the window
+// decides; the default destroys it) and WM_DISPLAYCHANGE when the screen's
+// size changes.
+//
 // Threads. Everything here runs on the user-interface thread except posting:
 // PostMessage and ::PostMessage may be called from any thread; messages
 // posted to one window arrive in order through Qt's event queue. A message
@@ -179,6 +183,8 @@ public:
     bool HostTimer(int qtTimerId);
     void HostMouseInside(bool inside);
     void HostDestroyed();
+    // The user asked to close a top-level window: WM_CLOSE decides.
+    void HostClose();
     bool IsMouseInside() const { return m_mouseInside; }
     // Runs a WM_PAINT dispatch for the pending update region (surface windows).
     void DispatchPaint();
@@ -232,6 +238,8 @@ protected:
     virtual UINT OnGetDlgCode();
     // WM_COMMAND: TRUE when handled.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_CLOSE; the default destroys the window.
+    virtual void OnClose();
 
 private:
     struct Dispatch {

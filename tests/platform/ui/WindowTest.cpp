@@ -1,12 +1,16 @@
 // Window state, geometry and painting through the window's surface.
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <vector>
 
 #include "TestApp.h"
 #include "platform/gdi/MemDC.h"
+#include "platform/ui/HostWidget.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/Wnd.h"
 
@@ -36,6 +40,12 @@ protected:
     void OnShowWindow(BOOL, UINT) override { log.push_back(WM_SHOWWINDOW); }
     void OnEnable(BOOL) override { log.push_back(WM_ENABLE); }
     void OnDestroy() override { log.push_back(WM_DESTROY); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_DISPLAYCHANGE)
+            log.push_back(WM_DISPLAYCHANGE);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
 };
 
 // Draws only the centre pixel, leaving the rest transparent.
@@ -181,6 +191,17 @@ TEST_F(WindowTest, InvalidatingAParentInvalidatesTheChildrenUnderIt)
     EXPECT_TRUE(child.UpdateRegion().isEmpty());
 }
 
+TEST_F(WindowTest, ScreenChangesReachTopLevelWindowsOnly)
+{
+    frame.log.clear();
+    child.log.clear();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    emit screen->geometryChanged(QRect(0, 0, 1024, 768));
+    EXPECT_EQ(frame.log, std::vector<UINT>{WM_DISPLAYCHANGE});
+    EXPECT_TRUE(child.log.empty());
+}
+
 TEST_F(WindowTest, DestroyingTheParentDestroysTheChildrenFirst)
 {
     const HWND childHandle = child.GetSafeHwnd();
@@ -193,6 +214,66 @@ TEST_F(WindowTest, DestroyingTheParentDestroysTheChildrenFirst)
     child.Invalidate();
     child.SetWindowText("x");
     EXPECT_FALSE(child.PostMessage(WM_USER));
+}
+
+} // namespace
+
+namespace {
+
+// An edit hosted in a Qt line edit: its characters reach the edit only
+// through the default processing of WM_CHAR.
+class DigitsEdit : public CWnd {
+public:
+    std::vector<UINT> chars;
+    int closes = 0;
+    bool refuseClose = false;
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(GetWidget()); }
+
+protected:
+    QWidget* CreateHost(QWidget* parent, bool topLevel) override
+    {
+        auto* w = new HostWidget<QLineEdit>(this, true, parent);
+        if (topLevel)
+            w->setWindowFlag(Qt::Window, true);
+        return w;
+    }
+    void OnChar(UINT ch, UINT repeat, UINT flags) override
+    {
+        chars.push_back(ch);
+        if (ch >= '0' && ch <= '9')
+            CWnd::OnChar(ch, repeat, flags);
+    }
+    void OnClose() override
+    {
+        ++closes;
+        if (!refuseClose)
+            CWnd::OnClose();
+    }
+};
+
+TEST(HostedControl, DefaultProcessingRunsTheWidgetsOwnHandling)
+{
+    DigitsEdit edit;
+    ASSERT_TRUE(edit.Create(WS_POPUP, CRect(0, 0, 100, 24), nullptr, 5));
+    for (const auto& [key, text] : {std::pair{Qt::Key_1, "1"}, {Qt::Key_A, "a"}, {Qt::Key_2, "2"}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(edit.GetWidget(), &press);
+    }
+    EXPECT_EQ(edit.Edit()->text(), QStringLiteral("12"));
+    EXPECT_EQ(edit.chars, (std::vector<UINT>{'1', 'a', '2'}));
+    // Keys without text keep their own handling as the default of WM_KEYDOWN.
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(edit.GetWidget(), &back);
+    EXPECT_EQ(edit.Edit()->text(), QStringLiteral("1"));
+
+    // Closing by the user goes through WM_CLOSE.
+    edit.refuseClose = true;
+    edit.GetWidget()->close();
+    EXPECT_EQ(edit.closes, 1);
+    EXPECT_NE(edit.GetSafeHwnd(), nullptr);
+    edit.refuseClose = false;
+    edit.GetWidget()->close();
+    EXPECT_EQ(edit.GetSafeHwnd(), nullptr);
 }
 
 } // namespace
