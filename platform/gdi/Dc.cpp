@@ -128,18 +128,47 @@ void CDC::SetDeviceClip(std::optional<QRegion> clip)
     m_clip = std::move(clip);
 }
 
+// The context that holds a painter on each image: one painter per image at a
+// time, so a context that starts painting ends another's painter first.
+std::unordered_map<const QImage*, const CDC*>& CDC::ActivePainters()
+{
+    static std::unordered_map<const QImage*, const CDC*> active;
+    return active;
+}
+
+void CDC::ReleaseImage(const QImage* image)
+{
+    auto& active = ActivePainters();
+    if (auto it = active.find(image); it != active.end())
+        it->second->EndPainter();
+}
+
+void CDC::FlushImage() const
+{
+    EndPainter();
+    if (m_target != nullptr)
+        ReleaseImage(m_target);
+}
+
 void CDC::EndPainter() const
 {
     if (m_painter) {
         m_painter->end();
         m_painter.reset();
+        auto& active = ActivePainters();
+        if (auto it = active.find(m_target); it != active.end() && it->second == this)
+            active.erase(it);
     }
 }
 
 QPainter& CDC::BeginPainter()
 {
-    if (!m_painter && m_target != nullptr && !m_target->isNull())
+    // Callers check HasTarget() first.
+    if (!m_painter) {
+        ReleaseImage(m_target);
         m_painter = std::make_unique<QPainter>(m_target);
+        ActivePainters()[m_target] = this;
+    }
     PreparePainter(*m_painter);
     return *m_painter;
 }
@@ -160,7 +189,7 @@ void CDC::PreparePainter(QPainter& p) const
 
 QPainter* CDC::Painter()
 {
-    if (m_target == nullptr || m_target->isNull())
+    if (!HasTarget())
         return nullptr;
     return &BeginPainter();
 }
@@ -286,13 +315,13 @@ QPoint CDC::ToDevice(int x, int y) const
 
 QRegion CDC::ClipOrDevice() const
 {
-    const QRect device = m_target != nullptr ? m_target->rect() : QRect();
+    const QRect device = HasTarget() ? m_target->rect() : QRect();
     return m_clip ? (*m_clip & device) : QRegion(device);
 }
 
 bool CDC::InClip(int dx, int dy) const
 {
-    if (m_target == nullptr || !m_target->rect().contains(dx, dy))
+    if (!HasTarget() || !m_target->rect().contains(dx, dy))
         return false;
     return !m_clip || m_clip->contains(QPoint(dx, dy));
 }
@@ -365,9 +394,9 @@ void CDC::PutPixel(int dx, int dy, QRgb color, int rop2)
 // logical coordinates, with the pen's dot pattern.
 void CDC::PixelLine(int x0, int y0, int x1, int y1, const CPen& pen)
 {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return;
-    EndPainter();
+    FlushImage();
     const QPoint a = ToDevice(x0, y0), b = ToDevice(x1, y1);
     int x = a.x(), y = a.y();
     const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
@@ -437,7 +466,7 @@ CPoint CDC::MoveTo(int x, int y) { return std::exchange(m_pos, CPoint(x, y)); }
 
 BOOL CDC::LineTo(int x, int y)
 {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return FALSE;
     if (!PenIsNull()) {
         if (PenIsThin()) {
@@ -454,7 +483,7 @@ BOOL CDC::LineTo(int x, int y)
 
 BOOL CDC::Polyline(const POINT* points, int count)
 {
-    if (points == nullptr || count < 2 || m_target == nullptr)
+    if (points == nullptr || count < 2 || !HasTarget())
         return FALSE;
     const CPoint saved = m_pos;
     if (PenIsThin()) {
@@ -475,7 +504,7 @@ BOOL CDC::Polyline(const POINT* points, int count)
 
 BOOL CDC::Rectangle(int l, int t, int r, int b)
 {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return FALSE;
     CRect rc(l, t, r, b);
     rc.NormalizeRect();
@@ -507,7 +536,7 @@ BOOL CDC::Rectangle(int l, int t, int r, int b)
 
 BOOL CDC::RoundRect(const RECT& rect, const POINT& ellipse)
 {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return FALSE;
     CRect rc(rect);
     QPainter& p = BeginPainter();
@@ -519,7 +548,7 @@ BOOL CDC::RoundRect(const RECT& rect, const POINT& ellipse)
 
 BOOL CDC::Ellipse(int l, int t, int r, int b)
 {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return FALSE;
     QPainter& p = BeginPainter();
     QtOutline(p, *m_pen);
@@ -530,7 +559,7 @@ BOOL CDC::Ellipse(int l, int t, int r, int b)
 
 BOOL CDC::Polygon(const POINT* points, int count)
 {
-    if (points == nullptr || count < 2 || m_target == nullptr)
+    if (points == nullptr || count < 2 || !HasTarget())
         return FALSE;
     QPolygon poly;
     for (int i = 0; i < count; ++i)
@@ -544,7 +573,7 @@ BOOL CDC::Polygon(const POINT* points, int count)
 
 void CDC::FillRect(const RECT& rc, const CBrush* brush)
 {
-    if (m_target == nullptr || brush == nullptr || brush->IsNull() || CRect(rc).IsRectEmpty())
+    if (!HasTarget() || brush == nullptr || brush->IsNull() || CRect(rc).IsRectEmpty())
         return;
     QPainter& p = BeginPainter();
     p.fillRect(CRect(rc).ToQRect(), brush->ToQColor());
@@ -621,9 +650,9 @@ BOOL CDC::DrawEdge(RECT* rect, UINT edge, UINT flags)
 
 void CDC::DrawFocusRect(const RECT& rect)
 {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return;
-    EndPainter();
+    FlushImage();
     const CRect rc(rect);
     auto invert = [&](int x, int y) {
         const QPoint d = ToDevice(x, y);
@@ -641,7 +670,7 @@ void CDC::DrawFocusRect(const RECT& rect)
 
 BOOL CDC::TextOut(int x, int y, const std::string& text)
 {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return FALSE;
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QFontMetrics fm(m_font->Font());
@@ -706,7 +735,7 @@ int CDC::DrawTextImpl(std::string* out, const std::string& in, RECT* rect, UINT 
         *rect = rc;
         return height;
     }
-    if (m_target == nullptr)
+    if (!HasTarget())
         return height;
     int y = rc.top;
     if (format & DT_SINGLELINE) {
@@ -759,9 +788,9 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color)
 {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return CLR_INVALID;
-    EndPainter();
+    FlushImage();
     const QPoint d = ToDevice(x, y);
     if (!InClip(d.x(), d.y()))
         return CLR_INVALID;
@@ -771,7 +800,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color)
 
 COLORREF CDC::GetPixel(int x, int y) const
 {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return CLR_INVALID;
     const QPoint d = ToDevice(x, y);
     const QImage pixel = ReadDevice(QRect(d, QSize(1, 1)));
@@ -782,8 +811,8 @@ COLORREF CDC::GetPixel(int x, int y) const
 
 QImage CDC::ReadDevice(const QRect& deviceRect) const
 {
-    EndPainter();
-    if (m_target == nullptr) {
+    FlushImage();
+    if (!HasTarget()) {
         QImage empty(deviceRect.size(), QImage::Format_ARGB32_Premultiplied);
         empty.fill(Qt::transparent);
         return empty;
@@ -799,7 +828,7 @@ QImage CDC::SourcePixels(CDC* src, int xSrc, int ySrc, int width, int height) co
 
 void CDC::CombinePixels(int x, int y, const QImage& source, DWORD rop, bool srcMono, COLORREF srcBk)
 {
-    EndPainter();
+    FlushImage();
     const bool dstMono = IsMonochrome();
     const QRgb monoWhite = Opaque(m_bkColor), monoBlack = Opaque(m_textColor);
     const QRgb srcKey = Opaque(srcBk);
@@ -825,7 +854,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
 {
     if (rop == PATCOPY || rop == PATINVERT || rop == DSTINVERT || rop == BLACKNESS || rop == WHITENESS)
         return PatBlt(x, y, width, height, rop);
-    if (m_target == nullptr || src == nullptr || width <= 0 || height <= 0)
+    if (!HasTarget() || src == nullptr || width <= 0 || height <= 0)
         return FALSE;
     const QImage pixels = SourcePixels(src, xSrc, ySrc, width, height);
     CombinePixels(x, y, pixels, rop, src->IsMonochrome(), src->GetBkColor());
@@ -835,7 +864,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
 BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth,
                      int srcHeight, DWORD rop)
 {
-    if (m_target == nullptr || src == nullptr || width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
+    if (!HasTarget() || src == nullptr || width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
         return FALSE;
     if (width == srcWidth && height == srcHeight)
         return BitBlt(x, y, width, height, src, xSrc, ySrc, rop);
@@ -871,7 +900,7 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, in
 BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth,
                          int srcHeight, COLORREF key)
 {
-    if (m_target == nullptr || src == nullptr || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
+    if (!HasTarget() || src == nullptr || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
         return FALSE;
     CBitmap scaled;
     scaled.CreateCompatibleBitmap(width, height);
@@ -880,7 +909,7 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* src, int xSrc
     tmp.SelectObject(&scaled);
     tmp.StretchBlt(0, 0, width, height, src, xSrc, ySrc, srcWidth, srcHeight, SRCCOPY);
     tmp.EndPainter();
-    EndPainter();
+    FlushImage();
     const QRgb k = Opaque(key);
     const QPoint origin = ToDevice(x, y);
     const QImage& img = scaled.Image();
@@ -896,11 +925,11 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* src, int xSrc
 
 BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
 {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return FALSE;
     CRect rc(x, y, x + width, y + height);
     rc.NormalizeRect();
-    EndPainter();
+    FlushImage();
     const QRgb brush = m_brush->IsNull() ? 0 : Opaque(m_brush->Color());
     if (rop == PATCOPY && m_brush->IsNull())
         return TRUE;
@@ -936,14 +965,14 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
 
 void CDC::DrawImage(int x, int y, const QImage& image)
 {
-    if (m_target == nullptr || image.isNull())
+    if (!HasTarget() || image.isNull())
         return;
     BeginPainter().drawImage(QPoint(x, y), image);
 }
 
 void CDC::DrawImage(const RECT& target, const QImage& image)
 {
-    if (m_target == nullptr || image.isNull())
+    if (!HasTarget() || image.isNull())
         return;
     QPainter& p = BeginPainter();
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,8 @@ public:
     // A painter on the device with this context's transform and clipping, for
     // anti-aliased drawing (see Graphics.h); valid until the next operation.
     QPainter* Painter();
+    // Ends any painter on this image (before the image is replaced or freed).
+    static void ReleaseImage(const QImage* image);
 
 protected:
     // The device's pixels in this device rectangle (transparent outside).
@@ -194,6 +197,9 @@ protected:
     void SetTarget(QImage* image);
     void SetDeviceClip(std::optional<QRegion> clip);
     void EndPainter() const;
+    // Ends every painter on the device, before its pixels are read or written directly.
+    void FlushImage() const;
+    bool HasTarget() const { return m_target != nullptr && !m_target->isNull(); }
 
 private:
     struct State {
@@ -206,6 +212,7 @@ private:
         std::optional<QRegion> clip;
     };
 
+    static std::unordered_map<const QImage*, const CDC*>& ActivePainters();
     QPoint ToDevice(int x, int y) const;
     bool InClip(int dx, int dy) const;
     QRegion ClipOrDevice() const;

@@ -459,6 +459,7 @@ BOOL CWnd::DestroyWindow()
     else
         delete w;
     m_parent = nullptr;
+    CDC::ReleaseImage(&m_surface);
     m_surface = QImage();
     m_invalid = QRegion();
     m_dispatch.clear();
@@ -479,6 +480,7 @@ void CWnd::HostDestroyed()
     m_widget = nullptr;
     m_timers.clear();
     m_hoverTimer = 0;
+    CDC::ReleaseImage(&m_surface);
     m_surface = QImage();
 }
 
@@ -618,6 +620,7 @@ void CWnd::ResizeSurface()
             p.drawImage(0, 0, m_surface);
         }
     }
+    CDC::ReleaseImage(&m_surface);
     m_surface = next;
 }
 
@@ -802,13 +805,14 @@ void CWnd::DispatchPaint()
 {
     if (m_widget == nullptr || m_invalid.isEmpty())
         return;
+    // Validated before painting: what the handler invalidates stays for the next paint.
     m_paintRegion = m_invalid;
+    m_invalid = QRegion();
     const QRegion painted = m_paintRegion;
     DispatchFromHost(WM_PAINT, 0, 0, kNoBase);
     m_paintRegion = QRegion();
-    m_invalid -= painted;
     if (m_widget != nullptr)
-        m_widget->update(painted.boundingRect());
+        m_widget->update(painted.boundingRect() | m_invalid.boundingRect());
 }
 
 void CWnd::UpdateWindow() { DispatchPaint(); }
@@ -832,7 +836,9 @@ void CWnd::HostPaint(bool nativePaint, const QRegion& exposed, const std::functi
     if (nativePaint) {
         m_invalid += exposed;
         m_paintRegion = m_invalid;
+        m_invalid = QRegion();
         if (!m_surface.isNull()) {
+            CDC::ReleaseImage(&m_surface);
             QPainter clear(&m_surface);
             clear.setCompositionMode(QPainter::CompositionMode_Clear);
             for (const QRect& r : m_paintRegion)
@@ -840,12 +846,12 @@ void CWnd::HostPaint(bool nativePaint, const QRegion& exposed, const std::functi
         }
         DispatchFromHost(WM_PAINT, 0, 0, base);
         m_paintRegion = QRegion();
-        m_invalid = QRegion();
     } else {
         DispatchPaint();
     }
     if (m_widget == nullptr || m_surface.isNull())
         return;
+    CDC::ReleaseImage(&m_surface);
     QPainter p(m_widget);
     p.setClipRegion(exposed);
     p.drawImage(0, 0, m_surface);
@@ -865,6 +871,7 @@ QImage CWnd::ComposedImage(const RECT& rect) const
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const CWnd* w = *it;
         const QPoint offset = m_widget->mapTo(w->m_widget, QPoint(rc.left, rc.top));
+        CDC::ReleaseImage(&w->m_surface);
         p.drawImage(-offset, w->m_surface);
     }
     return out;
@@ -1063,6 +1070,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: {
         if (m_surface.isNull())
             return 1;
+        CDC::ReleaseImage(&m_surface);
         QRegion region = m_paintRegion.isEmpty() ? QRegion(m_surface.rect()) : m_paintRegion;
         QPainter p(&m_surface);
         p.setCompositionMode(QPainter::CompositionMode_Source);

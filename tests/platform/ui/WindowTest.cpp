@@ -191,6 +191,24 @@ TEST_F(WindowTest, InvalidatingAParentInvalidatesTheChildrenUnderIt)
     EXPECT_TRUE(child.UpdateRegion().isEmpty());
 }
 
+TEST_F(WindowTest, DrawingSurvivesAResizeAndASecondContextOnTheSameWindow)
+{
+    // As a skinned button does: draw, take the bitmap's size, draw again.
+    CClientDC dc(&child);
+    dc.FillSolidRect(CRect(0, 0, 10, 10), RGB(1, 1, 1));
+    child.SetWindowPos(nullptr, 0, 0, 90, 50, SWP_NOMOVE | SWP_NOZORDER);
+    dc.FillSolidRect(CRect(80, 40, 90, 50), RGB(2, 2, 2));
+    {
+        CClientDC other(&child);
+        other.FillSolidRect(CRect(0, 40, 5, 45), RGB(3, 3, 3));
+        dc.FillSolidRect(CRect(5, 40, 10, 45), RGB(4, 4, 4));
+    }
+    EXPECT_EQ(Pixel(child, 0, 0), RGB(1, 1, 1));
+    EXPECT_EQ(Pixel(child, 85, 45), RGB(2, 2, 2));
+    EXPECT_EQ(Pixel(child, 0, 40), RGB(3, 3, 3));
+    EXPECT_EQ(Pixel(child, 5, 40), RGB(4, 4, 4));
+}
+
 TEST_F(WindowTest, ScreenChangesReachTopLevelWindowsOnly)
 {
     frame.log.clear();
