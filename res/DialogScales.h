@@ -7,7 +7,8 @@
 #include "platform/core/Types.h"
 #include "platform/gdi/DialogUnits.h"
 
-namespace res {
+namespace res
+{
 
 // Template 101 (the control surface): 852 x 389 units cover its 1280 x 686
 // pixel background.

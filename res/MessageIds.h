@@ -8,18 +8,18 @@
 #include "platform/ui/Messages.h"
 
 // Skin button: unchecks the other radio buttons of its group (0, 0).
-constexpr UINT WM_SKINBUTTON_UNCHECK = WM_USER + 16;     // 0x410
+constexpr UINT WM_SKINBUTTON_UNCHECK = WM_USER + 16; // 0x410
 // Response graph: a drag changed an item (item 0..32, source * 256 + channel).
-constexpr UINT WM_GRAPH_ITEM_CHANGED = WM_USER + 100;    // 0x464
+constexpr UINT WM_GRAPH_ITEM_CHANGED = WM_USER + 100; // 0x464
 // Bitmap button: right click on a preset slot (slot 1..6, 0).
-constexpr UINT WM_PRESET_SLOT_RCLICK = WM_USER + 156;    // 0x49C
+constexpr UINT WM_PRESET_SLOT_RCLICK = WM_USER + 156; // 0x49C
 // Bitmap slider: take the focus and show active (sent; 0, 0).
 constexpr UINT WM_SLIDER_ACTIVATE = 0x4C9;
 // Skin button and hover button: auto-repeat while held (control id, value or count).
-constexpr UINT WM_SKINBUTTON_REPEAT = WM_USER + 300;     // 0x52C
-constexpr UINT WM_XPBUTTON_REPEAT = WM_USER + 301;       // 0x52D
+constexpr UINT WM_SKINBUTTON_REPEAT = WM_USER + 300; // 0x52C
+constexpr UINT WM_XPBUTTON_REPEAT = WM_USER + 301; // 0x52D
 // PNG button: mouse moved (key flags, control id; sent).
-constexpr UINT WM_BTNPNG_MOUSEMOVE = WM_USER + 602;      // 0x65A
+constexpr UINT WM_BTNPNG_MOUSEMOVE = WM_USER + 602; // 0x65A
 // Combo button: an item was picked (list id, index).
 constexpr UINT WM_COMBOBTN_SELCHANGE = 0x722;
 // Bitmap slider: thumb moving while dragged, and moved (control id, position).

@@ -11,18 +11,19 @@
 #include "platform/core/Types.h"
 #include "platform/gdi/Resources.h"
 
-namespace res {
+namespace res
+{
 
 // How an entry is drawn.
 enum class SkinLook : BYTE {
-    HandCursor,   // pointing hand, hot spot at the finger tip
-    SpeakerDot,   // round speaker place marker on a transparent ground
-    SliderTrack,  // vertical slider channel: a groove on the ground colour
-    SliderThumb,  // slider thumb on the key colour of its top-left pixel
-    ComboFace,    // dark box with a down arrow at the right
+    HandCursor, // pointing hand, hot spot at the finger tip
+    SpeakerDot, // round speaker place marker on a transparent ground
+    SliderTrack, // vertical slider channel: a groove on the ground colour
+    SliderThumb, // slider thumb on the key colour of its top-left pixel
+    ComboFace, // dark box with a down arrow at the right
     ProgressBack, // empty progress bar
-    ProgressBar,  // filled progress bar
-    Background,   // window background with its title label
+    ProgressBar, // filled progress bar
+    Background, // window background with its title label
 };
 
 // The state an image serves (for the generator's colours and for readers).
@@ -39,10 +40,10 @@ struct SkinEntry {
     SkinLook look;
     SkinState state;
     SkinLang lang;
-    const char* label;  // UTF-8, in the entry's language; empty for none
-    COLORREF back;      // ground (for thumbs, the transparent key colour)
-    COLORREF fill;      // body
-    COLORREF ink;       // lines and text
+    const char* label; // UTF-8, in the entry's language; empty for none
+    COLORREF back; // ground (for thumbs, the transparent key colour)
+    COLORREF fill; // body
+    COLORREF ink; // lines and text
 };
 
 std::span<const SkinEntry> SkinTable();

@@ -6,8 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-constexpr QRgb Opaque(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+namespace
+{
+constexpr QRgb Opaque(COLORREF c)
+{
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 constexpr QRgb kBlack = 0xFF000000u;
 
@@ -82,12 +86,16 @@ QStringList WrapWords(const QString& text, const QFontMetrics& fm, int width)
 } // namespace
 
 CDC::CDC()
-    : m_pen(static_cast<CPen*>(GetStockObject(BLACK_PEN))), m_brush(static_cast<CBrush*>(GetStockObject(WHITE_BRUSH))),
-      m_font(static_cast<CFont*>(GetStockObject(SYSTEM_FONT)))
+    : m_pen(static_cast<CPen*>(GetStockObject(BLACK_PEN)))
+    , m_brush(static_cast<CBrush*>(GetStockObject(WHITE_BRUSH)))
+    , m_font(static_cast<CFont*>(GetStockObject(SYSTEM_FONT)))
 {
 }
 
-CDC::~CDC() { EndPainter(); }
+CDC::~CDC()
+{
+    EndPainter();
+}
 
 BOOL CDC::CreateCompatibleDC(CDC*)
 {
@@ -248,17 +256,44 @@ CGdiObject* CDC::SelectObject(CGdiObject* object)
     return nullptr;
 }
 
-CGdiObject* CDC::SelectStockObject(int index) { return SelectObject(GetStockObject(index)); }
+CGdiObject* CDC::SelectStockObject(int index)
+{
+    return SelectObject(GetStockObject(index));
+}
 
-COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(m_textColor, color); }
-COLORREF CDC::SetBkColor(COLORREF color) { return std::exchange(m_bkColor, color); }
-int CDC::SetBkMode(int mode) { return std::exchange(m_bkMode, mode); }
-int CDC::SetROP2(int mode) { return std::exchange(m_rop2, mode); }
-int CDC::SetStretchBltMode(int mode) { return std::exchange(m_stretchMode, mode); }
-int CDC::SetPolyFillMode(int mode) { return std::exchange(m_fillMode, mode); }
+COLORREF CDC::SetTextColor(COLORREF color)
+{
+    return std::exchange(m_textColor, color);
+}
+COLORREF CDC::SetBkColor(COLORREF color)
+{
+    return std::exchange(m_bkColor, color);
+}
+int CDC::SetBkMode(int mode)
+{
+    return std::exchange(m_bkMode, mode);
+}
+int CDC::SetROP2(int mode)
+{
+    return std::exchange(m_rop2, mode);
+}
+int CDC::SetStretchBltMode(int mode)
+{
+    return std::exchange(m_stretchMode, mode);
+}
+int CDC::SetPolyFillMode(int mode)
+{
+    return std::exchange(m_fillMode, mode);
+}
 
-CPoint CDC::SetWindowOrg(int x, int y) { return std::exchange(m_windowOrg, CPoint(x, y)); }
-CPoint CDC::SetViewportOrg(int x, int y) { return std::exchange(m_viewportOrg, CPoint(x, y)); }
+CPoint CDC::SetWindowOrg(int x, int y)
+{
+    return std::exchange(m_windowOrg, CPoint(x, y));
+}
+CPoint CDC::SetViewportOrg(int x, int y)
+{
+    return std::exchange(m_viewportOrg, CPoint(x, y));
+}
 CPoint CDC::OffsetViewportOrg(int dx, int dy)
 {
     return SetViewportOrg(m_viewportOrg.x + dx, m_viewportOrg.y + dy);
@@ -278,9 +313,8 @@ void CDC::DPtoLP(RECT* rect) const
 
 int CDC::SaveDC()
 {
-    m_saved.push_back(
-        {m_pen, m_brush, m_font, m_textColor, m_bkColor, m_bkMode, m_rop2, m_stretchMode, m_fillMode, m_windowOrg,
-         m_viewportOrg, m_clip});
+    m_saved.push_back({ m_pen, m_brush, m_font, m_textColor, m_bkColor, m_bkMode, m_rop2, m_stretchMode, m_fillMode,
+        m_windowOrg, m_viewportOrg, m_clip });
     return static_cast<int>(m_saved.size());
 }
 
@@ -306,11 +340,14 @@ BOOL CDC::RestoreDC(int saved)
     return TRUE;
 }
 
-int CDC::GetDeviceCaps(int) const { return 96; }
+int CDC::GetDeviceCaps(int) const
+{
+    return 96;
+}
 
 QPoint CDC::ToDevice(int x, int y) const
 {
-    return {x - m_windowOrg.x + m_viewportOrg.x, y - m_windowOrg.y + m_viewportOrg.y};
+    return { x - m_windowOrg.x + m_viewportOrg.x, y - m_windowOrg.y + m_viewportOrg.y };
 }
 
 QRegion CDC::ClipOrDevice() const
@@ -362,9 +399,15 @@ int CDC::SelectClipRgn(const CRgn* region)
     return SIMPLEREGION;
 }
 
-bool CDC::PenIsNull() const { return m_pen == nullptr || m_pen->Style() == PS_NULL; }
+bool CDC::PenIsNull() const
+{
+    return m_pen == nullptr || m_pen->Style() == PS_NULL;
+}
 
-bool CDC::PenIsThin() const { return m_pen->Width() <= 1 && !m_pen->IsGeometric(); }
+bool CDC::PenIsThin() const
+{
+    return m_pen->Width() <= 1 && !m_pen->IsGeometric();
+}
 
 void CDC::PutPixel(int dx, int dy, QRgb color, int rop2)
 {
@@ -456,13 +499,16 @@ void CDC::QtOutline(QPainter& p, const CPen& pen)
         break;
     }
     if (pen.Style() == PS_DOT)
-        qpen.setDashPattern({3.0 / qpen.widthF(), 3.0 / qpen.widthF()});
+        qpen.setDashPattern({ 3.0 / qpen.widthF(), 3.0 / qpen.widthF() });
     else if (pen.Style() == PS_DASH)
-        qpen.setDashPattern({18.0 / qpen.widthF(), 6.0 / qpen.widthF()});
+        qpen.setDashPattern({ 18.0 / qpen.widthF(), 6.0 / qpen.widthF() });
     p.setPen(PenIsNull() ? QPen(Qt::NoPen) : qpen);
 }
 
-CPoint CDC::MoveTo(int x, int y) { return std::exchange(m_pos, CPoint(x, y)); }
+CPoint CDC::MoveTo(int x, int y)
+{
+    return std::exchange(m_pos, CPoint(x, y));
+}
 
 BOOL CDC::LineTo(int x, int y)
 {
@@ -597,7 +643,10 @@ void CDC::FrameRect(const RECT& rect, const CBrush* brush)
     FillRect(CRect(rc.right - 1, rc.top, rc.right, rc.bottom), brush);
 }
 
-void CDC::InvertRect(const RECT& rect) { PatBlt(rect.left, rect.top, CRect(rect).Width(), CRect(rect).Height(), DSTINVERT); }
+void CDC::InvertRect(const RECT& rect)
+{
+    PatBlt(rect.left, rect.top, CRect(rect).Width(), CRect(rect).Height(), DSTINVERT);
+}
 
 void CDC::Draw3dRect(const RECT& rc, COLORREF topLeft, COLORREF bottomRight)
 {
@@ -631,7 +680,7 @@ BOOL CDC::DrawEdge(RECT* rect, UINT edge, UINT flags)
         if (flags & BF_RIGHT)
             FillSolidRect(CRect(rc.right - 1, rc.top, rc.right, rc.bottom), br);
         rc.DeflateRect((flags & BF_LEFT) ? 1 : 0, (flags & BF_TOP) ? 1 : 0, (flags & BF_RIGHT) ? 1 : 0,
-                       (flags & BF_BOTTOM) ? 1 : 0);
+            (flags & BF_BOTTOM) ? 1 : 0);
     };
     const COLORREF bk = m_bkColor;
     if (edge & BDR_RAISEDOUTER)
@@ -768,7 +817,7 @@ CSize CDC::GetTextExtent(const std::string& text) const
 {
     const QFontMetrics fm(m_font->Font());
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return {fm.horizontalAdvance(s), fm.height()};
+    return { fm.horizontalAdvance(s), fm.height() };
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const
@@ -861,8 +910,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
     return TRUE;
 }
 
-BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth,
-                     int srcHeight, DWORD rop)
+BOOL CDC::StretchBlt(
+    int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth, int srcHeight, DWORD rop)
 {
     if (!HasTarget() || src == nullptr || width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
         return FALSE;
@@ -897,8 +946,8 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, in
     return TRUE;
 }
 
-BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth,
-                         int srcHeight, COLORREF key)
+BOOL CDC::TransparentBlt(
+    int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth, int srcHeight, COLORREF key)
 {
     if (!HasTarget() || src == nullptr || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
         return FALSE;

@@ -13,8 +13,8 @@
 #include <QPainter>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -23,9 +23,9 @@
 
 // Text drawing flags
 constexpr UINT DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
-               DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40, DT_NOCLIP = 0x100,
-               DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800, DT_PATH_ELLIPSIS = 0x4000, DT_END_ELLIPSIS = 0x8000,
-               DT_MODIFYSTRING = 0x10000, DT_WORD_ELLIPSIS = 0x40000;
+               DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40, DT_NOCLIP = 0x100, DT_CALCRECT = 0x400,
+               DT_NOPREFIX = 0x800, DT_PATH_ELLIPSIS = 0x4000, DT_END_ELLIPSIS = 0x8000, DT_MODIFYSTRING = 0x10000,
+               DT_WORD_ELLIPSIS = 0x40000;
 
 // Background modes
 constexpr int TRANSPARENT = 1, OPAQUE = 2;
@@ -50,18 +50,18 @@ constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER, EDGE_SUNKEN = BD
 constexpr UINT BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTTOM = 0x8, BF_RECT = 0xF, BF_ADJUST = 0x2000;
 
 // Device capability indices (every query answers 96; see GetDeviceCaps)
-constexpr int HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 14, NUMCOLORS = 24, LOGPIXELSX = 88,
-              LOGPIXELSY = 90;
+constexpr int HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 14, NUMCOLORS = 24, LOGPIXELSX = 88, LOGPIXELSY = 90;
 
 // Clip results
 constexpr int NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3, ERROR_REGION = 0;
 
 struct TEXTMETRIC {
-    LONG tmHeight = 0, tmAscent = 0, tmDescent = 0, tmInternalLeading = 0, tmExternalLeading = 0,
-         tmAveCharWidth = 0, tmMaxCharWidth = 0;
+    LONG tmHeight = 0, tmAscent = 0, tmDescent = 0, tmInternalLeading = 0, tmExternalLeading = 0, tmAveCharWidth = 0,
+         tmMaxCharWidth = 0;
 };
 
-class CDC {
+class CDC
+{
 public:
     CDC();
     virtual ~CDC();
@@ -143,7 +143,10 @@ public:
     void FillRect(const RECT& rc, const CBrush* brush);
     // Fills with the colour; like the platform's, it leaves the colour as the background colour.
     void FillSolidRect(const RECT& rc, COLORREF color);
-    void FillSolidRect(int x, int y, int cx, int cy, COLORREF color) { FillSolidRect(CRect(x, y, x + cx, y + cy), color); }
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
+    {
+        FillSolidRect(CRect(x, y, x + cx, y + cy), color);
+    }
     void FrameRect(const RECT& rc, const CBrush* brush);
     void InvertRect(const RECT& rc);
     void Draw3dRect(const RECT& rc, COLORREF topLeft, COLORREF bottomRight);
@@ -175,11 +178,11 @@ public:
     BOOL BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop);
     // The same with the source rectangle scaled to the target's (nearest pixel;
     // negative sizes mirror).
-    BOOL StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth,
-                    int srcHeight, DWORD rop);
+    BOOL StretchBlt(
+        int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth, int srcHeight, DWORD rop);
     // Copies every source pixel except those of the key colour.
-    BOOL TransparentBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth,
-                        int srcHeight, COLORREF key);
+    BOOL TransparentBlt(
+        int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth, int srcHeight, COLORREF key);
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
     // Draws an image with its transparency blended over the device.
     void DrawImage(int x, int y, const QImage& image);
@@ -240,7 +243,7 @@ private:
     int m_stretchMode = BLACKONWHITE;
     int m_fillMode = ALTERNATE;
     CPoint m_windowOrg, m_viewportOrg, m_pos;
-    std::optional<QRegion> m_clip;  // device coordinates; none = the whole device
+    std::optional<QRegion> m_clip; // device coordinates; none = the whole device
     std::vector<State> m_saved;
     bool m_memory = false;
     bool m_printing = false;

@@ -3,7 +3,8 @@
 #include <QtGlobal>
 #include <mutex>
 
-namespace {
+namespace
+{
 std::mutex g_mutex;
 ErrorHandler g_handler;
 } // namespace

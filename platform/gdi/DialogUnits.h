@@ -10,7 +10,7 @@
 #include "platform/gdi/Geometry.h"
 
 struct DialogScale {
-    double x = 1.5;  // pixels per horizontal dialog unit
+    double x = 1.5; // pixels per horizontal dialog unit
     double y = 1.75; // pixels per vertical dialog unit
 };
 
@@ -20,11 +20,18 @@ struct DialogScale {
 CSize DialogBaseUnits(const std::string& face, int points);
 DialogScale ScaleForFont(const std::string& face, int points);
 
-class CDialogUnits {
+class CDialogUnits
+{
 public:
     CDialogUnits() = default;
-    explicit CDialogUnits(DialogScale scale) : m_scale(scale) {}
-    CDialogUnits(const std::string& face, int points) : m_scale(ScaleForFont(face, points)) {}
+    explicit CDialogUnits(DialogScale scale)
+        : m_scale(scale)
+    {
+    }
+    CDialogUnits(const std::string& face, int points)
+        : m_scale(ScaleForFont(face, points))
+    {
+    }
     // Rounded to the nearest pixel, halves away from zero.
     int ToPixelsX(int units) const;
     int ToPixelsY(int units) const;

@@ -6,7 +6,8 @@
 
 #include "platform/gdi/Resources.h"
 
-namespace {
+namespace
+{
 // Arial's ascent plus descent, in ems: a cell height h is an em of h / 1.117.
 constexpr double kArialCellPerEm = 1.117;
 
@@ -15,7 +16,7 @@ bool IsChineseFace(std::string_view face)
     for (unsigned char c : face)
         if (c >= 0x80)
             return true;
-    for (std::string_view name : {"SimSun", "SimHei", "NSimSun", "Microsoft YaHei", "MingLiU", "PMingLiU"})
+    for (std::string_view name : { "SimSun", "SimHei", "NSimSun", "Microsoft YaHei", "MingLiU", "PMingLiU" })
         if (face == name)
             return true;
     return false;
@@ -24,8 +25,8 @@ bool IsChineseFace(std::string_view face)
 QStringList ResolveFamilies(const std::string& face)
 {
     if (IsChineseFace(face))
-        return {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Liberation Sans")};
-    return {QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei")};
+        return { QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Liberation Sans") };
+    return { QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei") };
 }
 } // namespace
 
@@ -57,9 +58,18 @@ COLORREF GetSysColor(int index)
     }
 }
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-QColor ToQColor(const ArgbColor& c) { return QColor(c.r, c.g, c.b, c.a); }
-COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+QColor ToQColor(const ArgbColor& c)
+{
+    return QColor(c.r, c.g, c.b, c.a);
+}
+COLORREF FromQColor(const QColor& c)
+{
+    return RGB(c.red(), c.green(), c.blue());
+}
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color)
 {
@@ -104,10 +114,12 @@ BOOL CBrush::DeleteObject()
     return was;
 }
 
-QColor CBrush::ToQColor() const { return ::ToQColor(m_color); }
+QColor CBrush::ToQColor() const
+{
+    return ::ToQColor(m_color);
+}
 
-bool CFont::CreateFont(int height, int weight, const std::string& face, bool italic, bool underline,
-                       bool strikeOut)
+bool CFont::CreateFont(int height, int weight, const std::string& face, bool italic, bool underline, bool strikeOut)
 {
     if (height == 0)
         return false;
@@ -119,12 +131,12 @@ bool CFont::CreateFont(int height, int weight, const std::string& face, bool ita
     // A negative height is already an em size.
     const int em = height > 0 ? static_cast<int>(std::lround(cell / kArialCellPerEm)) : cell;
     font.setPixelSize(std::max(1, em));
-    font.setWeight(weight >= 800 ? QFont::Black
-                   : weight >= 700 ? QFont::Bold
-                   : weight >= 600 ? QFont::DemiBold
-                   : weight >= 500 ? QFont::Medium
-                   : weight > 0 && weight <= 300 ? QFont::Light
-                                                 : QFont::Normal);
+    font.setWeight(weight >= 800          ? QFont::Black
+            : weight >= 700               ? QFont::Bold
+            : weight >= 600               ? QFont::DemiBold
+            : weight >= 500               ? QFont::Medium
+            : weight > 0 && weight <= 300 ? QFont::Light
+                                          : QFont::Normal);
     font.setItalic(italic);
     font.setUnderline(underline);
     font.setStrikeOut(strikeOut);
@@ -136,8 +148,8 @@ bool CFont::CreateFont(int height, int weight, const std::string& face, bool ita
 
 bool CFont::CreateFontIndirect(const LOGFONT& lf)
 {
-    return CreateFont(lf.lfHeight, lf.lfWeight, lf.lfFaceName, lf.lfItalic != 0, lf.lfUnderline != 0,
-                      lf.lfStrikeOut != 0);
+    return CreateFont(
+        lf.lfHeight, lf.lfWeight, lf.lfFaceName, lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0);
 }
 
 bool CFont::CreatePointFont(int tenthsOfPoint, const std::string& face, int weight)
@@ -228,8 +240,7 @@ CGdiObject* GetStockObject(int index)
         b.CreateNullBrush();
         return b;
     }();
-    static CPen whitePen(PS_SOLID, 1, RGB(255, 255, 255)), blackPen(PS_SOLID, 1, RGB(0, 0, 0)),
-        nullPen(PS_NULL, 1, 0);
+    static CPen whitePen(PS_SOLID, 1, RGB(255, 255, 255)), blackPen(PS_SOLID, 1, RGB(0, 0, 0)), nullPen(PS_NULL, 1, 0);
     static CFont systemFont = [] {
         CFont f;
         f.CreateFont(16, FW_BOLD, "System");

@@ -15,8 +15,7 @@
 #include "platform/gdi/Geometry.h"
 
 // Pen styles
-constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5,
-              PS_INSIDEFRAME = 6;
+constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5, PS_INSIDEFRAME = 6;
 constexpr int PS_STYLE_MASK = 0x0F;
 constexpr int PS_ENDCAP_ROUND = 0x000, PS_ENDCAP_SQUARE = 0x100, PS_ENDCAP_FLAT = 0x200, PS_ENDCAP_MASK = 0xF00;
 constexpr int PS_JOIN_ROUND = 0x0000, PS_JOIN_BEVEL = 0x1000, PS_JOIN_MITER = 0x2000, PS_JOIN_MASK = 0xF000;
@@ -32,16 +31,17 @@ constexpr int WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 
 
 // System colours (the classic Windows scheme)
 constexpr int COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14,
-              COLOR_BTNFACE = 15, COLOR_3DFACE = 15, COLOR_BTNSHADOW = 16, COLOR_3DSHADOW = 16,
-              COLOR_GRAYTEXT = 17, COLOR_BTNTEXT = 18, COLOR_BTNHIGHLIGHT = 20, COLOR_3DHILIGHT = 20,
-              COLOR_3DHIGHLIGHT = 20, COLOR_3DDKSHADOW = 21, COLOR_3DLIGHT = 22;
+              COLOR_BTNFACE = 15, COLOR_3DFACE = 15, COLOR_BTNSHADOW = 16, COLOR_3DSHADOW = 16, COLOR_GRAYTEXT = 17,
+              COLOR_BTNTEXT = 18, COLOR_BTNHIGHLIGHT = 20, COLOR_3DHILIGHT = 20, COLOR_3DHIGHLIGHT = 20,
+              COLOR_3DDKSHADOW = 21, COLOR_3DLIGHT = 22;
 COLORREF GetSysColor(int index);
 
 QColor ToQColor(COLORREF c);
 QColor ToQColor(const ArgbColor& c);
 COLORREF FromQColor(const QColor& c);
 
-class CGdiObject {
+class CGdiObject
+{
 public:
     enum class Kind { Pen, Brush, Font, Bitmap, Region };
     virtual ~CGdiObject() = default;
@@ -50,7 +50,8 @@ public:
     virtual bool IsCreated() const = 0;
 };
 
-class CPen : public CGdiObject {
+class CPen : public CGdiObject
+{
 public:
     CPen() = default;
     CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
@@ -74,7 +75,8 @@ private:
     bool m_created = false;
 };
 
-class CBrush : public CGdiObject {
+class CBrush : public CGdiObject
+{
 public:
     CBrush() = default;
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
@@ -105,13 +107,14 @@ struct LOGFONT {
     std::string lfFaceName;
 };
 
-class CFont : public CGdiObject {
+class CFont : public CGdiObject
+{
 public:
     // Creates the font; weight 400 is normal, 700 bold. False for a height of 0.
     // Arial and the other Latin faces resolve to Liberation Sans; Chinese text
     // falls back to WenQuanYi Micro Hei.
     bool CreateFont(int height, int weight, const std::string& face, bool italic = false, bool underline = false,
-                    bool strikeOut = false);
+        bool strikeOut = false);
     bool CreateFontIndirect(const LOGFONT& lf);
     // Point size in tenths of a point at 96 dots per inch (90 is 9 points, 12 pixels em).
     bool CreatePointFont(int tenthsOfPoint, const std::string& face, int weight = FW_NORMAL);
@@ -131,7 +134,8 @@ private:
 
 // A bitmap is an image in 32-bit premultiplied ARGB; a monochrome bitmap
 // holds only black and white pixels and follows the monochrome blit rules.
-class CBitmap : public CGdiObject {
+class CBitmap : public CGdiObject
+{
 public:
     // Loads the bitmap resource of this id. False, with an empty bitmap and a
     // reported error, when the id does not exist.
@@ -145,7 +149,7 @@ public:
     Kind GetKind() const override { return Kind::Bitmap; }
     bool IsCreated() const override { return !m_image.isNull(); }
     bool IsMonochrome() const { return m_mono; }
-    CSize GetSize() const { return {m_image.width(), m_image.height()}; }
+    CSize GetSize() const { return { m_image.width(), m_image.height() }; }
     QImage& Image() { return m_image; }
     const QImage& Image() const { return m_image; }
 
@@ -154,7 +158,8 @@ private:
     bool m_mono = false;
 };
 
-class CRgn : public CGdiObject {
+class CRgn : public CGdiObject
+{
 public:
     BOOL CreateRectRgn(int l, int t, int r, int b);
     BOOL CreateRectRgnIndirect(const RECT& r) { return CreateRectRgn(r.left, r.top, r.right, r.bottom); }

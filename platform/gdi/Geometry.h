@@ -19,40 +19,67 @@ struct RECT {
     LONG left = 0, top = 0, right = 0, bottom = 0;
 };
 
-class CPoint : public POINT {
+class CPoint : public POINT
+{
 public:
     constexpr CPoint() = default;
-    constexpr CPoint(int px, int py) : POINT{px, py} {}
-    constexpr CPoint(const POINT& p) : POINT(p) {}
-    explicit CPoint(const QPoint& p) : POINT{p.x(), p.y()} {}
+    constexpr CPoint(int px, int py)
+        : POINT { px, py }
+    {
+    }
+    constexpr CPoint(const POINT& p)
+        : POINT(p)
+    {
+    }
+    explicit CPoint(const QPoint& p)
+        : POINT { p.x(), p.y() }
+    {
+    }
     void Offset(int dx, int dy) { x += dx, y += dy; }
-    QPoint ToQPoint() const { return {x, y}; }
+    QPoint ToQPoint() const { return { x, y }; }
     constexpr bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
-    constexpr CPoint operator+(const CPoint& o) const { return {x + o.x, y + o.y}; }
-    constexpr CPoint operator-(const CPoint& o) const { return {x - o.x, y - o.y}; }
+    constexpr CPoint operator+(const CPoint& o) const { return { x + o.x, y + o.y }; }
+    constexpr CPoint operator-(const CPoint& o) const { return { x - o.x, y - o.y }; }
 };
 
-class CSize : public SIZE {
+class CSize : public SIZE
+{
 public:
     constexpr CSize() = default;
-    constexpr CSize(int w, int h) : SIZE{w, h} {}
+    constexpr CSize(int w, int h)
+        : SIZE { w, h }
+    {
+    }
     constexpr bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
 };
 
-class CRect : public RECT {
+class CRect : public RECT
+{
 public:
     constexpr CRect() = default;
-    constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
-    constexpr CRect(const RECT& r) : RECT(r) {}
-    constexpr CRect(const CPoint& tl, const CSize& s) : RECT{tl.x, tl.y, tl.x + s.cx, tl.y + s.cy} {}
-    explicit CRect(const QRect& r) : RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()} {}
+    constexpr CRect(int l, int t, int r, int b)
+        : RECT { l, t, r, b }
+    {
+    }
+    constexpr CRect(const RECT& r)
+        : RECT(r)
+    {
+    }
+    constexpr CRect(const CPoint& tl, const CSize& s)
+        : RECT { tl.x, tl.y, tl.x + s.cx, tl.y + s.cy }
+    {
+    }
+    explicit CRect(const QRect& r)
+        : RECT { r.x(), r.y(), r.x() + r.width(), r.y() + r.height() }
+    {
+    }
 
     constexpr int Width() const { return right - left; }
     constexpr int Height() const { return bottom - top; }
-    constexpr CSize Size() const { return {Width(), Height()}; }
-    constexpr CPoint TopLeft() const { return {left, top}; }
-    constexpr CPoint BottomRight() const { return {right, bottom}; }
-    constexpr CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
+    constexpr CSize Size() const { return { Width(), Height() }; }
+    constexpr CPoint TopLeft() const { return { left, top }; }
+    constexpr CPoint BottomRight() const { return { right, bottom }; }
+    constexpr CPoint CenterPoint() const { return { (left + right) / 2, (top + bottom) / 2 }; }
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
     constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     constexpr bool PtInRect(const POINT& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
@@ -74,8 +101,8 @@ public:
     // False (and an empty rectangle) when a and b do not overlap.
     bool IntersectRect(const RECT& a, const RECT& b)
     {
-        SetRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom));
+        SetRect(
+            std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom));
         if (IsRectEmpty()) {
             SetRectEmpty();
             return false;
@@ -90,7 +117,7 @@ public:
             *this = a;
         else
             SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                    std::max(a.bottom, b.bottom));
+                std::max(a.bottom, b.bottom));
         return !IsRectEmpty();
     }
     QRect ToQRect() const { return QRect(left, top, Width(), Height()); }

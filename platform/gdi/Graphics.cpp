@@ -2,7 +2,10 @@
 
 #include <QPen>
 
-CGraphics::CGraphics(CDC* dc) : m_dc(dc) {}
+CGraphics::CGraphics(CDC* dc)
+    : m_dc(dc)
+{
+}
 
 void CGraphics::SetClip(const RECT& rect)
 {

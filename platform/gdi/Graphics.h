@@ -12,7 +12,8 @@
 #include "platform/core/Types.h"
 #include "platform/gdi/Dc.h"
 
-class CGraphics {
+class CGraphics
+{
 public:
     explicit CGraphics(CDC* dc);
     // Replaces the clip (logical coordinates, combined with the context's own clipping).

@@ -2,7 +2,8 @@
 
 #include "platform/gdi/Diagnostics.h"
 
-namespace {
+namespace
+{
 CRect ChooseRect(CDC* target, const RECT* rect)
 {
     CRect rc;
@@ -20,7 +21,9 @@ CMemDC::CMemDC(CDC* target, const RECT* rect, BOOL copyFirst)
 }
 
 CMemDC::CMemDC(CDC* target, const RECT* rect, Start start)
-    : m_target(target), m_rect(ChooseRect(target, rect)), m_memoryMode(target != nullptr && !target->IsPrinting())
+    : m_target(target)
+    , m_rect(ChooseRect(target, rect))
+    , m_memoryMode(target != nullptr && !target->IsPrinting())
 {
     if (target == nullptr) {
         ReportError("CMemDC needs a target device context");
@@ -46,8 +49,10 @@ CMemDC::~CMemDC()
 {
     if (m_target == nullptr || !m_memoryMode || !m_bitmap.IsCreated())
         return;
-    m_target->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), this, m_rect.left, m_rect.top,
-                     SRCCOPY);
+    m_target->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), this, m_rect.left, m_rect.top, SRCCOPY);
 }
 
-CMyMemDC::CMyMemDC(CDC* target) : CMemDC(target, nullptr, Start::Blank) {}
+CMyMemDC::CMyMemDC(CDC* target)
+    : CMemDC(target, nullptr, Start::Blank)
+{
+}

@@ -11,7 +11,8 @@
 
 #include "platform/gdi/Dc.h"
 
-class CMemDC : public CDC {
+class CMemDC : public CDC
+{
 public:
     CMemDC(CDC* target, const RECT* rect = nullptr, BOOL copyFirst = FALSE);
     ~CMemDC() override;
@@ -30,7 +31,8 @@ private:
     bool m_memoryMode;
 };
 
-class CMyMemDC : public CMemDC {
+class CMyMemDC : public CMemDC
+{
 public:
     explicit CMyMemDC(CDC* target);
 };

@@ -8,7 +8,8 @@
 
 #include "platform/gdi/Diagnostics.h"
 
-namespace {
+namespace
+{
 const char* KindFolder(ResourceKind kind)
 {
     switch (kind) {
@@ -58,11 +59,20 @@ QString ResourcePath(ResourceKind kind, UINT id)
     return QStringLiteral(":/skins/%1/%2.png").arg(QLatin1String(KindFolder(kind))).arg(id);
 }
 
-bool ResourceExists(ResourceKind kind, UINT id) { return QFile::exists(ResourcePath(kind, id)); }
+bool ResourceExists(ResourceKind kind, UINT id)
+{
+    return QFile::exists(ResourcePath(kind, id));
+}
 
-QImage LoadBitmapResource(UINT id) { return Load(ResourceKind::Bitmap, id); }
+QImage LoadBitmapResource(UINT id)
+{
+    return Load(ResourceKind::Bitmap, id);
+}
 
-QImage LoadPngResource(UINT id) { return Load(ResourceKind::Png, id); }
+QImage LoadPngResource(UINT id)
+{
+    return Load(ResourceKind::Png, id);
+}
 
 HCURSOR LoadCursorResource(UINT id)
 {

@@ -27,7 +27,7 @@ HCURSOR LoadCursorResource(UINT id);
 
 // Standard cursors by their system ids.
 constexpr UINT IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_WAIT = 32514, IDC_CROSS = 32515, IDC_SIZEALL = 32646,
-               IDC_SIZENWSE = 32642, IDC_SIZENESW = 32643, IDC_SIZEWE = 32644, IDC_SIZENS = 32645,
-               IDC_NO = 32648, IDC_HAND = 32649;
+               IDC_SIZENWSE = 32642, IDC_SIZENESW = 32643, IDC_SIZEWE = 32644, IDC_SIZENS = 32645, IDC_NO = 32648,
+               IDC_HAND = 32649;
 // The standard cursor of this id (the arrow for an unknown id); never null.
 HCURSOR LoadStandardCursor(UINT id);

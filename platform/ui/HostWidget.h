@@ -19,7 +19,8 @@
 
 #include "platform/ui/Wnd.h"
 
-class HostBridge {
+class HostBridge
+{
 public:
     virtual ~HostBridge() = default;
     virtual CWnd* Owner() const = 0;
@@ -27,7 +28,8 @@ public:
     virtual void Detach() = 0;
 };
 
-namespace host {
+namespace host
+{
 // Each dispatches one Qt event to the owner as its message(s); base runs the
 // widget's own handling of the event.
 void Mouse(CWnd* owner, QWidget* widget, QMouseEvent* e, const std::function<void()>& base);
@@ -40,12 +42,14 @@ void Leave(CWnd* owner);
 void Init(QWidget* widget);
 } // namespace host
 
-template <class Base>
-class HostWidget : public Base, public HostBridge {
+template <class Base> class HostWidget : public Base, public HostBridge
+{
 public:
     template <class... Args>
     explicit HostWidget(CWnd* owner, bool nativePaint, Args&&... args)
-        : Base(std::forward<Args>(args)...), m_owner(owner), m_nativePaint(nativePaint)
+        : Base(std::forward<Args>(args)...)
+        , m_owner(owner)
+        , m_nativePaint(nativePaint)
     {
         host::Init(this);
     }
@@ -140,7 +144,7 @@ protected:
     {
         if (m_owner == nullptr)
             return Base::closeEvent(e);
-        e->ignore();  // the window closes itself (or not) in WM_CLOSE
+        e->ignore(); // the window closes itself (or not) in WM_CLOSE
         m_owner->HostClose();
     }
     void timerEvent(QTimerEvent* e) override

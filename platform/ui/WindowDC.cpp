@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-CClientDC::CClientDC(CWnd* wnd) : m_wnd(wnd)
+CClientDC::CClientDC(CWnd* wnd)
+    : m_wnd(wnd)
 {
     if (wnd != nullptr && wnd->GetSafeHwnd() != nullptr && !wnd->Surface().isNull())
         AttachImage(&wnd->Surface());
@@ -23,7 +24,8 @@ QImage CClientDC::ReadDevice(const QRect& deviceRect) const
     return m_wnd->ComposedImage(CRect(deviceRect));
 }
 
-CPaintDC::CPaintDC(CWnd* wnd) : CClientDC(wnd)
+CPaintDC::CPaintDC(CWnd* wnd)
+    : CClientDC(wnd)
 {
     if (wnd == nullptr || GetImage() == nullptr)
         return;

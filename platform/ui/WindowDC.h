@@ -9,7 +9,8 @@
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Wnd.h"
 
-class CClientDC : public CDC {
+class CClientDC : public CDC
+{
 public:
     explicit CClientDC(CWnd* wnd);
     ~CClientDC() override;
@@ -21,14 +22,19 @@ protected:
 };
 
 // The whole window; windows have no frame of their own, so as CClientDC.
-class CWindowDC : public CClientDC {
+class CWindowDC : public CClientDC
+{
 public:
-    explicit CWindowDC(CWnd* wnd) : CClientDC(wnd) {}
+    explicit CWindowDC(CWnd* wnd)
+        : CClientDC(wnd)
+    {
+    }
 };
 
 // For OnPaint: clipped to the update region; erases first (WM_ERASEBKGND)
 // when the invalidation asked for it, and validates the region.
-class CPaintDC : public CClientDC {
+class CPaintDC : public CClientDC
+{
 public:
     explicit CPaintDC(CWnd* wnd);
     // The update region's bounding rectangle.

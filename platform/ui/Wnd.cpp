@@ -18,7 +18,8 @@
 #include "platform/ui/HostWidget.h"
 #include "platform/ui/WindowDC.h"
 
-namespace {
+namespace
+{
 
 // ---- handles ----
 struct Registry {
@@ -57,14 +58,20 @@ bool Exists(HWND hwnd)
 }
 
 // ---- posting ----
-class PostedMessage : public QEvent {
+class PostedMessage : public QEvent
+{
 public:
     static QEvent::Type TypeId()
     {
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
-    PostedMessage(HWND h, UINT m, WPARAM w, LPARAM l) : QEvent(TypeId()), hwnd(h), message(m), wParam(w), lParam(l)
+    PostedMessage(HWND h, UINT m, WPARAM w, LPARAM l)
+        : QEvent(TypeId())
+        , hwnd(h)
+        , message(m)
+        , wParam(w)
+        , lParam(l)
     {
     }
     HWND hwnd;
@@ -74,7 +81,8 @@ public:
 };
 
 // Receives posted messages on the user-interface thread.
-class Pump : public QObject {
+class Pump : public QObject
+{
 protected:
     void customEvent(QEvent* e) override
     {
@@ -86,7 +94,7 @@ protected:
     }
 };
 
-std::atomic<Pump*> g_pump{nullptr};
+std::atomic<Pump*> g_pump { nullptr };
 
 // Sends WM_DISPLAYCHANGE (32 bits per pixel, new width and height) to every top-level window.
 void BroadcastDisplayChange(const QRect& geometry)
@@ -110,7 +118,7 @@ void EnsurePump()
 {
     if (g_pump.load() != nullptr || QCoreApplication::instance() == nullptr)
         return;
-    auto* pump = new Pump;  // lives for the process
+    auto* pump = new Pump; // lives for the process
     pump->moveToThread(QCoreApplication::instance()->thread());
     if (QScreen* screen = QGuiApplication::primaryScreen())
         QObject::connect(screen, &QScreen::geometryChanged, pump, BroadcastDisplayChange);
@@ -195,15 +203,22 @@ UINT VirtualKey(int key)
 }
 
 // The offscreen platform cannot grab; there the window layer's own routing suffices.
-bool CanGrab() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+bool CanGrab()
+{
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
 
-bool IsPlainWidget(const QWidget* w) { return w->metaObject() == &QWidget::staticMetaObject; }
+bool IsPlainWidget(const QWidget* w)
+{
+    return w->metaObject() == &QWidget::staticMetaObject;
+}
 
 } // namespace
 
 // ---------------------------------------------------------------- host events
 
-namespace host {
+namespace host
+{
 
 void Init(QWidget* widget)
 {
@@ -233,9 +248,7 @@ void Mouse(CWnd* owner, QWidget* widget, QMouseEvent* e, const std::function<voi
         message = b == Qt::RightButton ? WM_RBUTTONUP : b == Qt::MiddleButton ? WM_MBUTTONUP : WM_LBUTTONUP;
         break;
     case QEvent::MouseButtonDblClick:
-        message = b == Qt::RightButton    ? WM_RBUTTONDBLCLK
-                  : b == Qt::MiddleButton ? WM_MBUTTONDBLCLK
-                                          : WM_LBUTTONDBLCLK;
+        message = b == Qt::RightButton ? WM_RBUTTONDBLCLK : b == Qt::MiddleButton ? WM_MBUTTONDBLCLK : WM_LBUTTONDBLCLK;
         break;
     default:
         break;
@@ -251,18 +264,19 @@ void Mouse(CWnd* owner, QWidget* widget, QMouseEvent* e, const std::function<voi
         if (inside != target->IsMouseInside())
             target->HostMouseInside(inside);
     }
-    if (g_capture == nullptr && (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN ||
-                                 message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)) {
+    if (g_capture == nullptr
+        && (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN
+            || message == WM_MBUTTONDOWN)) {
         CWnd* saved = g_cursorTarget;
         g_cursorTarget = target;
         target->DispatchFromHost(WM_SETCURSOR, reinterpret_cast<WPARAM>(target->GetSafeHwnd()),
-                                 MAKELPARAM(HTCLIENT, static_cast<int>(message)), kNoBase);
+            MAKELPARAM(HTCLIENT, static_cast<int>(message)), kNoBase);
         g_cursorTarget = saved;
         if (target->GetSafeHwnd() == nullptr)
             return;
     }
     target->DispatchFromHost(message, MouseFlags(e->buttons(), e->modifiers()), MAKELPARAM(local.x(), local.y()),
-                             redirected ? kNoBase : base);
+        redirected ? kNoBase : base);
     e->accept();
 }
 
@@ -271,8 +285,9 @@ void Wheel(CWnd* owner, QWidget*, QWheelEvent* e, const std::function<void()>& b
     const QPoint global = e->globalPosition().toPoint();
     const int delta = e->angleDelta().y();
     e->accept();
-    owner->DispatchFromHost(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseFlags(e->buttons(), e->modifiers())), delta),
-                            MAKELPARAM(global.x(), global.y()), base);
+    owner->DispatchFromHost(WM_MOUSEWHEEL,
+        MAKEWPARAM(static_cast<int>(MouseFlags(e->buttons(), e->modifiers())), delta),
+        MAKELPARAM(global.x(), global.y()), base);
 }
 
 void Key(CWnd* owner, QKeyEvent* e, bool down, const std::function<void()>& base)
@@ -310,7 +325,7 @@ void Key(CWnd* owner, QKeyEvent* e, bool down, const std::function<void()>& base
         }
     }
     if (ran && owner->GetWidget() != nullptr && !IsPlainWidget(owner->GetWidget()))
-        return;  // the control's own handling decided about propagation
+        return; // the control's own handling decided about propagation
     e->accept();
 }
 
@@ -324,8 +339,8 @@ void Focus(CWnd* owner, QFocusEvent* e, bool in, const std::function<void()>& ba
     } else {
         // s_focus keeps this window: the next WM_SETFOCUS names it as the old one.
         CWnd* next = CWnd::FromWidget(QApplication::focusWidget());
-        owner->DispatchFromHost(WM_KILLFOCUS, reinterpret_cast<WPARAM>(next != nullptr ? next->GetSafeHwnd() : nullptr),
-                                0, base);
+        owner->DispatchFromHost(
+            WM_KILLFOCUS, reinterpret_cast<WPARAM>(next != nullptr ? next->GetSafeHwnd() : nullptr), 0, base);
     }
     (void)e;
 }
@@ -348,7 +363,10 @@ void Leave(CWnd* owner)
 
 CWnd::CWnd() = default;
 
-CWnd::~CWnd() { DestroyWindow(); }
+CWnd::~CWnd()
+{
+    DestroyWindow();
+}
 
 CWnd* CWnd::FromHandle(HWND hwnd)
 {
@@ -593,7 +611,10 @@ BOOL CWnd::EnableWindow(BOOL enable)
     return wasDisabled ? TRUE : FALSE;
 }
 
-BOOL CWnd::IsWindowEnabled() const { return m_widget != nullptr && m_widget->isEnabled(); }
+BOOL CWnd::IsWindowEnabled() const
+{
+    return m_widget != nullptr && m_widget->isEnabled();
+}
 
 void CWnd::ApplyGeometry(const QRect& geometry)
 {
@@ -745,13 +766,16 @@ int CWnd::SetWindowRgn(const QRegion* region, BOOL redraw)
     if (region == nullptr)
         m_widget->clearMask();
     else
-        m_widget->setMask(region->isEmpty() ? QRegion(-1, -1, 1, 1) : *region);  // empty: nothing shows
+        m_widget->setMask(region->isEmpty() ? QRegion(-1, -1, 1, 1) : *region); // empty: nothing shows
     if (redraw)
         Invalidate(TRUE);
     return 1;
 }
 
-void CWnd::Invalidate(BOOL erase) { InvalidateRect(nullptr, erase); }
+void CWnd::Invalidate(BOOL erase)
+{
+    InvalidateRect(nullptr, erase);
+}
 
 void CWnd::InvalidateRect(const RECT* rect, BOOL erase)
 {
@@ -778,7 +802,10 @@ void CWnd::InvalidateRect(const RECT* rect, BOOL erase)
     }
 }
 
-CDC* CWnd::GetDC() { return m_hWnd != nullptr ? new CClientDC(this) : nullptr; }
+CDC* CWnd::GetDC()
+{
+    return m_hWnd != nullptr ? new CClientDC(this) : nullptr;
+}
 
 int CWnd::ReleaseDC(CDC* dc)
 {
@@ -799,7 +826,10 @@ void CWnd::ValidateRect(const RECT* rect)
         m_invalid -= CRect(*rect).ToQRect();
 }
 
-bool CWnd::TakeErasePending() { return std::exchange(m_erasePending, false); }
+bool CWnd::TakeErasePending()
+{
+    return std::exchange(m_erasePending, false);
+}
 
 void CWnd::DispatchPaint()
 {
@@ -815,7 +845,10 @@ void CWnd::DispatchPaint()
         m_widget->update(painted.boundingRect() | m_invalid.boundingRect());
 }
 
-void CWnd::UpdateWindow() { DispatchPaint(); }
+void CWnd::UpdateWindow()
+{
+    DispatchPaint();
+}
 
 BOOL CWnd::RedrawWindow(const RECT* rect, UINT flags)
 {
@@ -865,7 +898,8 @@ QImage CWnd::ComposedImage(const RECT& rect) const
     if (m_widget == nullptr || out.isNull())
         return out;
     std::vector<const CWnd*> chain;
-    for (const CWnd* w = this; w != nullptr && w->m_widget != nullptr; w = w->m_widget->isWindow() ? nullptr : w->m_parent)
+    for (const CWnd* w = this; w != nullptr && w->m_widget != nullptr;
+         w = w->m_widget->isWindow() ? nullptr : w->m_parent)
         chain.push_back(w);
     QPainter p(&out);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -883,7 +917,10 @@ void CWnd::SetBackgroundColor(COLORREF color)
     m_bkColor = color;
 }
 
-void CWnd::ClearBackgroundColor() { m_hasBackground = false; }
+void CWnd::ClearBackgroundColor()
+{
+    m_hasBackground = false;
+}
 
 CWnd* CWnd::SetFocus()
 {
@@ -893,7 +930,10 @@ CWnd* CWnd::SetFocus()
     return old;
 }
 
-CWnd* CWnd::GetFocus() { return FromWidget(QApplication::focusWidget()); }
+CWnd* CWnd::GetFocus()
+{
+    return FromWidget(QApplication::focusWidget());
+}
 
 CWnd* CWnd::SetCapture()
 {
@@ -911,7 +951,10 @@ CWnd* CWnd::SetCapture()
     return old;
 }
 
-CWnd* CWnd::GetCapture() { return g_capture; }
+CWnd* CWnd::GetCapture()
+{
+    return g_capture;
+}
 
 BOOL CWnd::ReleaseCapture()
 {
@@ -956,8 +999,9 @@ bool CWnd::HostTimer(int qtTimerId)
         if ((m_trackFlags & TME_HOVER) && m_mouseInside) {
             m_trackFlags &= ~TME_HOVER;
             const QPoint p = m_widget->mapFromGlobal(QCursor::pos());
-            DispatchFromHost(WM_MOUSEHOVER, MouseFlags(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()),
-                             MAKELPARAM(p.x(), p.y()), kNoBase);
+            DispatchFromHost(WM_MOUSEHOVER,
+                MouseFlags(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()),
+                MAKELPARAM(p.x(), p.y()), kNoBase);
         }
         return true;
     }
@@ -986,8 +1030,8 @@ BOOL CWnd::TrackMouseEvent(DWORD flags, DWORD hoverTimeMs)
     if (flags & TME_HOVER) {
         if (m_hoverTimer != 0)
             m_widget->killTimer(m_hoverTimer);
-        m_hoverTimer = m_widget->startTimer(static_cast<int>(hoverTimeMs == HOVER_DEFAULT ? 400 : std::max<DWORD>(1, hoverTimeMs)),
-                                            Qt::PreciseTimer);
+        m_hoverTimer = m_widget->startTimer(
+            static_cast<int>(hoverTimeMs == HOVER_DEFAULT ? 400 : std::max<DWORD>(1, hoverTimeMs)), Qt::PreciseTimer);
     }
     return TRUE;
 }
@@ -1024,7 +1068,7 @@ LRESULT CWnd::DispatchFromHost(UINT message, WPARAM wParam, LPARAM lParam, const
 {
     if (m_hWnd == nullptr)
         return 0;
-    m_dispatch.push_back({message, wParam, lParam, base ? &base : nullptr, false});
+    m_dispatch.push_back({ message, wParam, lParam, base ? &base : nullptr, false });
     ++g_dispatchDepth;
     const HWND self = m_hWnd;
     const LRESULT result = WindowProc(message, wParam, lParam);
@@ -1096,7 +1140,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CWnd::HostClose() { SendMessage(WM_CLOSE); }
+void CWnd::HostClose()
+{
+    SendMessage(WM_CLOSE);
+}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -1117,7 +1164,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE:
         OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
-               HIWORD(static_cast<std::uintptr_t>(lParam)));
+            HIWORD(static_cast<std::uintptr_t>(lParam)));
         return 0;
     case WM_MOVE:
         OnMove(pt.x, pt.y);
@@ -1165,15 +1212,15 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
-                  HIWORD(static_cast<std::uintptr_t>(lParam)));
+            HIWORD(static_cast<std::uintptr_t>(lParam)));
         return 0;
     case WM_KEYUP:
         OnKeyUp(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
-                HIWORD(static_cast<std::uintptr_t>(lParam)));
+            HIWORD(static_cast<std::uintptr_t>(lParam)));
         return 0;
     case WM_CHAR:
         OnChar(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
-               HIWORD(static_cast<std::uintptr_t>(lParam)));
+            HIWORD(static_cast<std::uintptr_t>(lParam)));
         return 0;
     case WM_SETFOCUS:
         OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
@@ -1183,7 +1230,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETCURSOR:
         return OnSetCursor(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(static_cast<std::uintptr_t>(lParam)),
-                           HIWORD(static_cast<std::uintptr_t>(lParam)));
+            HIWORD(static_cast<std::uintptr_t>(lParam)));
     case WM_CAPTURECHANGED:
         OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam)));
         return 0;
@@ -1199,37 +1246,130 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-int CWnd::OnCreate() { return static_cast<int>(Default()); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
-void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnMove(int, int) { Default(); }
-void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
-void CWnd::OnEnable(BOOL) { Default(); }
-void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnMButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnMButtonUp(UINT, CPoint) { Default(); }
-BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
-void CWnd::OnMouseHover(UINT, CPoint) { Default(); }
-void CWnd::OnMouseLeave() { Default(); }
-void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
-void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSetFocus(CWnd*) { Default(); }
-void CWnd::OnKillFocus(CWnd*) { Default(); }
-BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
-void CWnd::OnCaptureChanged(CWnd*) { Default(); }
-UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
-BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
-void CWnd::OnClose() { Default(); }
+int CWnd::OnCreate()
+{
+    return static_cast<int>(Default());
+}
+void CWnd::OnDestroy()
+{
+    Default();
+}
+void CWnd::OnPaint()
+{
+    Default();
+}
+BOOL CWnd::OnEraseBkgnd(CDC*)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnTimer(UINT_PTR)
+{
+    Default();
+}
+void CWnd::OnSize(UINT, int, int)
+{
+    Default();
+}
+void CWnd::OnMove(int, int)
+{
+    Default();
+}
+void CWnd::OnShowWindow(BOOL, UINT)
+{
+    Default();
+}
+void CWnd::OnEnable(BOOL)
+{
+    Default();
+}
+void CWnd::OnMouseMove(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnLButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnLButtonUp(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnLButtonDblClk(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnRButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnRButtonUp(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnRButtonDblClk(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnMButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnMButtonUp(UINT, CPoint)
+{
+    Default();
+}
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnMouseHover(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnMouseLeave()
+{
+    Default();
+}
+void CWnd::OnKeyDown(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnKeyUp(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnChar(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnSetFocus(CWnd*)
+{
+    Default();
+}
+void CWnd::OnKillFocus(CWnd*)
+{
+    Default();
+}
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnCaptureChanged(CWnd*)
+{
+    Default();
+}
+UINT CWnd::OnGetDlgCode()
+{
+    return static_cast<UINT>(Default());
+}
+BOOL CWnd::OnCommand(WPARAM, LPARAM)
+{
+    return FALSE;
+}
+void CWnd::OnClose()
+{
+    Default();
+}
 
 // ---------------------------------------------------------------- functions
 
@@ -1258,11 +1398,20 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return wnd != nullptr ? wnd->SendMessage(message, wParam, lParam) : 0;
 }
 
-BOOL IsWindow(HWND hwnd) { return Exists(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd)
+{
+    return Exists(hwnd) ? TRUE : FALSE;
+}
 
-HWND GetCapture() { return g_capture != nullptr ? g_capture->GetSafeHwnd() : nullptr; }
+HWND GetCapture()
+{
+    return g_capture != nullptr ? g_capture->GetSafeHwnd() : nullptr;
+}
 
-BOOL ReleaseCapture() { return CWnd::ReleaseCapture(); }
+BOOL ReleaseCapture()
+{
+    return CWnd::ReleaseCapture();
+}
 
 HWND GetFocus()
 {
@@ -1284,7 +1433,10 @@ HCURSOR SetCursor(HCURSOR cursor)
     return old;
 }
 
-HCURSOR GetCursor() { return g_cursor; }
+HCURSOR GetCursor()
+{
+    return g_cursor;
+}
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* request)
 {

@@ -58,7 +58,8 @@ class CFont;
 class CRgn;
 class CWnd;
 
-class CWnd {
+class CWnd
+{
 public:
     CWnd();
     virtual ~CWnd();
@@ -70,8 +71,7 @@ public:
     // parent's client coordinates), otherwise a top-level window (rect in
     // screen coordinates) owned by parent when given. False when the window
     // exists already, a child has no created parent, or OnCreate refuses.
-    virtual BOOL CreateEx(DWORD exStyle, const std::string& text, DWORD style, const RECT& rect, CWnd* parent,
-                          UINT id);
+    virtual BOOL CreateEx(DWORD exStyle, const std::string& text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, const std::string& text = {})
     {
         return CreateEx(0, text, style, rect, parent, id);
@@ -201,7 +201,7 @@ protected:
     // processing of WM_PAINT, and what OnPaint draws lies on top.
     virtual QWidget* CreateHost(QWidget* parent, bool topLevel);
     // Called when the text changed (WM_SETTEXT's default processing).
-    virtual void OnTextChanged() {}
+    virtual void OnTextChanged() { }
     LRESULT Default();
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -270,7 +270,7 @@ private:
     DWORD m_trackFlags = 0;
     int m_hoverTimer = 0;
     QSize m_lastSize;
-    std::map<UINT_PTR, int> m_timers;  // id -> Qt timer id
+    std::map<UINT_PTR, int> m_timers; // id -> Qt timer id
     std::vector<Dispatch> m_dispatch;
     bool m_destroying = false;
 };

@@ -14,7 +14,8 @@
 #include "res/DialogScales.h"
 #include "res/SkinTable.h"
 
-namespace {
+namespace
+{
 
 TEST(SkinTable, EveryEntryIsBuiltWithItsSizeAndLanguage)
 {
@@ -66,7 +67,7 @@ TEST(SkinTable, LanguagePairsDifferOnlyInTheirWords)
 
 TEST(SkinTable, SliderThumbsKeepTheKeyColourInTheirCorner)
 {
-    for (const UINT id : {218u, 219u}) {
+    for (const UINT id : { 218u, 219u }) {
         const res::SkinEntry* e = res::FindSkin(ResourceKind::Bitmap, id);
         ASSERT_NE(e, nullptr);
         const QImage image = LoadBitmapResource(id);
@@ -114,14 +115,14 @@ TEST(DialogUnits, TemplateFontsAndTheSurfaceFactors)
     };
     const Case cases[] = {
         // The surface: its 852 x 389 units are its 1280 x 686 pixel background.
-        {101, "Arial", 8, CRect(0, 0, 852, 389), CRect(0, 0, 1280, 686)},
-        {101, "Arial", 8, CRect(140, 2, 160, 12), CRect(210, 4, 240, 21)},
+        { 101, "Arial", 8, CRect(0, 0, 852, 389), CRect(0, 0, 1280, 686) },
+        { 101, "Arial", 8, CRect(140, 2, 160, 12), CRect(210, 4, 240, 21) },
         // System 10: 249 x 115 units hold the 500 x 228 preset window background.
-        {0, "System", 10, CRect(0, 0, 249, 115), CRect(0, 0, 498, 230)},
+        { 0, "System", 10, CRect(0, 0, 249, 115), CRect(0, 0, 498, 230) },
         // Arial 10: 285 x 117 units for the 500 x 228 firmware window background.
-        {0, "Arial", 10, CRect(0, 0, 285, 117), CRect(0, 0, 499, 234)},
-        {0, "Arial", 7, CRect(39, 23, 61, 32), CRect(49, 35, 76, 48)},
-        {0, "MS Sans Serif", 8, CRect(0, 0, 4, 8), CRect(0, 0, 6, 13)},
+        { 0, "Arial", 10, CRect(0, 0, 285, 117), CRect(0, 0, 499, 234) },
+        { 0, "Arial", 7, CRect(39, 23, 61, 32), CRect(49, 35, 76, 48) },
+        { 0, "MS Sans Serif", 8, CRect(0, 0, 4, 8), CRect(0, 0, 6, 13) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);

@@ -6,20 +6,24 @@
 
 #include "platform/gdi/GdiObjects.h"
 
-namespace {
+namespace
+{
 
-QColor C(COLORREF c) { return ToQColor(c); }
+QColor C(COLORREF c)
+{
+    return ToQColor(c);
+}
 
 void HandCursor(QPainter& p, const res::SkinEntry& e)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath hand;
-    hand.addRoundedRect(QRectF(8.5, 1.5, 5, 16), 2.5, 2.5);    // index finger
-    hand.addRoundedRect(QRectF(13.5, 9.5, 4, 9), 2, 2);        // middle finger
-    hand.addRoundedRect(QRectF(17.5, 10.5, 4, 8), 2, 2);       // ring finger
-    hand.addRoundedRect(QRectF(21.5, 11.5, 4, 8), 2, 2);       // little finger
-    hand.addRoundedRect(QRectF(8.5, 15.5, 17, 13), 4, 4);      // palm
-    hand.addRoundedRect(QRectF(4.5, 14.5, 6, 4), 2, 2);        // thumb
+    hand.addRoundedRect(QRectF(8.5, 1.5, 5, 16), 2.5, 2.5); // index finger
+    hand.addRoundedRect(QRectF(13.5, 9.5, 4, 9), 2, 2); // middle finger
+    hand.addRoundedRect(QRectF(17.5, 10.5, 4, 8), 2, 2); // ring finger
+    hand.addRoundedRect(QRectF(21.5, 11.5, 4, 8), 2, 2); // little finger
+    hand.addRoundedRect(QRectF(8.5, 15.5, 17, 13), 4, 4); // palm
+    hand.addRoundedRect(QRectF(4.5, 14.5, 6, 4), 2, 2); // thumb
     hand = hand.simplified();
     p.setPen(QPen(C(e.ink), 1.2));
     p.setBrush(C(e.fill));
@@ -71,7 +75,7 @@ void ComboFace(QPainter& p, const res::SkinEntry& e)
     p.setPen(Qt::NoPen);
     p.setBrush(C(e.ink));
     const double cx = e.width - 9.5, cy = e.height / 2.0;
-    const QPointF arrow[] = {{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 3}};
+    const QPointF arrow[] = { { cx - 4, cy - 2 }, { cx + 4, cy - 2 }, { cx, cy + 3 } };
     p.drawPolygon(arrow, 3);
 }
 
@@ -96,9 +100,9 @@ void Background(QPainter& p, const res::SkinEntry& e)
     p.fillRect(0, 0, e.width, 28, C(e.fill));
     p.fillRect(0, 28, e.width, 1, C(e.ink));
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies({ QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei") });
     if (e.lang == res::SkinLang::Chinese)
-        font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Liberation Sans")});
+        font.setFamilies({ QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Liberation Sans") });
     font.setPixelSize(16);
     font.setBold(true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -146,4 +150,7 @@ QImage PaintSkin(const res::SkinEntry& e)
     return image;
 }
 
-QPoint CursorHotSpot(const res::SkinEntry&) { return {10, 2}; }
+QPoint CursorHotSpot(const res::SkinEntry&)
+{
+    return { 10, 2 };
+}

@@ -15,7 +15,8 @@
 #include "SkinPainter.h"
 #include "res/SkinTable.h"
 
-namespace {
+namespace
+{
 const char* Folder(ResourceKind kind)
 {
     switch (kind) {
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    for (const char* f : {"bmp", "png", "cur"})
+    for (const char* f : { "bmp", "png", "cur" })
         out.mkpath(QString::fromLatin1(f));
 
     QString qrc;

@@ -9,12 +9,13 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/MemDC.h"
 
-namespace {
+namespace
+{
 
 constexpr COLORREF kGround = RGB(10, 20, 30);
 
 struct Canvas {
-    QImage image{40, 30, QImage::Format_ARGB32_Premultiplied};
+    QImage image { 40, 30, QImage::Format_ARGB32_Premultiplied };
     CDC dc;
     Canvas()
     {
@@ -39,10 +40,12 @@ void MakeBitmap(CBitmap& bm, int w, int h, const std::function<COLORREF(int, int
 struct DrawCase {
     const char* name;
     std::function<void(CDC&)> draw;
-    std::vector<std::tuple<int, int, COLORREF>> expected;  // x, y, colour
+    std::vector<std::tuple<int, int, COLORREF>> expected; // x, y, colour
 };
 
-class DrawingTable : public ::testing::TestWithParam<DrawCase> {};
+class DrawingTable : public ::testing::TestWithParam<DrawCase>
+{
+};
 
 TEST_P(DrawingTable, PixelsMatch)
 {
@@ -182,8 +185,8 @@ TEST(Drawing, BlitsCombineByRasterOperation)
         COLORREF expected;
     };
     const COLORREF dst = RGB(0x3C, 0xFF, 0x0F);
-    for (const Case& c : {Case{SRCCOPY, RGB(0xF0, 0x0F, 0x33)}, Case{SRCAND, RGB(0x30, 0x0F, 0x03)},
-                          Case{SRCPAINT, RGB(0xFC, 0xFF, 0x3F)}, Case{SRCINVERT, RGB(0xCC, 0xF0, 0x3C)}}) {
+    for (const Case& c : { Case { SRCCOPY, RGB(0xF0, 0x0F, 0x33) }, Case { SRCAND, RGB(0x30, 0x0F, 0x03) },
+             Case { SRCPAINT, RGB(0xFC, 0xFF, 0x3F) }, Case { SRCINVERT, RGB(0xCC, 0xF0, 0x3C) } }) {
         Canvas canvas;
         canvas.dc.FillSolidRect(CRect(0, 0, 10, 10), dst);
         canvas.dc.BitBlt(4, 4, 1, 1, &srcDC, 0, 0, c.rop);
@@ -243,7 +246,7 @@ TEST(Drawing, ColourKeyMaskDrawsAroundTheKeyColour)
 TEST(Drawing, StretchedBitmapTakesTheNearestPixels)
 {
     CBitmap src;
-    const COLORREF quad[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+    const COLORREF quad[4] = { RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0) };
     MakeBitmap(src, 2, 2, [&](int x, int y) { return quad[y * 2 + x]; });
     CDC srcDC;
     srcDC.CreateCompatibleDC(nullptr);
@@ -265,7 +268,7 @@ TEST(Drawing, StretchedBitmapTakesTheNearestPixels)
 
 TEST(Drawing, MemoryDcCopiesBackOnceWithOrWithoutTheFirstCopy)
 {
-    for (const BOOL copyFirst : {TRUE, FALSE}) {
+    for (const BOOL copyFirst : { TRUE, FALSE }) {
         Canvas canvas;
         canvas.dc.SetBkColor(RGB(250, 250, 250));
         canvas.dc.SetPixel(6, 6, RGB(7, 7, 7));
@@ -273,11 +276,11 @@ TEST(Drawing, MemoryDcCopiesBackOnceWithOrWithoutTheFirstCopy)
             CRect area(5, 5, 15, 15);
             CMemDC mem(&canvas.dc, &area, copyFirst);
             mem.FillSolidRect(CRect(10, 10, 12, 12), RGB(100, 0, 0));
-            EXPECT_EQ(canvas.At(10, 10), kGround);  // nothing reaches the target before the end
+            EXPECT_EQ(canvas.At(10, 10), kGround); // nothing reaches the target before the end
         }
         EXPECT_EQ(canvas.At(10, 10), RGB(100, 0, 0));
         EXPECT_EQ(canvas.At(6, 6), copyFirst ? RGB(7, 7, 7) : RGB(250, 250, 250));
-        EXPECT_EQ(canvas.At(4, 4), kGround);  // outside the rectangle
+        EXPECT_EQ(canvas.At(4, 4), kGround); // outside the rectangle
     }
 }
 
@@ -286,8 +289,8 @@ TEST(Drawing, AntiAliasedCurveBlendsItsEdges)
     Canvas canvas;
     CGraphics g(&canvas.dc);
     g.SetClip(CRect(0, 0, 20, 30));
-    const QPointF line[] = {{0.0, 0.0}, {39.0, 29.0}};
-    g.DrawLines(ArgbColor{255, 255, 255, 255}, 2.0, line, 2);
+    const QPointF line[] = { { 0.0, 0.0 }, { 39.0, 29.0 } };
+    g.DrawLines(ArgbColor { 255, 255, 255, 255 }, 2.0, line, 2);
     int partial = 0, full = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
@@ -296,7 +299,7 @@ TEST(Drawing, AntiAliasedCurveBlendsItsEdges)
                 ++full;
             else if (c != kGround) {
                 ++partial;
-                EXPECT_LT(x, 20);  // clipped
+                EXPECT_LT(x, 20); // clipped
             }
         }
     EXPECT_GT(partial, 0);

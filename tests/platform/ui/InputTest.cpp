@@ -11,50 +11,52 @@
 #include "TestApp.h"
 #include "platform/ui/Wnd.h"
 
-namespace {
+namespace
+{
 
 struct Msg {
     UINT message;
-    UINT flags;  // mouse flags, key code or character
+    UINT flags; // mouse flags, key code or character
     CPoint point;
-    int extra;   // wheel delta, key flags
+    int extra; // wheel delta, key flags
     bool operator==(const Msg&) const = default;
 };
 
-class InputWnd : public CWnd {
+class InputWnd : public CWnd
+{
 public:
     std::vector<Msg> log;
     HCURSOR cursor = nullptr;
     CWnd* focusPeer = nullptr;
 
 protected:
-    void OnMouseMove(UINT f, CPoint p) override { log.push_back({WM_MOUSEMOVE, f, p, 0}); }
-    void OnLButtonDown(UINT f, CPoint p) override { log.push_back({WM_LBUTTONDOWN, f, p, 0}); }
-    void OnLButtonUp(UINT f, CPoint p) override { log.push_back({WM_LBUTTONUP, f, p, 0}); }
-    void OnLButtonDblClk(UINT f, CPoint p) override { log.push_back({WM_LBUTTONDBLCLK, f, p, 0}); }
-    void OnRButtonDown(UINT f, CPoint p) override { log.push_back({WM_RBUTTONDOWN, f, p, 0}); }
-    void OnRButtonUp(UINT f, CPoint p) override { log.push_back({WM_RBUTTONUP, f, p, 0}); }
+    void OnMouseMove(UINT f, CPoint p) override { log.push_back({ WM_MOUSEMOVE, f, p, 0 }); }
+    void OnLButtonDown(UINT f, CPoint p) override { log.push_back({ WM_LBUTTONDOWN, f, p, 0 }); }
+    void OnLButtonUp(UINT f, CPoint p) override { log.push_back({ WM_LBUTTONUP, f, p, 0 }); }
+    void OnLButtonDblClk(UINT f, CPoint p) override { log.push_back({ WM_LBUTTONDBLCLK, f, p, 0 }); }
+    void OnRButtonDown(UINT f, CPoint p) override { log.push_back({ WM_RBUTTONDOWN, f, p, 0 }); }
+    void OnRButtonUp(UINT f, CPoint p) override { log.push_back({ WM_RBUTTONUP, f, p, 0 }); }
     BOOL OnMouseWheel(UINT f, short delta, CPoint p) override
     {
         CPoint client = p;
         ScreenToClient(&client);
-        log.push_back({WM_MOUSEWHEEL, f, client, delta});
+        log.push_back({ WM_MOUSEWHEEL, f, client, delta });
         return TRUE;
     }
-    void OnMouseLeave() override { log.push_back({WM_MOUSELEAVE, 0, {}, 0}); }
-    void OnMouseHover(UINT f, CPoint) override { log.push_back({WM_MOUSEHOVER, f, {}, 0}); }
-    void OnKeyDown(UINT key, UINT, UINT flags) override { log.push_back({WM_KEYDOWN, key, {}, int(flags)}); }
-    void OnKeyUp(UINT key, UINT, UINT flags) override { log.push_back({WM_KEYUP, key, {}, int(flags)}); }
-    void OnChar(UINT ch, UINT, UINT) override { log.push_back({WM_CHAR, ch, {}, 0}); }
+    void OnMouseLeave() override { log.push_back({ WM_MOUSELEAVE, 0, {}, 0 }); }
+    void OnMouseHover(UINT f, CPoint) override { log.push_back({ WM_MOUSEHOVER, f, {}, 0 }); }
+    void OnKeyDown(UINT key, UINT, UINT flags) override { log.push_back({ WM_KEYDOWN, key, {}, int(flags) }); }
+    void OnKeyUp(UINT key, UINT, UINT flags) override { log.push_back({ WM_KEYUP, key, {}, int(flags) }); }
+    void OnChar(UINT ch, UINT, UINT) override { log.push_back({ WM_CHAR, ch, {}, 0 }); }
     void OnSetFocus(CWnd* old) override
     {
         focusPeer = old;
-        log.push_back({WM_SETFOCUS, 0, {}, 0});
+        log.push_back({ WM_SETFOCUS, 0, {}, 0 });
     }
     void OnKillFocus(CWnd* next) override
     {
         focusPeer = next;
-        log.push_back({WM_KILLFOCUS, 0, {}, 0});
+        log.push_back({ WM_KILLFOCUS, 0, {}, 0 });
     }
     BOOL OnSetCursor(CWnd*, UINT hit, UINT message) override
     {
@@ -65,7 +67,8 @@ protected:
     }
 };
 
-class InputTest : public ::testing::Test {
+class InputTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -77,7 +80,7 @@ protected:
     }
 
     static void Mouse(CWnd& w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
-                      Qt::KeyboardModifiers mods = Qt::NoModifier)
+        Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QWidget* widget = w.GetWidget();
         QMouseEvent e(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, mods);
@@ -97,17 +100,19 @@ TEST_F(InputTest, MouseEventsReachTheirHandlersWithFlagsAndClientPoints)
         Msg expected;
     };
     const Case cases[] = {
-        {QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::NoModifier, {WM_MOUSEMOVE, 0, {12, 34}, 0}},
-        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier,
-         {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, {12, 34}, 0}},
-        {QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier,
-         {WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, {12, 34}, 0}},
-        {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, {WM_LBUTTONUP, 0, {12, 34}, 0}},
-        {QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
-         {WM_LBUTTONDBLCLK, MK_LBUTTON, {12, 34}, 0}},
-        {QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::NoModifier,
-         {WM_RBUTTONDOWN, MK_RBUTTON, {12, 34}, 0}},
-        {QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, Qt::NoModifier, {WM_RBUTTONUP, 0, {12, 34}, 0}},
+        { QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::NoModifier, { WM_MOUSEMOVE, 0, { 12, 34 }, 0 } },
+        { QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier,
+            { WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, { 12, 34 }, 0 } },
+        { QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier,
+            { WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, { 12, 34 }, 0 } },
+        { QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
+            { WM_LBUTTONUP, 0, { 12, 34 }, 0 } },
+        { QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+            { WM_LBUTTONDBLCLK, MK_LBUTTON, { 12, 34 }, 0 } },
+        { QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::NoModifier,
+            { WM_RBUTTONDOWN, MK_RBUTTON, { 12, 34 }, 0 } },
+        { QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, Qt::NoModifier,
+            { WM_RBUTTONUP, 0, { 12, 34 }, 0 } },
     };
     for (const Case& c : cases) {
         a.log.clear();
@@ -120,14 +125,14 @@ TEST_F(InputTest, MouseEventsReachTheirHandlersWithFlagsAndClientPoints)
 
 TEST_F(InputTest, WheelArrivesInUnitsOf120)
 {
-    for (const int delta : {120, -120, 240}) {
+    for (const int delta : { 120, -120, 240 }) {
         a.log.clear();
         const QPoint pos(20, 5);
-        QWheelEvent e(QPointF(pos), QPointF(a.GetWidget()->mapToGlobal(pos)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(pos), QPointF(a.GetWidget()->mapToGlobal(pos)), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(a.GetWidget(), &e);
         ASSERT_EQ(a.log.size(), 1u);
-        EXPECT_EQ(a.log[0], (Msg{WM_MOUSEWHEEL, 0, {20, 5}, delta}));
+        EXPECT_EQ(a.log[0], (Msg { WM_MOUSEWHEEL, 0, { 20, 5 }, delta }));
     }
 }
 
@@ -145,8 +150,12 @@ TEST_F(InputTest, KeysArriveAsKeyDownCharAndKeyUp)
     QApplication::sendEvent(a.GetWidget(), &enter);
 
     const std::vector<Msg> expected = {
-        {WM_KEYDOWN, 'A', {}, 0}, {WM_CHAR, 'a', {}, 0},       {WM_KEYDOWN, VK_UP, {}, 0},
-        {WM_KEYUP, VK_UP, {}, 0xC000}, {WM_KEYDOWN, VK_RETURN, {}, 0}, {WM_CHAR, '\r', {}, 0},
+        { WM_KEYDOWN, 'A', {}, 0 },
+        { WM_CHAR, 'a', {}, 0 },
+        { WM_KEYDOWN, VK_UP, {}, 0 },
+        { WM_KEYUP, VK_UP, {}, 0xC000 },
+        { WM_KEYDOWN, VK_RETURN, {}, 0 },
+        { WM_CHAR, '\r', {}, 0 },
     };
     EXPECT_EQ(a.log, expected);
 }
@@ -178,8 +187,8 @@ TEST_F(InputTest, CaptureKeepsMouseMovesFlowingOutsideTheWindow)
     // A move that Qt delivers to another window goes to the capture window.
     Mouse(b, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
     ASSERT_EQ(a.log.size(), 2u);
-    EXPECT_EQ(a.log[0], (Msg{WM_MOUSEMOVE, MK_LBUTTON, {-40, 170}, 0}));
-    EXPECT_EQ(a.log[1], (Msg{WM_MOUSEMOVE, MK_LBUTTON, {150, 10}, 0}));  // b's (10, 10) in a's coordinates
+    EXPECT_EQ(a.log[0], (Msg { WM_MOUSEMOVE, MK_LBUTTON, { -40, 170 }, 0 }));
+    EXPECT_EQ(a.log[1], (Msg { WM_MOUSEMOVE, MK_LBUTTON, { 150, 10 }, 0 })); // b's (10, 10) in a's coordinates
     EXPECT_TRUE(b.log.empty());
 
     Mouse(b, QEvent::MouseButtonRelease, QPoint(10, 10), Qt::LeftButton, Qt::NoButton);
@@ -188,7 +197,7 @@ TEST_F(InputTest, CaptureKeepsMouseMovesFlowingOutsideTheWindow)
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
     Mouse(b, QEvent::MouseMove, QPoint(11, 11), Qt::NoButton, Qt::NoButton);
     ASSERT_EQ(b.log.size(), 1u);
-    EXPECT_EQ(b.log[0], (Msg{WM_MOUSEMOVE, 0, {11, 11}, 0}));
+    EXPECT_EQ(b.log[0], (Msg { WM_MOUSEMOVE, 0, { 11, 11 }, 0 }));
 }
 
 TEST_F(InputTest, LeaveIsReportedOncePerRequestAndCursorFollowsSetCursor)

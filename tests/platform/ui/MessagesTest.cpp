@@ -10,11 +10,13 @@
 #include "platform/gdi/Diagnostics.h"
 #include "platform/ui/Wnd.h"
 
-namespace {
+namespace
+{
 constexpr UINT WM_TEST = WM_USER + 1;
 constexpr UINT WM_QUERY = WM_USER + 2;
 
-class RecordingWnd : public CWnd {
+class RecordingWnd : public CWnd
+{
 public:
     struct Received {
         UINT message;
@@ -28,7 +30,7 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_TEST) {
-            received.push_back({message, wParam, lParam, QThread::currentThread()});
+            received.push_back({ message, wParam, lParam, QThread::currentThread() });
             return 0;
         }
         if (message == WM_QUERY)
@@ -40,7 +42,8 @@ protected:
     void OnTimer(UINT_PTR id) override { ticks.push_back(id); }
 };
 
-class MessagesTest : public ::testing::Test {
+class MessagesTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_TRUE(wnd.Create(WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0)); }
     RecordingWnd wnd;
@@ -50,7 +53,7 @@ TEST_F(MessagesTest, PostsFromAnotherThreadArriveOnTheUiThreadInOrder)
 {
     constexpr int kCount = 2000;
     const HWND hwnd = wnd.GetSafeHwnd();
-    std::atomic<int> accepted{0};
+    std::atomic<int> accepted { 0 };
     std::thread worker([&] {
         for (int i = 0; i < kCount; ++i)
             accepted += PostMessage(hwnd, WM_TEST, static_cast<WPARAM>(i), -i) ? 1 : 0;
@@ -86,7 +89,7 @@ TEST_F(MessagesTest, SendIsSynchronousAndRefusedOffTheUiThread)
 {
     EXPECT_EQ(wnd.SendMessage(WM_QUERY, 20, 0), 41);
     EXPECT_EQ(SendMessage(wnd.GetSafeHwnd(), WM_TEST, 7, 8), 0);
-    ASSERT_EQ(wnd.received.size(), 1u);  // handled before SendMessage returned
+    ASSERT_EQ(wnd.received.size(), 1u); // handled before SendMessage returned
     EXPECT_EQ(wnd.received[0].wParam, 7u);
 
     std::vector<std::string> errors;
@@ -105,8 +108,8 @@ TEST_F(MessagesTest, TimersFireByIdAndStopWhenKilled)
     EXPECT_EQ(wnd.SetTimer(5, 10), 5u);
     EXPECT_EQ(wnd.SetTimer(550, 15), 550u);
     ASSERT_TRUE(RunUntil([&] {
-        return std::count(wnd.ticks.begin(), wnd.ticks.end(), 5u) >= 3 &&
-               std::count(wnd.ticks.begin(), wnd.ticks.end(), 550u) >= 3;
+        return std::count(wnd.ticks.begin(), wnd.ticks.end(), 5u) >= 3
+            && std::count(wnd.ticks.begin(), wnd.ticks.end(), 550u) >= 3;
     }));
     EXPECT_TRUE(wnd.KillTimer(5));
     EXPECT_FALSE(wnd.KillTimer(5));

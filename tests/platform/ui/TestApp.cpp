@@ -3,14 +3,16 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-namespace {
-class QtEnvironment : public ::testing::Environment {
+namespace
+{
+class QtEnvironment : public ::testing::Environment
+{
 public:
     void SetUp() override
     {
         static int argc = 1;
         static char name[] = "test_platform_ui";
-        static char* argv[] = {name, nullptr};
+        static char* argv[] = { name, nullptr };
         qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = new QApplication(argc, argv);
     }

@@ -14,10 +14,12 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/Wnd.h"
 
-namespace {
+namespace
+{
 
 // Paints its client area in one colour; counts paints and erases.
-class PaintedWnd : public CWnd {
+class PaintedWnd : public CWnd
+{
 public:
     COLORREF color = RGB(200, 0, 0);
     int paints = 0;
@@ -49,7 +51,8 @@ protected:
 };
 
 // Draws only the centre pixel, leaving the rest transparent.
-class LabelWnd : public CWnd {
+class LabelWnd : public CWnd
+{
 protected:
     void OnPaint() override
     {
@@ -58,7 +61,8 @@ protected:
     }
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -75,7 +79,7 @@ TEST_F(WindowTest, IdentityStyleTextAndState)
     EXPECT_EQ(child.GetDlgCtrlID(), 1000);
     EXPECT_EQ(frame.GetDlgItem(1000), &child);
     EXPECT_EQ(child.GetStyle() & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE);
-    EXPECT_FALSE(child.IsWindowVisible());  // its parent is hidden
+    EXPECT_FALSE(child.IsWindowVisible()); // its parent is hidden
     EXPECT_FALSE(frame.ShowWindow(SW_SHOW));
     EXPECT_TRUE(child.IsWindowVisible());
     EXPECT_TRUE(frame.ShowWindow(SW_HIDE));
@@ -93,7 +97,7 @@ TEST_F(WindowTest, IdentityStyleTextAndState)
     EXPECT_TRUE(child.GetStyle() & SS_NOTIFY);
     EXPECT_TRUE(child.ModifyStyle(WS_VISIBLE, 0));
     EXPECT_FALSE(child.GetStyle() & WS_VISIBLE);
-    EXPECT_EQ(child.log, (std::vector<UINT>{WM_ENABLE, WM_ENABLE, WM_SHOWWINDOW}));
+    EXPECT_EQ(child.log, (std::vector<UINT> { WM_ENABLE, WM_ENABLE, WM_SHOWWINDOW }));
 }
 
 TEST_F(WindowTest, RectanglesAndCoordinateConversion)
@@ -106,7 +110,7 @@ TEST_F(WindowTest, RectanglesAndCoordinateConversion)
     child.GetClientRect(&rc);
     EXPECT_EQ(rc, CRect(0, 0, 24, 110));
     EXPECT_EQ(child.Surface().size(), QSize(24, 110));
-    EXPECT_EQ(child.log, std::vector<UINT>{WM_SIZE});
+    EXPECT_EQ(child.log, std::vector<UINT> { WM_SIZE });
 
     CRect inFrame;
     child.GetWindowRect(&inFrame);
@@ -124,11 +128,11 @@ TEST_F(WindowTest, RectanglesAndCoordinateConversion)
 
 TEST_F(WindowTest, InvalidationPaintsTheUpdateRegionAndUpdateWindowPaintsAtOnce)
 {
-    child.UpdateWindow();  // the first paint after creation
+    child.UpdateWindow(); // the first paint after creation
     EXPECT_EQ(child.paints, 1);
     EXPECT_EQ(Pixel(child, 0, 0), RGB(200, 0, 0));
     child.UpdateWindow();
-    EXPECT_EQ(child.paints, 1);  // nothing invalid
+    EXPECT_EQ(child.paints, 1); // nothing invalid
 
     child.color = RGB(0, 200, 0);
     CRect part(0, 0, 10, 10);
@@ -136,7 +140,7 @@ TEST_F(WindowTest, InvalidationPaintsTheUpdateRegionAndUpdateWindowPaintsAtOnce)
     child.UpdateWindow();
     EXPECT_EQ(child.paints, 2);
     EXPECT_EQ(Pixel(child, 9, 9), RGB(0, 200, 0));
-    EXPECT_EQ(Pixel(child, 10, 10), RGB(200, 0, 0));  // outside the update region
+    EXPECT_EQ(Pixel(child, 10, 10), RGB(200, 0, 0)); // outside the update region
     const int erases = child.erases;
     child.Invalidate(TRUE);
     child.UpdateWindow();
@@ -162,7 +166,7 @@ TEST_F(WindowTest, WindowDcReadsWhatTheScreenShowsUnderAChild)
     EXPECT_EQ(dc.GetPixel(0, 0), RGB(200, 0, 0));
     EXPECT_EQ(dc.GetPixel(5, 5), RGB(0, 0, 255));
     {
-        CMemDC mem(&dc, nullptr, TRUE);  // copy first: starts with what the screen shows
+        CMemDC mem(&dc, nullptr, TRUE); // copy first: starts with what the screen shows
         EXPECT_EQ(mem.GetPixel(0, 0), RGB(200, 0, 0));
         mem.SetPixel(1, 1, RGB(1, 2, 3));
     }
@@ -178,9 +182,9 @@ TEST_F(WindowTest, InvalidatingAParentInvalidatesTheChildrenUnderIt)
     frame.InvalidateRect(&beside, TRUE);
     frame.UpdateWindow();
     child.UpdateWindow();
-    EXPECT_EQ(child.paints, paints);  // not under the rectangle
+    EXPECT_EQ(child.paints, paints); // not under the rectangle
 
-    CRect over(0, 0, 30, 40);  // covers the child's (0, 0)..(10, 10)
+    CRect over(0, 0, 30, 40); // covers the child's (0, 0)..(10, 10)
     frame.InvalidateRect(&over, TRUE);
     EXPECT_EQ(CRect(child.UpdateRegion().boundingRect()), CRect(0, 0, 10, 10));
     child.UpdateWindow();
@@ -216,7 +220,7 @@ TEST_F(WindowTest, ScreenChangesReachTopLevelWindowsOnly)
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     emit screen->geometryChanged(QRect(0, 0, 1024, 768));
-    EXPECT_EQ(frame.log, std::vector<UINT>{WM_DISPLAYCHANGE});
+    EXPECT_EQ(frame.log, std::vector<UINT> { WM_DISPLAYCHANGE });
     EXPECT_TRUE(child.log.empty());
 }
 
@@ -236,11 +240,13 @@ TEST_F(WindowTest, DestroyingTheParentDestroysTheChildrenFirst)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // An edit hosted in a Qt line edit: its characters reach the edit only
 // through the default processing of WM_CHAR.
-class DigitsEdit : public CWnd {
+class DigitsEdit : public CWnd
+{
 public:
     std::vector<UINT> chars;
     int closes = 0;
@@ -273,12 +279,12 @@ TEST(HostedControl, DefaultProcessingRunsTheWidgetsOwnHandling)
 {
     DigitsEdit edit;
     ASSERT_TRUE(edit.Create(WS_POPUP, CRect(0, 0, 100, 24), nullptr, 5));
-    for (const auto& [key, text] : {std::pair{Qt::Key_1, "1"}, {Qt::Key_A, "a"}, {Qt::Key_2, "2"}}) {
+    for (const auto& [key, text] : { std::pair { Qt::Key_1, "1" }, { Qt::Key_A, "a" }, { Qt::Key_2, "2" } }) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
         QApplication::sendEvent(edit.GetWidget(), &press);
     }
     EXPECT_EQ(edit.Edit()->text(), QStringLiteral("12"));
-    EXPECT_EQ(edit.chars, (std::vector<UINT>{'1', 'a', '2'}));
+    EXPECT_EQ(edit.chars, (std::vector<UINT> { '1', 'a', '2' }));
     // Keys without text keep their own handling as the default of WM_KEYDOWN.
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
     QApplication::sendEvent(edit.GetWidget(), &back);
