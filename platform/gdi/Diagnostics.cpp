@@ -29,3 +29,17 @@ void ReportError(const std::string& text)
     if (handler)
         handler(text);
 }
+
+void Trace(const std::string& text)
+{
+#ifndef NDEBUG
+    qDebug("%s", text.c_str());
+#else
+    (void)text;
+#endif
+}
+
+void ReportAssertion(const char* condition, const char* file, int line)
+{
+    ReportError(std::string("assertion failed: ") + condition + " (" + file + ":" + std::to_string(line) + ")");
+}

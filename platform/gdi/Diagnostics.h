@@ -14,3 +14,21 @@ ErrorHandler SetErrorHandler(ErrorHandler handler);
 
 // Reports an error; callable from any thread.
 void ReportError(const std::string& text);
+
+// A trace line for the developer (debug builds only).
+void Trace(const std::string& text);
+
+// Debug assertion: reports the failed condition with its file and line
+// (ReportError) and carries on; nothing in release builds.
+#ifndef NDEBUG
+#define SABRELI_ASSERT(cond)                                                                                           \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            ReportAssertion(#cond, __FILE__, __LINE__);                                                                \
+    } while (false)
+#else
+#define SABRELI_ASSERT(cond)                                                                                           \
+    do {                                                                                                               \
+    } while (false)
+#endif
+void ReportAssertion(const char* condition, const char* file, int line);

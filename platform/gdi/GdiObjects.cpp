@@ -185,6 +185,17 @@ BOOL CBitmap::CreateCompatibleBitmap(int width, int height)
     return TRUE;
 }
 
+int CBitmap::GetBitmap(BITMAP* info) const
+{
+    if (info == nullptr || m_image.isNull())
+        return 0;
+    info->bmWidth = m_image.width();
+    info->bmHeight = m_image.height();
+    info->bmWidthBytes = static_cast<LONG>(m_image.bytesPerLine());
+    info->bmBitsPixel = m_mono ? 1 : 32;
+    return static_cast<int>(sizeof(BITMAP));
+}
+
 BOOL CBitmap::CreateMonochromeBitmap(int width, int height)
 {
     if (!CreateCompatibleBitmap(width, height))

@@ -132,6 +132,17 @@ private:
     bool m_created = false;
 };
 
+class CDC;
+
+struct BITMAP {
+    LONG bmType = 0;
+    LONG bmWidth = 0;
+    LONG bmHeight = 0;
+    LONG bmWidthBytes = 0;
+    WORD bmPlanes = 1;
+    WORD bmBitsPixel = 32;
+};
+
 // A bitmap is an image in 32-bit premultiplied ARGB; a monochrome bitmap
 // holds only black and white pixels and follows the monochrome blit rules.
 class CBitmap : public CGdiObject
@@ -140,8 +151,11 @@ public:
     // Loads the bitmap resource of this id. False, with an empty bitmap and a
     // reported error, when the id does not exist.
     BOOL LoadBitmap(UINT id);
-    // A colour bitmap of this size, black.
+    // A colour bitmap of this size, black (the context is not needed).
     BOOL CreateCompatibleBitmap(int width, int height);
+    BOOL CreateCompatibleBitmap(CDC*, int width, int height) { return CreateCompatibleBitmap(width, height); }
+    // Size and depth; 0 when the bitmap is empty.
+    int GetBitmap(BITMAP* info) const;
     // A monochrome bitmap of this size, black.
     BOOL CreateMonochromeBitmap(int width, int height);
     BOOL FromImage(const QImage& image);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gdi/Dc.h"
+#include "platform/gdi/Diagnostics.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/MemDC.h"
 
@@ -306,4 +307,24 @@ TEST(Drawing, AntiAliasedCurveBlendsItsEdges)
     EXPECT_GT(full, 0);
 }
 
+} // namespace
+
+namespace
+{
+TEST(Diagnostics, AssertionsReportFileAndLine)
+{
+    std::vector<std::string> errors;
+    const ErrorHandler previous = SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
+    const int answer = 41;
+    SABRELI_ASSERT(answer == 41);
+    SABRELI_ASSERT(answer == 42);
+    SetErrorHandler(previous);
+#ifndef NDEBUG
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("answer == 42"), std::string::npos);
+    EXPECT_NE(errors[0].find("DrawingTest.cpp"), std::string::npos);
+#else
+    EXPECT_TRUE(errors.empty());
+#endif
+}
 } // namespace
