@@ -26,6 +26,8 @@ public:
     virtual CWnd* Owner() const = 0;
     // The window object is going away: from now on the widget acts alone.
     virtual void Detach() = 0;
+    // True when Qt paints the widget itself (the default of WM_PAINT).
+    virtual bool NativePaint() const = 0;
 };
 
 namespace host
@@ -60,6 +62,7 @@ public:
     }
     CWnd* Owner() const override { return m_owner; }
     void Detach() override { m_owner = nullptr; }
+    bool NativePaint() const override { return m_nativePaint; }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override

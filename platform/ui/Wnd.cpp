@@ -409,6 +409,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, const std::string& text, DWORD style, const R
     m_parent = parent;
     QWidget* parentWidget = parent != nullptr ? parent->m_widget : nullptr;
     m_widget = CreateHost(parentWidget, !child);
+    const auto* bridge = dynamic_cast<const HostBridge*>(m_widget);
+    const bool nativePaint = bridge != nullptr && bridge->NativePaint();
     if (!child) {
         Qt::WindowFlags flags = Qt::Window;
         if ((style & WS_CAPTION) != WS_CAPTION)
@@ -419,7 +421,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, const std::string& text, DWORD style, const R
             flags |= Qt::Tool;
         m_widget->setWindowFlags(flags);
         m_widget->setWindowTitle(QString::fromStdString(text));
-        m_hasBackground = true;
+        // Qt paints the background of its own controls.
+        m_hasBackground = !nativePaint;
         m_bkColor = GetSysColor(COLOR_BTNFACE);
     }
     m_hWnd = Register(this);

@@ -85,6 +85,26 @@ TEST_F(MessagesTest, PostToADestroyedWindowIsDropped)
     EXPECT_EQ(CWnd::FromHandle(hwnd), nullptr);
 }
 
+TEST_F(MessagesTest, AWorkerMayKeepPostingWhileTheWindowIsDestroyed)
+{
+    const HWND hwnd = wnd.GetSafeHwnd();
+    std::atomic<bool> stop { false };
+    std::atomic<int> refused { 0 };
+    std::thread worker([&] {
+        for (WPARAM i = 0; !stop; ++i)
+            if (!PostMessage(hwnd, WM_TEST, i, 0))
+                ++refused;
+    });
+    ASSERT_TRUE(RunUntil([&] { return wnd.received.size() > 100; }));
+    wnd.DestroyWindow();
+    const std::size_t atDestroy = wnd.received.size();
+    ASSERT_TRUE(RunUntil([&] { return refused > 0; }));
+    stop = true;
+    worker.join();
+    RunFor(20);
+    EXPECT_EQ(wnd.received.size(), atDestroy);
+}
+
 TEST_F(MessagesTest, SendIsSynchronousAndRefusedOffTheUiThread)
 {
     EXPECT_EQ(wnd.SendMessage(WM_QUERY, 20, 0), 41);

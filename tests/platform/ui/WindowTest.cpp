@@ -275,6 +275,32 @@ protected:
     }
 };
 
+// A hosted control that lets Qt paint it, then marks a corner.
+class MarkedEdit : public DigitsEdit
+{
+protected:
+    void OnPaint() override
+    {
+        Default(); // the line edit's own painting
+        CPaintDC dc(this);
+        dc.FillSolidRect(CRect(0, 0, 3, 3), RGB(255, 0, 0));
+    }
+};
+
+TEST(HostedControl, OwnPaintingLiesOverTheWidgetsPainting)
+{
+    MarkedEdit edit;
+    ASSERT_TRUE(edit.Create(WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 24), nullptr, 6));
+    edit.Edit()->setText(QStringLiteral("888"));
+    const QImage shot = edit.GetWidget()->grab().toImage();
+    EXPECT_EQ(FromQColor(shot.pixelColor(1, 1)), RGB(255, 0, 0));
+    int dark = 0;
+    for (int x = 3; x < 40; ++x)
+        for (int y = 3; y < 21; ++y)
+            dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 10); // the edit's text
+}
+
 TEST(HostedControl, DefaultProcessingRunsTheWidgetsOwnHandling)
 {
     DigitsEdit edit;
