@@ -60,6 +60,10 @@ struct TEXTMETRIC {
          tmMaxCharWidth = 0;
 };
 
+class CDC;
+// A device context handle, as draw-item records carry it.
+using HDC = CDC*;
+
 class CDC
 {
 public:
@@ -81,6 +85,9 @@ public:
     bool IsMonochrome() const { return m_bitmap != nullptr && m_bitmap->IsMonochrome(); }
     // The device surface, or null.
     QImage* GetImage() const { return m_target; }
+    // This context when it draws somewhere (or is a memory context), else null.
+    HDC GetSafeHdc() { return (m_target != nullptr || m_memory) ? this : nullptr; }
+    static CDC* FromHandle(HDC hdc) { return hdc; }
 
     // --- objects; each returns the previously selected object of its kind ---
     CPen* SelectObject(CPen* pen);

@@ -85,6 +85,13 @@ BOOL CPen::CreateGeometricPen(int style, int width, COLORREF brushColor)
     return CreatePen(style | PS_GEOMETRIC, width, brushColor);
 }
 
+BOOL CPen::CreatePen(int style, int width, const LOGBRUSH* brush)
+{
+    if (brush == nullptr || brush->lbStyle != BS_SOLID)
+        return FALSE;
+    return CreatePen(style, width, brush->lbColor);
+}
+
 BOOL CPen::DeleteObject()
 {
     const bool was = m_created;
@@ -202,6 +209,14 @@ BOOL CBitmap::CreateMonochromeBitmap(int width, int height)
         return FALSE;
     m_mono = true;
     return TRUE;
+}
+
+BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
+{
+    if (bits != nullptr)
+        return FALSE;
+    return planes == 1 && bitsPerPixel == 1 ? CreateMonochromeBitmap(width, height)
+                                            : CreateCompatibleBitmap(width, height);
 }
 
 BOOL CBitmap::FromImage(const QImage& image)

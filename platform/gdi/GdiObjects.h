@@ -50,6 +50,14 @@ public:
     virtual bool IsCreated() const = 0;
 };
 
+// A brush description for geometric pens.
+constexpr UINT BS_SOLID = 0;
+struct LOGBRUSH {
+    UINT lbStyle = BS_SOLID;
+    COLORREF lbColor = 0;
+    std::uintptr_t lbHatch = 0;
+};
+
 class CPen : public CGdiObject
 {
 public:
@@ -59,6 +67,8 @@ public:
     BOOL CreatePen(int style, int width, COLORREF color);
     // Geometric pen (PS_GEOMETRIC | style | end cap | join) of a solid brush's colour.
     BOOL CreateGeometricPen(int style, int width, COLORREF brushColor);
+    // The same from a brush description (only solid brushes).
+    BOOL CreatePen(int style, int width, const LOGBRUSH* brush);
     BOOL DeleteObject();
     Kind GetKind() const override { return Kind::Pen; }
     bool IsCreated() const override { return m_created; }
@@ -158,6 +168,9 @@ public:
     int GetBitmap(BITMAP* info) const;
     // A monochrome bitmap of this size, black.
     BOOL CreateMonochromeBitmap(int width, int height);
+    // One plane of 1 bit per pixel gives a monochrome bitmap, else colour;
+    // initial bits are not supported (null only).
+    BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
     BOOL FromImage(const QImage& image);
     BOOL DeleteObject();
     Kind GetKind() const override { return Kind::Bitmap; }

@@ -209,7 +209,7 @@ TEST(Drawing, ColourKeyMaskDrawsAroundTheKeyColour)
     constexpr COLORREF kKey = RGB(255, 0, 255), kBody = RGB(40, 200, 90);
     CBitmap thumb, mask;
     MakeBitmap(thumb, 4, 4, [](int x, int y) { return (x == 0 || y == 0 || x == 3 || y == 3) ? kKey : kBody; });
-    mask.CreateMonochromeBitmap(4, 4);
+    mask.CreateBitmap(4, 4, 1, 1, nullptr);
     CDC thumbDC, maskDC;
     thumbDC.CreateCompatibleDC(nullptr);
     thumbDC.SelectObject(&thumb);
@@ -242,6 +242,30 @@ TEST(Drawing, ColourKeyMaskDrawsAroundTheKeyColour)
     direct.dc.TransparentBlt(10, 10, 4, 4, &plainDC, 0, 0, 4, 4, kKey);
     EXPECT_EQ(direct.At(10, 10), kGround);
     EXPECT_EQ(direct.At(11, 12), kBody);
+}
+
+TEST(Drawing, GeometricPensAreWideWithTheirEndCaps)
+{
+    auto leftmost = [](int cap) {
+        Canvas c;
+        LOGBRUSH brush { BS_SOLID, RGB(255, 255, 255), 0 };
+        CPen pen;
+        EXPECT_TRUE(pen.CreatePen(PS_GEOMETRIC | PS_SOLID | cap, 5, &brush));
+        c.dc.SelectObject(&pen);
+        c.dc.MoveTo(10, 15);
+        c.dc.LineTo(30, 15);
+        int left = 100, rows = 0;
+        for (int x = 0; x < 40; ++x)
+            if (c.At(x, 15) == RGB(255, 255, 255))
+                left = std::min(left, x);
+        for (int y = 0; y < 30; ++y)
+            rows += c.At(20, y) == RGB(255, 255, 255) ? 1 : 0;
+        EXPECT_EQ(rows, 5);
+        return left;
+    };
+    const int flat = leftmost(PS_ENDCAP_FLAT), square = leftmost(PS_ENDCAP_SQUARE);
+    EXPECT_EQ(flat, 10);
+    EXPECT_EQ(square, 8); // half the width beyond the end
 }
 
 TEST(Drawing, StretchedBitmapTakesTheNearestPixels)
