@@ -26,7 +26,7 @@
 #include "model/DeviceImage.h"
 #include "model/KTVEQ.h"
 #include "model/Tables.h"
-#include "platform/core/Geometry.h"
+#include "platform/gdi/Geometry.h"
 #include "platform/core/Types.h"
 
 class CArchive;

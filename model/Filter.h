@@ -23,7 +23,7 @@
 
 #include "model/FilterResponse.h"
 #include "model/FilterTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/gdi/Geometry.h"
 #include "platform/core/Types.h"
 
 class CArchive;

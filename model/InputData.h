@@ -33,7 +33,7 @@
 #include "model/KTVEQ.h"
 #include "model/SharedGlobals.h"
 #include "model/Tables.h"
-#include "platform/core/Geometry.h"
+#include "platform/gdi/Geometry.h"
 #include "platform/core/Types.h"
 
 using InputBlockBytes = std::span<const BYTE, image::kInputBlockSize>;

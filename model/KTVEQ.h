@@ -19,7 +19,7 @@
 
 #include "model/DeviceImage.h"
 #include "model/Filter.h"
-#include "platform/core/Geometry.h"
+#include "platform/gdi/Geometry.h"
 
 class CArchive;
 

@@ -32,7 +32,7 @@
 #include "model/KTVEQ.h"
 #include "model/Tables.h"
 #include "model/TextFields.h"
-#include "platform/core/Geometry.h"
+#include "platform/gdi/Geometry.h"
 #include "platform/core/Types.h"
 
 class CArchive;

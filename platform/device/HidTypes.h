@@ -14,8 +14,7 @@ constexpr WORD kProcessorVendorId = 0x0483;
 constexpr WORD kProcessorProductId = 0x5750;
 constexpr WORD kProcessorRelease = 0x0200;
 
-// The device-change message and the event codes it carries in wParam.
-constexpr UINT WM_DEVICECHANGE = 0x0219;
+// Event codes of the device-change message (WM_DEVICECHANGE, platform/ui/Messages.h), in wParam.
 constexpr UINT DBT_DEVICEARRIVAL = 0x8000;
 constexpr UINT DBT_DEVICEREMOVECOMPLETE = 0x8004;
 // Device type of an interface notice (its paths name HID interfaces).

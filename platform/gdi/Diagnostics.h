@@ -1,0 +1,34 @@
+#pragma once
+// Reporting of programming errors (a missing resource id, a call from the
+// wrong thread). A debug build writes each report to the log; every build
+// passes it to the installed handler, so tests can observe it. Nothing aborts.
+
+#include <functional>
+#include <string>
+
+using ErrorHandler = std::function<void(const std::string&)>;
+
+// Installs a handler for reports (null removes it); returns the previous one.
+// Call on the user-interface thread.
+ErrorHandler SetErrorHandler(ErrorHandler handler);
+
+// Reports an error; callable from any thread.
+void ReportError(const std::string& text);
+
+// A trace line for the developer (debug builds only).
+void Trace(const std::string& text);
+
+// Debug assertion: reports the failed condition with its file and line
+// (ReportError) and carries on; nothing in release builds.
+#ifndef NDEBUG
+#define SABRELI_ASSERT(cond)                                                                                           \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            ReportAssertion(#cond, __FILE__, __LINE__);                                                                \
+    } while (false)
+#else
+#define SABRELI_ASSERT(cond)                                                                                           \
+    do {                                                                                                               \
+    } while (false)
+#endif
+void ReportAssertion(const char* condition, const char* file, int line);

@@ -1,0 +1,20 @@
+#pragma once
+// Dialog units of the templates: the template font's base units, replaced by
+// exact factors where a template's pixel size is known.
+
+#include <string>
+
+#include "platform/core/Types.h"
+#include "platform/gdi/DialogUnits.h"
+
+namespace res
+{
+
+// Template 101 (the control surface): 852 x 389 units cover its 1280 x 686
+// pixel background.
+constexpr UINT kSurfaceTemplate = 101;
+
+// The converter for a template of this id and font.
+CDialogUnits DialogUnitsFor(UINT templateId, const std::string& face, int points);
+
+} // namespace res

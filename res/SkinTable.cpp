@@ -1,0 +1,68 @@
+#include "res/SkinTable.h"
+
+namespace res
+{
+namespace
+{
+using K = ResourceKind;
+using L = SkinLook;
+using S = SkinState;
+using G = SkinLang;
+
+constexpr COLORREF kGround = RGB(227, 228, 238); // the shared background colour
+constexpr COLORREF kKey = RGB(255, 0, 255); // transparent key of slider thumbs
+constexpr COLORREF kDark = RGB(41, 41, 49);
+
+constexpr SkinEntry kSkins[] = {
+    // Hand cursor of the skinned buttons, tab controls, sliders and labels.
+    { 213, 32, 32, K::Cursor, L::HandCursor, S::Normal, G::Any, "", 0, RGB(255, 255, 255), RGB(0, 0, 0) },
+    // Speaker place markers: 432 / 434 normal, 431 / 433 hover, pressed and checked.
+    { 431, 24, 24, K::Png, L::SpeakerDot, S::Active, G::Any, "", 0, RGB(255, 32, 32), RGB(255, 255, 255) },
+    { 432, 24, 24, K::Png, L::SpeakerDot, S::Normal, G::Any, "", 0, RGB(90, 96, 110), RGB(200, 204, 214) },
+    { 433, 19, 19, K::Png, L::SpeakerDot, S::Active, G::Any, "", 0, RGB(255, 32, 32), RGB(255, 255, 255) },
+    { 434, 19, 19, K::Png, L::SpeakerDot, S::Normal, G::Any, "", 0, RGB(90, 96, 110), RGB(200, 204, 214) },
+    // Level slider: channel and active channel, thumb and active thumb.
+    { 283, 24, 110, K::Bitmap, L::SliderTrack, S::Normal, G::Any, "", kGround, RGB(60, 62, 70), RGB(120, 124, 134) },
+    { 281, 24, 110, K::Bitmap, L::SliderTrack, S::Active, G::Any, "", kGround, RGB(0, 150, 220), RGB(120, 124, 134) },
+    { 218, 16, 29, K::Bitmap, L::SliderThumb, S::Normal, G::Any, "", kKey, RGB(200, 202, 210), RGB(60, 62, 70) },
+    { 219, 16, 29, K::Bitmap, L::SliderThumb, S::Active, G::Any, "", kKey, RGB(0, 150, 220), RGB(255, 255, 255) },
+    // Combo button face and active face.
+    { 240, 71, 20, K::Bitmap, L::ComboFace, S::Normal, G::Any, "", kGround, kDark, RGB(200, 204, 214) },
+    { 241, 71, 20, K::Bitmap, L::ComboFace, S::Active, G::Any, "", kGround, RGB(0, 84, 150), RGB(255, 255, 255) },
+    // Bitmap progress bar: bar and background.
+    { 410, 303, 30, K::Bitmap, L::ProgressBar, S::Normal, G::Any, "", kDark, RGB(0, 150, 220), RGB(120, 200, 255) },
+    { 411, 303, 30, K::Bitmap, L::ProgressBack, S::Normal, G::Any, "", kDark, RGB(60, 62, 70), RGB(90, 96, 110) },
+    // Preset recall window background, Chinese and English.
+    { 457, 500, 228, K::Bitmap, L::Background, S::Normal, G::Chinese, "音效调用", kGround, RGB(200, 204, 220),
+        RGB(30, 30, 40) },
+    { 458, 500, 228, K::Bitmap, L::Background, S::Normal, G::English, "Source Load", kGround, RGB(200, 204, 220),
+        RGB(30, 30, 40) },
+};
+} // namespace
+
+std::span<const SkinEntry> SkinTable()
+{
+    return kSkins;
+}
+
+const SkinEntry* FindSkin(ResourceKind kind, UINT id)
+{
+    for (const SkinEntry& e : kSkins)
+        if (e.kind == kind && e.id == id)
+            return &e;
+    return nullptr;
+}
+
+const char* LangTag(SkinLang lang)
+{
+    switch (lang) {
+    case SkinLang::Chinese:
+        return "zh";
+    case SkinLang::English:
+        return "en";
+    default:
+        return "any";
+    }
+}
+
+} // namespace res

@@ -1,0 +1,54 @@
+#pragma once
+// The skin table: every bitmap, PNG image and cursor resource the program
+// uses, with what the skin generator (tools/skingen) draws for it. The
+// generator writes each entry to ":/skins/<bmp|png|cur>/<id>.png" (see
+// platform/gdi/Resources.h), with the text tags "lang" and "label", so a test
+// can check that every entry was built with its size and language.
+// Later windows add their ids here.
+
+#include <span>
+
+#include "platform/core/Types.h"
+#include "platform/gdi/Resources.h"
+
+namespace res
+{
+
+// How an entry is drawn.
+enum class SkinLook : BYTE {
+    HandCursor, // pointing hand, hot spot at the finger tip
+    SpeakerDot, // round speaker place marker on a transparent ground
+    SliderTrack, // vertical slider channel: a groove on the ground colour
+    SliderThumb, // slider thumb on the key colour of its top-left pixel
+    ComboFace, // dark box with a down arrow at the right
+    ProgressBack, // empty progress bar
+    ProgressBar, // filled progress bar
+    Background, // window background with its title label
+};
+
+// The state an image serves (for the generator's colours and for readers).
+enum class SkinState : BYTE { Normal, Active, Hover, Pressed, Checked, Disabled };
+
+// The language of an image's words; Any for images without words.
+enum class SkinLang : BYTE { Any, Chinese, English };
+
+struct SkinEntry {
+    UINT id;
+    int width;
+    int height;
+    ResourceKind kind;
+    SkinLook look;
+    SkinState state;
+    SkinLang lang;
+    const char* label; // UTF-8, in the entry's language; empty for none
+    COLORREF back; // ground (for thumbs, the transparent key colour)
+    COLORREF fill; // body
+    COLORREF ink; // lines and text
+};
+
+std::span<const SkinEntry> SkinTable();
+// The entry of this kind and id, or null.
+const SkinEntry* FindSkin(ResourceKind kind, UINT id);
+const char* LangTag(SkinLang lang);
+
+} // namespace res

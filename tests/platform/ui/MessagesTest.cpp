@@ -1,0 +1,149 @@
+// Posting, sending and timers of the window layer.
+
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+#include "TestApp.h"
+#include "platform/gdi/Diagnostics.h"
+#include "platform/ui/Wnd.h"
+
+namespace
+{
+constexpr UINT WM_TEST = WM_USER + 1;
+constexpr UINT WM_QUERY = WM_USER + 2;
+
+class RecordingWnd : public CWnd
+{
+public:
+    struct Received {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        QThread* thread;
+    };
+    std::vector<Received> received;
+    std::vector<UINT_PTR> ticks;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TEST) {
+            received.push_back({ message, wParam, lParam, QThread::currentThread() });
+            return 0;
+        }
+        if (message == WM_QUERY)
+            return static_cast<LRESULT>(wParam * 2 + 1);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+protected:
+    void OnTimer(UINT_PTR id) override { ticks.push_back(id); }
+};
+
+class MessagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(wnd.Create(WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0)); }
+    RecordingWnd wnd;
+};
+
+TEST_F(MessagesTest, PostsFromAnotherThreadArriveOnTheUiThreadInOrder)
+{
+    constexpr int kCount = 2000;
+    const HWND hwnd = wnd.GetSafeHwnd();
+    std::atomic<int> accepted { 0 };
+    std::thread worker([&] {
+        for (int i = 0; i < kCount; ++i)
+            accepted += PostMessage(hwnd, WM_TEST, static_cast<WPARAM>(i), -i) ? 1 : 0;
+    });
+    worker.join();
+    EXPECT_EQ(accepted.load(), kCount);
+    ASSERT_TRUE(RunUntil([&] { return wnd.received.size() == kCount; }));
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(wnd.received[i].wParam, static_cast<WPARAM>(i));
+        EXPECT_EQ(wnd.received[i].lParam, -i);
+        EXPECT_EQ(wnd.received[i].thread, QCoreApplication::instance()->thread());
+    }
+}
+
+TEST_F(MessagesTest, PostToADestroyedWindowIsDropped)
+{
+    const HWND hwnd = wnd.GetSafeHwnd();
+    EXPECT_TRUE(wnd.PostMessage(WM_TEST, 1, 0));
+    wnd.DestroyWindow();
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_FALSE(PostMessage(hwnd, WM_TEST, 2, 0));
+    RunFor(30);
+    EXPECT_TRUE(wnd.received.empty());
+
+    // A new window never takes the old handle.
+    RecordingWnd other;
+    ASSERT_TRUE(other.Create(WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    EXPECT_NE(other.GetSafeHwnd(), hwnd);
+    EXPECT_EQ(CWnd::FromHandle(hwnd), nullptr);
+}
+
+TEST_F(MessagesTest, AWorkerMayKeepPostingWhileTheWindowIsDestroyed)
+{
+    const HWND hwnd = wnd.GetSafeHwnd();
+    std::atomic<bool> stop { false };
+    std::atomic<int> refused { 0 };
+    std::thread worker([&] {
+        for (WPARAM i = 0; !stop; ++i)
+            if (!PostMessage(hwnd, WM_TEST, i, 0))
+                ++refused;
+    });
+    ASSERT_TRUE(RunUntil([&] { return wnd.received.size() > 100; }));
+    wnd.DestroyWindow();
+    const std::size_t atDestroy = wnd.received.size();
+    ASSERT_TRUE(RunUntil([&] { return refused > 0; }));
+    stop = true;
+    worker.join();
+    RunFor(20);
+    EXPECT_EQ(wnd.received.size(), atDestroy);
+}
+
+TEST_F(MessagesTest, SendIsSynchronousAndRefusedOffTheUiThread)
+{
+    EXPECT_EQ(wnd.SendMessage(WM_QUERY, 20, 0), 41);
+    EXPECT_EQ(SendMessage(wnd.GetSafeHwnd(), WM_TEST, 7, 8), 0);
+    ASSERT_EQ(wnd.received.size(), 1u); // handled before SendMessage returned
+    EXPECT_EQ(wnd.received[0].wParam, 7u);
+
+    std::vector<std::string> errors;
+    const ErrorHandler previous = SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
+    LRESULT fromWorker = -1;
+    std::thread worker([&] { fromWorker = SendMessage(wnd.GetSafeHwnd(), WM_TEST, 9, 0); });
+    worker.join();
+    SetErrorHandler(previous);
+    EXPECT_EQ(fromWorker, 0);
+    EXPECT_EQ(wnd.received.size(), 1u);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(MessagesTest, TimersFireByIdAndStopWhenKilled)
+{
+    EXPECT_EQ(wnd.SetTimer(5, 10), 5u);
+    EXPECT_EQ(wnd.SetTimer(550, 15), 550u);
+    ASSERT_TRUE(RunUntil([&] {
+        return std::count(wnd.ticks.begin(), wnd.ticks.end(), 5u) >= 3
+            && std::count(wnd.ticks.begin(), wnd.ticks.end(), 550u) >= 3;
+    }));
+    EXPECT_TRUE(wnd.KillTimer(5));
+    EXPECT_FALSE(wnd.KillTimer(5));
+    EXPECT_FALSE(wnd.KillTimer(6));
+    RunFor(5);
+    const auto fives = std::count(wnd.ticks.begin(), wnd.ticks.end(), 5u);
+    const auto others = std::count(wnd.ticks.begin(), wnd.ticks.end(), 550u);
+    ASSERT_TRUE(RunUntil([&] { return std::count(wnd.ticks.begin(), wnd.ticks.end(), 550u) >= others + 3; }));
+    EXPECT_EQ(std::count(wnd.ticks.begin(), wnd.ticks.end(), 5u), fives);
+
+    // Destroying the window ends its timers.
+    wnd.DestroyWindow();
+    const std::size_t total = wnd.ticks.size();
+    RunFor(50);
+    EXPECT_EQ(wnd.ticks.size(), total);
+}
+} // namespace

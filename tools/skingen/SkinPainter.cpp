@@ -1,0 +1,156 @@
+#include "SkinPainter.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/gdi/GdiObjects.h"
+
+namespace
+{
+
+QColor C(COLORREF c)
+{
+    return ToQColor(c);
+}
+
+void HandCursor(QPainter& p, const res::SkinEntry& e)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(8.5, 1.5, 5, 16), 2.5, 2.5); // index finger
+    hand.addRoundedRect(QRectF(13.5, 9.5, 4, 9), 2, 2); // middle finger
+    hand.addRoundedRect(QRectF(17.5, 10.5, 4, 8), 2, 2); // ring finger
+    hand.addRoundedRect(QRectF(21.5, 11.5, 4, 8), 2, 2); // little finger
+    hand.addRoundedRect(QRectF(8.5, 15.5, 17, 13), 4, 4); // palm
+    hand.addRoundedRect(QRectF(4.5, 14.5, 6, 4), 2, 2); // thumb
+    hand = hand.simplified();
+    p.setPen(QPen(C(e.ink), 1.2));
+    p.setBrush(C(e.fill));
+    p.drawPath(hand);
+}
+
+void SpeakerDot(QPainter& p, const res::SkinEntry& e)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF box(1, 1, e.width - 2, e.height - 2);
+    p.setPen(QPen(C(e.ink), 2));
+    p.setBrush(C(e.fill));
+    p.drawEllipse(box);
+    p.setPen(Qt::NoPen);
+    p.setBrush(C(e.ink));
+    const double r = e.width / 6.0;
+    p.drawEllipse(box.center(), r, r);
+}
+
+void SliderTrack(QPainter& p, const res::SkinEntry& e)
+{
+    p.fillRect(0, 0, e.width, e.height, C(e.back));
+    const int grooveW = 6;
+    const int x = (e.width - grooveW) / 2;
+    for (int y = 10; y < e.height - 5; y += 10) {
+        p.fillRect(2, y, 4, 1, C(e.ink));
+        p.fillRect(e.width - 6, y, 4, 1, C(e.ink));
+    }
+    p.fillRect(x, 4, grooveW, e.height - 8, C(e.fill));
+    p.fillRect(x, 4, grooveW, 1, C(e.ink));
+}
+
+void SliderThumb(QPainter& p, const res::SkinEntry& e)
+{
+    // Aliased, so that every ground pixel keeps the exact key colour.
+    p.fillRect(0, 0, e.width, e.height, C(e.back));
+    p.fillRect(1, 2, e.width - 2, e.height - 4, C(e.fill));
+    p.fillRect(2, 1, e.width - 4, e.height - 2, C(e.fill));
+    p.fillRect(3, e.height / 2 - 1, e.width - 6, 1, C(e.ink));
+    p.fillRect(3, e.height / 2 + 1, e.width - 6, 1, C(e.ink));
+}
+
+void ComboFace(QPainter& p, const res::SkinEntry& e)
+{
+    p.fillRect(0, 0, e.width, e.height, C(e.fill));
+    p.setPen(C(e.ink));
+    p.drawRect(0, 0, e.width - 1, e.height - 1);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(C(e.ink));
+    const double cx = e.width - 9.5, cy = e.height / 2.0;
+    const QPointF arrow[] = { { cx - 4, cy - 2 }, { cx + 4, cy - 2 }, { cx, cy + 3 } };
+    p.drawPolygon(arrow, 3);
+}
+
+void ProgressBack(QPainter& p, const res::SkinEntry& e)
+{
+    p.fillRect(0, 0, e.width, e.height, C(e.back));
+    p.fillRect(2, 2, e.width - 4, e.height - 4, C(e.fill));
+    p.setPen(C(e.ink));
+    p.drawRect(2, 2, e.width - 5, e.height - 5);
+}
+
+void ProgressBar(QPainter& p, const res::SkinEntry& e)
+{
+    p.fillRect(0, 0, e.width, e.height, C(e.back));
+    p.fillRect(2, 2, e.width - 4, e.height - 4, C(e.fill));
+    p.fillRect(2, 2, e.width - 4, (e.height - 4) / 2, C(e.ink));
+}
+
+void Background(QPainter& p, const res::SkinEntry& e)
+{
+    p.fillRect(0, 0, e.width, e.height, C(e.back));
+    p.fillRect(0, 0, e.width, 28, C(e.fill));
+    p.fillRect(0, 28, e.width, 1, C(e.ink));
+    QFont font;
+    font.setFamilies({ QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei") });
+    if (e.lang == res::SkinLang::Chinese)
+        font.setFamilies({ QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Liberation Sans") });
+    font.setPixelSize(16);
+    font.setBold(true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(font);
+    p.setPen(C(e.ink));
+    p.drawText(QRect(12, 0, e.width - 24, 28), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(e.label));
+}
+
+} // namespace
+
+QImage PaintSkin(const res::SkinEntry& e)
+{
+    QImage image(e.width, e.height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    switch (e.look) {
+    case res::SkinLook::HandCursor:
+        HandCursor(p, e);
+        break;
+    case res::SkinLook::SpeakerDot:
+        SpeakerDot(p, e);
+        break;
+    case res::SkinLook::SliderTrack:
+        SliderTrack(p, e);
+        break;
+    case res::SkinLook::SliderThumb:
+        SliderThumb(p, e);
+        break;
+    case res::SkinLook::ComboFace:
+        ComboFace(p, e);
+        break;
+    case res::SkinLook::ProgressBack:
+        ProgressBack(p, e);
+        break;
+    case res::SkinLook::ProgressBar:
+        ProgressBar(p, e);
+        break;
+    case res::SkinLook::Background:
+        Background(p, e);
+        break;
+    }
+    p.end();
+    if (e.kind == ResourceKind::Bitmap)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+QPoint CursorHotSpot(const res::SkinEntry&)
+{
+    return { 10, 2 };
+}
