@@ -435,10 +435,10 @@ void CDC::PutPixel(int dx, int dy, QRgb color, int rop2)
 
 // A one-pixel line from (x0, y0) up to, but not including, (x1, y1), in
 // logical coordinates, with the pen's dot pattern.
-void CDC::PixelLine(int x0, int y0, int x1, int y1, const CPen& pen)
+int CDC::PixelLine(int x0, int y0, int x1, int y1, const CPen& pen, int phase)
 {
     if (!HasTarget())
-        return;
+        return phase;
     FlushImage();
     const QPoint a = ToDevice(x0, y0), b = ToDevice(x1, y1);
     int x = a.x(), y = a.y();
@@ -454,7 +454,8 @@ void CDC::PixelLine(int x0, int y0, int x1, int y1, const CPen& pen)
     else if (style == PS_DASHDOT || style == PS_DASHDOTDOT)
         on = 9, off = 6;
     const QRgb ink = Opaque(pen.Color()), gap = Opaque(m_bkColor);
-    for (int step = 0; !(x == b.x() && y == b.y()); ++step) {
+    int step = phase;
+    for (; !(x == b.x() && y == b.y()); ++step) {
         const bool inDash = on == 0 || step % (on + off) < on;
         if (inDash)
             PutPixel(x, y, ink, m_rop2);
@@ -470,6 +471,7 @@ void CDC::PixelLine(int x0, int y0, int x1, int y1, const CPen& pen)
             y += sy;
         }
     }
+    return step;
 }
 
 void CDC::QtOutline(QPainter& p, const CPen& pen)
@@ -516,7 +518,7 @@ BOOL CDC::LineTo(int x, int y)
         return FALSE;
     if (!PenIsNull()) {
         if (PenIsThin()) {
-            PixelLine(m_pos.x, m_pos.y, x, y, *m_pen);
+            PixelLine(m_pos.x, m_pos.y, x, y, *m_pen, 0);
         } else {
             QPainter& p = BeginPainter();
             QtOutline(p, *m_pen);
@@ -563,10 +565,11 @@ BOOL CDC::Rectangle(int l, int t, int r, int b)
         if (!m_brush->IsNull() && rc.Width() > 2 && rc.Height() > 2)
             FillRect(CRect(rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1), m_brush);
         const int x1 = rc.right - 1, y1 = rc.bottom - 1;
-        PixelLine(rc.left, rc.top, x1, rc.top, *m_pen);
-        PixelLine(x1, rc.top, x1, y1, *m_pen);
-        PixelLine(x1, y1, rc.left, y1, *m_pen);
-        PixelLine(rc.left, y1, rc.left, rc.top, *m_pen);
+        // One outline: the dot pattern runs on round the corners.
+        int phase = PixelLine(rc.left, rc.top, x1, rc.top, *m_pen, 0);
+        phase = PixelLine(x1, rc.top, x1, y1, *m_pen, phase);
+        phase = PixelLine(x1, y1, rc.left, y1, *m_pen, phase);
+        PixelLine(rc.left, y1, rc.left, rc.top, *m_pen, phase);
         return TRUE;
     }
     QPainter& p = BeginPainter();

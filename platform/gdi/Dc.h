@@ -229,7 +229,8 @@ private:
     void PreparePainter(QPainter& p) const;
     QPainter& BeginPainter();
     void PutPixel(int dx, int dy, QRgb color, int rop2);
-    void PixelLine(int x0, int y0, int x1, int y1, const CPen& pen);
+    // Returns the pattern position after the line, to continue an outline.
+    int PixelLine(int x0, int y0, int x1, int y1, const CPen& pen, int phase);
     void QtOutline(QPainter& p, const CPen& pen);
     bool PenIsNull() const;
     bool PenIsThin() const;

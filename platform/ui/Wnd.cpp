@@ -914,6 +914,34 @@ QImage CWnd::ComposedImage(const RECT& rect) const
     return out;
 }
 
+QImage CWnd::RenderWithChildren()
+{
+    UpdateWindow();
+    if (m_surface.isNull())
+        return {};
+    QImage out = m_surface.copy();
+    QPainter p(&out);
+    const std::function<void(CWnd*, QPoint)> draw = [&](CWnd* w, QPoint origin) {
+        for (CWnd* c : w->GetChildren()) {
+            if (c->m_widget == nullptr || c->m_widget->isHidden())
+                continue;
+            c->UpdateWindow();
+            const QPoint at = origin + c->m_widget->pos();
+            CDC::ReleaseImage(&c->m_surface);
+            p.drawImage(at, c->m_surface);
+            draw(c, at);
+        }
+    };
+    draw(this, QPoint(0, 0));
+    return out;
+}
+
+void CWnd::SetMouseTransparent(bool transparent)
+{
+    if (m_widget != nullptr)
+        m_widget->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
+}
+
 void CWnd::SetBackgroundColor(COLORREF color)
 {
     m_hasBackground = true;

@@ -149,6 +149,9 @@ public:
     // What the screen shows in this client rectangle: the surfaces of the
     // parents under this window's own (client coordinates).
     QImage ComposedImage(const RECT& rect) const;
+    // The window and its visible descendants as the screen shows them, after
+    // painting what is pending in each (for tests and previews).
+    QImage RenderWithChildren();
     // Background of erasing: none (transparent) or a colour.
     void SetBackgroundColor(COLORREF color);
     void ClearBackgroundColor();
@@ -166,6 +169,9 @@ public:
     // (wParam id) arrives on the user-interface thread. Returns id, 0 on failure.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* unused = nullptr);
     BOOL KillTimer(UINT_PTR id);
+    // A window that lets the mouse through to the window below (as a static
+    // control without SS_NOTIFY does).
+    void SetMouseTransparent(bool transparent);
     // Leave (TME_LEAVE) and hover (TME_HOVER) notices, each once per request.
     BOOL TrackMouseEvent(DWORD flags, DWORD hoverTimeMs = HOVER_DEFAULT);
 

@@ -5,9 +5,10 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"
 
-namespace {
+namespace
+{
 
-const std::string kZhong = "中";  // CP936 D6 D0
+const std::string kZhong = "中"; // CP936 D6 D0
 
 TEST(Cp936, RoundTripsChineseAndAscii)
 {
@@ -19,16 +20,22 @@ TEST(Cp936, RoundTripsChineseAndAscii)
 
 TEST(Cp936, UnconvertibleAndMalformedBecomeQuestionMarks)
 {
-    EXPECT_EQ(text::Utf8ToCp936("a\xF0\x9F\x8E\xB5" "b"), "a?b");  // emoji
-    EXPECT_EQ(text::Utf8ToCp936("a\xFF" "b"), "a?b");
-    EXPECT_EQ(text::Cp936ToUtf8("a\xD6"), "a?");  // lead byte cut off
+    EXPECT_EQ(text::Utf8ToCp936("a\xF0\x9F\x8E\xB5"
+                                "b"),
+        "a?b"); // emoji
+    EXPECT_EQ(text::Utf8ToCp936("a\xFF"
+                                "b"),
+        "a?b");
+    EXPECT_EQ(text::Cp936ToUtf8("a\xD6"), "a?"); // lead byte cut off
 }
 
 TEST(Cp936, PrefixNeverSplitsACharacter)
 {
     const std::string cp = "ab\xD6\xD0\xD6\xC3";
-    struct Case { std::size_t max, expected; };
-    for (const Case c : {Case{0, 0}, {2, 2}, {3, 2}, {4, 4}, {5, 4}, {6, 6}, {100, 6}})
+    struct Case {
+        std::size_t max, expected;
+    };
+    for (const Case c : { Case { 0, 0 }, { 2, 2 }, { 3, 2 }, { 4, 4 }, { 5, 4 }, { 6, 6 }, { 100, 6 } })
         EXPECT_EQ(text::Cp936PrefixLength(cp, c.max), c.expected) << c.max;
 }
 
@@ -43,7 +50,7 @@ TEST(Numbers, FormatAndParseIgnoreTheUserLocale)
 
 TEST(Numbers, ParseIsStrict)
 {
-    for (const char* bad : {"", " ", "1.5x", "abc", "nan", "inf", "1e5", "--1", "1,5"})
+    for (const char* bad : { "", " ", "1.5x", "abc", "nan", "inf", "1e5", "--1", "1,5" })
         EXPECT_FALSE(text::ParseDouble(bad).has_value()) << bad;
     EXPECT_EQ(text::ParseDouble("-3.5"), -3.5);
     EXPECT_EQ(text::ParseDouble("+7"), 7.0);
@@ -54,7 +61,7 @@ TEST(Numbers, ParseIsStrict)
 
 TEST(ByteOrder, LittleEndianWithBounds)
 {
-    std::uint8_t buf[4] = {0x34, 0x12, 0xFE, 0xFF};
+    std::uint8_t buf[4] = { 0x34, 0x12, 0xFE, 0xFF };
     EXPECT_EQ(bytes::ReadU16(buf, 0), 0x1234);
     EXPECT_EQ(bytes::ReadI16(buf, 2), -2);
     EXPECT_FALSE(bytes::ReadU16(buf, 3).has_value());

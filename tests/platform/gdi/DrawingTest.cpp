@@ -92,6 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {{1, 1, RGB(0, 255, 0)}, {7, 5, RGB(0, 255, 0)}, {4, 3, RGB(0, 0, 255)}, {8, 5, kGround},
                   {7, 6, kGround}}},
+        DrawCase{"dotted rectangle: the pattern runs on round the corners",
+                 [](CDC& dc) {
+                     dc.SelectObject(const_cast<CPen*>(&g_dotPen));
+                     dc.SelectStockObject(NULL_BRUSH);
+                     dc.SetBkMode(TRANSPARENT);
+                     dc.Rectangle(0, 0, 5, 5);  // top row: steps 0..3, right column from step 4
+                 },
+                 {{0, 0, RGB(255, 0, 0)}, {3, 0, kGround}, {4, 0, kGround}, {4, 1, kGround}, {4, 2, RGB(255, 0, 0)},
+                  {2, 2, kGround}}},
         DrawCase{"3-D rectangle",
                  [](CDC& dc) { dc.Draw3dRect(CRect(0, 0, 10, 10), RGB(255, 255, 255), RGB(0, 0, 0)); },
                  {{0, 0, RGB(255, 255, 255)}, {0, 8, RGB(255, 255, 255)}, {9, 0, RGB(0, 0, 0)},

@@ -213,6 +213,21 @@ TEST_F(WindowTest, DrawingSurvivesAResizeAndASecondContextOnTheSameWindow)
     EXPECT_EQ(Pixel(child, 5, 40), RGB(4, 4, 4));
 }
 
+TEST_F(WindowTest, RenderingTheTreeStacksChildrenOverTheirParents)
+{
+    LabelWnd label;
+    ASSERT_TRUE(label.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 30, 30), &child, 7));
+    frame.color = RGB(0, 90, 0);
+    const QImage all = frame.RenderWithChildren();
+    ASSERT_EQ(all.size(), QSize(300, 200));
+    EXPECT_EQ(FromQColor(all.pixelColor(5, 5)), RGB(0, 90, 0)); // the frame
+    EXPECT_EQ(FromQColor(all.pixelColor(25, 35)), RGB(200, 0, 0)); // the child
+    EXPECT_EQ(FromQColor(all.pixelColor(35, 45)), RGB(0, 0, 255)); // the label's pixel
+    EXPECT_EQ(FromQColor(all.pixelColor(36, 46)), RGB(200, 0, 0)); // the child through the label
+    child.ShowWindow(SW_HIDE);
+    EXPECT_EQ(FromQColor(frame.RenderWithChildren().pixelColor(25, 35)), RGB(0, 90, 0));
+}
+
 TEST_F(WindowTest, ScreenChangesReachTopLevelWindowsOnly)
 {
     frame.log.clear();
