@@ -116,10 +116,10 @@ private:
     ILinkOwner* m_pOwner = nullptr;
     CSendDataQueue m_queue;
 
-    std::array<BYTE, kBufferSize> m_abReceive{};
-    std::array<BYTE, kBufferSize> m_abRaw{};
-    int m_nExpected = 0;    // collected bytes of the frame, once its length is known
-    int m_nPreamble = 0;    // consecutive 0xA2 bytes while hunting (saturates)
+    std::array<BYTE, kBufferSize> m_abReceive {};
+    std::array<BYTE, kBufferSize> m_abRaw {};
+    int m_nExpected = 0; // collected bytes of the frame, once its length is known
+    int m_nPreamble = 0; // consecutive 0xA2 bytes while hunting (saturates)
     int m_nCollected = 0;
     bool m_bSynchronised = false;
 
@@ -132,5 +132,5 @@ private:
     int m_nItem = 0;
 
     int m_nUpdateTextState = 0; // 1 once the data-step text of an update is shown
-    int m_nResends = 0;         // resend requests for the current head
+    int m_nResends = 0; // resend requests for the current head
 };

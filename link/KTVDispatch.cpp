@@ -13,8 +13,8 @@
 namespace
 {
 
-constexpr int kOutputThatEndsARead = 9;  // the last output of a read-back
-constexpr int kLastDevicePreset = 6;     // the last preset of a bank read
+constexpr int kOutputThatEndsARead = 9; // the last output of a read-back
+constexpr int kLastDevicePreset = 6; // the last preset of a bank read
 constexpr std::size_t kStatusLength = 12;
 constexpr std::size_t kStatusSourceByte = 11;
 constexpr std::size_t kNameReplyBytes = 13; // name bytes taken from a name reply
@@ -74,7 +74,7 @@ std::span<BYTE> ReplyRecord(int block, int channel, int item, int source)
 // Status text of a firmware-update step; the text state moves as the step says.
 struct UpgradeStep {
     const char* text = nullptr; // null: the text stays
-    bool done = false;          // post WM_LINK_UPGRADE_DONE
+    bool done = false; // post WM_LINK_UPGRADE_DONE
 };
 
 UpgradeStep DescribeUpgradeStep(int code, bool chinese, int& textState)
@@ -123,8 +123,8 @@ UpgradeStep DescribeUpgradeStep(int code, bool chinese, int& textState)
 
 std::span<const BYTE> CKTVCommand::Payload() const
 {
-    return std::span<const BYTE>(m_abReceive).subspan(static_cast<std::size_t>(kLengthEnd),
-        static_cast<std::size_t>(m_nPayloadLength));
+    return std::span<const BYTE>(m_abReceive)
+        .subspan(static_cast<std::size_t>(kLengthEnd), static_cast<std::size_t>(m_nPayloadLength));
 }
 
 void CKTVCommand::ReportProgress()
@@ -255,7 +255,7 @@ void CKTVCommand::OnSystemReply()
         // A short identity is not completed with the bytes of an earlier one.
         const auto identity = std::span(g_abDeviceIdentity).first<kIdentityLength>();
         const std::size_t n = CopyInto(payload, identity);
-        std::fill(identity.begin() + static_cast<std::ptrdiff_t>(n), identity.end(), BYTE{ 0 });
+        std::fill(identity.begin() + static_cast<std::ptrdiff_t>(n), identity.end(), BYTE { 0 });
         Post(WM_LINK_IDENTITY);
         break;
     }

@@ -31,7 +31,7 @@ int CKTVCommand::RxFromHid(int count)
     if (n <= 0)
         return 0;
     std::copy_n(g_abInReport.begin() + 1, n, m_abRaw.begin());
-    std::fill_n(g_abInReport.begin() + 1, n, BYTE{ 0 });
+    std::fill_n(g_abInReport.begin() + 1, n, BYTE { 0 });
     return RxBytes(n);
 }
 
@@ -41,11 +41,11 @@ int CKTVCommand::RxFromTcp(std::span<BYTE> received)
     while (!received.empty() && !result) {
         const std::size_t n = std::min(received.size(), m_abRaw.size());
         std::copy_n(received.begin(), n, m_abRaw.begin());
-        std::fill_n(received.begin(), n, BYTE{ 0 });
+        std::fill_n(received.begin(), n, BYTE { 0 });
         received = received.subspan(n);
         result = RxBytes(static_cast<int>(n));
     }
-    std::ranges::fill(received, BYTE{ 0 });
+    std::ranges::fill(received, BYTE { 0 });
     return result;
 }
 
@@ -64,7 +64,7 @@ int CKTVCommand::RxBytes(int count)
     // Bytes of a false start that go through the hunt again, before the rest of
     // the raw bytes. A false start is found with kLengthEnd bytes collected, so
     // at most kLengthEnd - 1 bytes ever wait here.
-    std::array<BYTE, kLengthEnd> replay{};
+    std::array<BYTE, kLengthEnd> replay {};
     std::size_t replayPos = 0;
     std::size_t replayEnd = 0;
     int next = 0;
@@ -85,7 +85,7 @@ int CKTVCommand::RxBytes(int count)
             break; // the rest of this hand-over is dropped
         }
         if (taken == Take::FalseStart) {
-            std::array<BYTE, kLengthEnd> again{};
+            std::array<BYTE, kLengthEnd> again {};
             std::size_t n = 0;
             for (int i = 1; i < m_nCollected && n < again.size(); ++i)
                 again[n++] = m_abReceive[static_cast<std::size_t>(i)];
@@ -97,7 +97,7 @@ int CKTVCommand::RxBytes(int count)
             EndCollection();
         }
     }
-    std::fill_n(m_abRaw.begin(), count, BYTE{ 0 });
+    std::fill_n(m_abRaw.begin(), count, BYTE { 0 });
     return result;
 }
 
@@ -190,5 +190,5 @@ void CKTVCommand::EndCollection()
 void CKTVCommand::ResetReceiver()
 {
     EndCollection();
-    std::fill_n(m_abReceive.begin(), kClearedBytes, BYTE{ 0 });
+    std::fill_n(m_abReceive.begin(), kClearedBytes, BYTE { 0 });
 }

@@ -26,8 +26,8 @@ struct ImageSnapshot {
 
     static ImageSnapshot Take()
     {
-        return { g_DeviceImage, g_PresetImages, g_EffectLibrary, g_SystemBlock, g_LimiterSystem,
-            g_abDeviceIdentity, g_DelayPositions };
+        return { g_DeviceImage, g_PresetImages, g_EffectLibrary, g_SystemBlock, g_LimiterSystem, g_abDeviceIdentity,
+            g_DelayPositions };
     }
     void Restore() const
     {
@@ -62,7 +62,7 @@ protected:
     static std::vector<BYTE> Reply(
         int cls, int block = 0, int channel = 0, int item = 0, int source = 0, std::span<const BYTE> payload = {})
     {
-        const FrameHeader h{ static_cast<BYTE>(cls), 1, static_cast<BYTE>(source), static_cast<BYTE>(block),
+        const FrameHeader h { static_cast<BYTE>(cls), 1, static_cast<BYTE>(source), static_cast<BYTE>(block),
             static_cast<BYTE>(channel), static_cast<BYTE>(item), 0 };
         return MakeFrame(h, payload);
     }

@@ -62,8 +62,7 @@ TEST_F(Dispatch, ChannelRepliesLandInTheirRecord)
 
     const std::vector<StoreCase> cases = {
         { "mic, item 0: live", BLOCK_MIC, 0, 0, 4, 112, [&] { return std::span<BYTE>(live()->Mic()); }, {} },
-        { "mic, AB source 3: store 3", BLOCK_MIC, 0, AB, 3, 112, [&] { return std::span<BYTE>(store(3)->Mic()); },
-            {} },
+        { "mic, AB source 3: store 3", BLOCK_MIC, 0, AB, 3, 112, [&] { return std::span<BYTE>(store(3)->Mic()); }, {} },
         { "mic, AB source 25: not stored", BLOCK_MIC, 0, AB, 25, 112, nullptr, {} },
         { "mic, channel 1: no record", BLOCK_MIC, 1, 0, 0, 112, nullptr, {} },
         { "music, AB source 0: live", BLOCK_MUSIC, 2, AB, 0, 112, [&] { return std::span<BYTE>(live()->Music()); },
@@ -197,8 +196,8 @@ TEST_F(Dispatch, StatusReplyPostsOnlyANewInputSource)
         BYTE reported, source;
         bool posts;
     };
-    for (const Row& r : { Row { 12, 0, 2, true }, Row { 12, 2, 2, false }, Row { 40, 1, 3, true },
-             Row { 11, 0, 2, false } }) {
+    for (const Row& r :
+        { Row { 12, 0, 2, true }, Row { 12, 2, 2, false }, Row { 40, 1, 3, true }, Row { 11, 0, 2, false } }) {
         SCOPED_TRACE(r.length);
         g_byReportedSource = r.reported;
         QueuePoll();

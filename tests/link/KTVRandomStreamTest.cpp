@@ -77,7 +77,7 @@ private:
         static constexpr int kSystemItems[] = { 3, 21, 64, 134, 136, 144, 145, 146, 200 };
         const int block = kBlocks[Int(0, 5)];
         const int channel = block == BLOCK_SYSTEM ? kSystemItems[Int(0, 8)] : Int(0, 11);
-        FrameHeader h{ static_cast<BYTE>(kClasses[Int(0, 5)]), 1, static_cast<BYTE>(Int(0, 45)),
+        FrameHeader h { static_cast<BYTE>(kClasses[Int(0, 5)]), 1, static_cast<BYTE>(Int(0, 45)),
             static_cast<BYTE>(block), static_cast<BYTE>(channel), static_cast<BYTE>(kItems[Int(0, 2)]), 0 };
         const int length = Int(0, 3) == 0 ? Int(0, 296) : Int(0, 20);
         return MakeFrame(h, Garbage(length));
