@@ -77,9 +77,9 @@ public:
     // and zeroed. Answers 1 at once, taking nothing, when the USB device is not
     // open (g_bHidOpen clear) or count is 0. Worker thread.
     int RxFromHid(int count);
-    // Bytes received by the network link; each taken byte is zeroed. Handed to
-    // the receiver in pieces of the raw buffer's size; once a frame completes,
-    // the rest is dropped.
+    // Bytes received by the network link; every byte is zeroed. Handed to the
+    // receiver in pieces of the raw buffer's size; once a frame, good or bad,
+    // is complete, the rest is dropped.
     int RxFromTcp(std::span<BYTE> received);
     // One byte from the serial port.
     int RxSerialByte(BYTE byte);
@@ -94,8 +94,10 @@ public:
 private:
     enum class Take { More, Complete, FalseStart };
 
-    // The receiver over the first count bytes of the raw buffer (at most its size).
-    int RxBytes(int count);
+    // The receiver over the first count bytes of the raw buffer (at most its
+    // size). *frameEnded (when given) becomes true when a frame, good or bad,
+    // was complete.
+    int RxBytes(int count, bool* frameEnded = nullptr);
     // One byte through the hunt or into the collection.
     Take TakeByte(BYTE byte);
     // Checks and dispatches the complete collection; 1 for a good frame.

@@ -38,12 +38,13 @@ int CKTVCommand::RxFromHid(int count)
 int CKTVCommand::RxFromTcp(std::span<BYTE> received)
 {
     int result = 0;
-    while (!received.empty() && !result) {
+    bool frameEnded = false;
+    while (!received.empty() && !frameEnded) {
         const std::size_t n = std::min(received.size(), m_abRaw.size());
         std::copy_n(received.begin(), n, m_abRaw.begin());
         std::fill_n(received.begin(), n, BYTE { 0 });
         received = received.subspan(n);
-        result = RxBytes(static_cast<int>(n));
+        result = RxBytes(static_cast<int>(n), &frameEnded);
     }
     std::ranges::fill(received, BYTE { 0 });
     return result;
@@ -55,7 +56,7 @@ int CKTVCommand::RxSerialByte(BYTE byte)
     return RxBytes(1);
 }
 
-int CKTVCommand::RxBytes(int count)
+int CKTVCommand::RxBytes(int count, bool* frameEnded)
 {
     count = std::clamp(count, 0, static_cast<int>(m_abRaw.size()));
     if (count == 0)
@@ -80,6 +81,8 @@ int CKTVCommand::RxBytes(int count)
 
         const Take taken = TakeByte(byte);
         if (taken == Take::Complete) {
+            if (frameEnded)
+                *frameEnded = true;
             g_abLinkState[LINK_STATE_COMPLETE] = 1;
             result = ParseFrame();
             break; // the rest of this hand-over is dropped

@@ -85,7 +85,9 @@ TEST_F(Receiver, StreamsEndInTheirStateAndWriteNothing)
         { "data reply of an unknown block", { MakeFrame({ REPLY_DATA, 1, 0, 5, 0, 0, 0 }, std::vector<BYTE>(8, 1)) }, 1,
             2, false, 0, false },
         { "a second frame in the same report is dropped", { Cat({ ack, ack }) }, 1, 1, false, 0, false },
-        { "frames in separate reports", { ack, ack }, 1, 0, false, 0, false },
+        { "frames in separate hand-overs", { ack, ack }, 1, 0, false, 0, false },
+        { "a long hand-over drops what follows a bad frame",
+            { Cat({ std::vector<BYTE>(390, 0x37), Corrupt(ack, 2), ack }) }, 0, 2, false, 0, true },
     };
 
     for (const auto& c : cases) {
