@@ -19,8 +19,9 @@
 // 3 source, 4 block, 5 channel or system item, 6 item, 9..10 the payload
 // length, 11.. the payload, then checksum and trailer. A declared length whose
 // frame would exceed one report (312 bytes) is a false start: the collection
-// is dropped and the hunt goes on from the byte after its start byte. Bytes
-// that follow a complete frame, good or bad, in the same hand-over are dropped.
+// is dropped and the hunt goes on from the byte after its start byte. Every
+// complete frame, good or bad and whatever its class, ends the collection, and
+// the bytes that follow it in the same hand-over are dropped.
 
 #include <array>
 #include <cstddef>
@@ -42,7 +43,8 @@ public:
     static constexpr int kMinTotal = 13;
     // Largest collection: a frame of one whole report, less the three 0xA2 bytes.
     static constexpr int kMaxTotal = static_cast<int>(frame::kMaxSize) - 3;
-    // Consecutive resend requests for one head before the link is given up.
+    // Resend requests honoured for one head; the next one gives the link up
+    // (WM_LINK_FAILED, posted once) and leaves the head as it is.
     static constexpr int kMaxResends = 10;
     // Tries above which queueing a record reports a data error.
     static constexpr int kMaxTries = 10;
