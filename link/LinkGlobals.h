@@ -24,3 +24,23 @@ extern std::atomic<int> g_nLinkType; // LINK_USB at start
 
 // Device id that every host frame carries in its byte 5; 1 at start.
 extern std::atomic<int> g_nDeviceId;
+
+class CSendData;
+
+// The USB device is open; the transfer loops and the engine's HID feed run only
+// while it is set. Written by the user-interface thread, polled by the worker.
+extern std::atomic<int> g_bHidOpen;
+// Set by the command engine when a data reply carries no payload; the worker
+// then stops sending until the next link start clears it.
+extern std::atomic<int> g_bFirmwareOutdated;
+// Set by the command engine when the last main-firmware step is accepted.
+extern std::atomic<int> g_bUpgradeDone;
+// A main-firmware (".mva") file is loaded for the update.
+extern std::atomic<int> g_bMainFirmwareLoaded;
+// The record the serial transport is sending; the engine forgets it when the
+// processor accepts the head. Not owned.
+extern std::atomic<CSendData*> g_pSerialRecord;
+
+// Bytes of g_abLinkState (SharedGlobals.h) that the receiver sets.
+constexpr std::size_t LINK_STATE_COMPLETE = 1;
+constexpr std::size_t LINK_STATE_FRAME_ERROR = 5;

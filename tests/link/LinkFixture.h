@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "link/LinkGlobals.h"
+#include "link/LinkOwner.h"
 #include "model/DeviceImage.h"
 #include "model/SharedGlobals.h"
 
@@ -23,5 +24,16 @@ protected:
         g_nDeviceId = 1;
         g_nLinkType = LINK_USB;
         g_abOutReport.fill(0);
+        g_abInReport.fill(0);
+        g_bHidOpen = 0;
+        g_bFirmwareOutdated = 0;
+        g_bUpgradeDone = 0;
+        g_bMainFirmwareLoaded = 0;
+        g_pSerialRecord = nullptr;
+        g_pProgressBar.store(nullptr);
+        g_pUpgradeProgress.store(nullptr);
+        g_pUpgradeStatus.store(nullptr);
+        g_bChineseUI = 0;
+        ClearLinkFlags();
     }
 };
