@@ -13,7 +13,7 @@ std::array<BYTE, image::kDelayPositionTableSize> g_DelayPositions;
 std::array<BYTE, image::kSetupBlockSize> g_LimiterSystem;
 std::array<BYTE, image::kIdentitySize> g_abDeviceIdentity;
 std::array<BYTE, image::kSerialSize> g_abDeviceSerial;
-BYTE g_byReportedSource = 0;
+std::atomic<BYTE> g_byReportedSource{0};
 std::array<std::string, image::kChannelTypeCount> g_strChannelTypes;
 WORD g_wModelVariant = 0;
 int g_nIdentityItem = image::kIdentityItem;

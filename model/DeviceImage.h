@@ -5,6 +5,7 @@
 // of 8 bytes; item n is bytes 8n..8n+7 of its block.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -206,7 +207,8 @@ extern std::array<BYTE, image::kDelayPositionTableSize> g_DelayPositions;
 extern std::array<BYTE, image::kSetupBlockSize> g_LimiterSystem;
 extern std::array<BYTE, image::kIdentitySize> g_abDeviceIdentity;
 extern std::array<BYTE, image::kSerialSize> g_abDeviceSerial;
-extern BYTE g_byReportedSource;
+// Written by the user-interface thread, read by the link worker.
+extern std::atomic<BYTE> g_byReportedSource;
 extern std::array<std::string, image::kChannelTypeCount> g_strChannelTypes;
 extern WORD g_wModelVariant;
 extern int g_nIdentityItem;
