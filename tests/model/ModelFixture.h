@@ -11,7 +11,7 @@
 #include "model/DeviceImage.h"
 #include "model/KTV_Data.h"
 #include "model/SharedGlobals.h"
-#include "platform/core/Archive.h"
+#include "tests/model/DocFileCheck.h"
 
 class ModelFixture : public ::testing::Test {
 protected:
@@ -37,29 +37,8 @@ protected:
         std::iota(g_nLinkGroup.begin(), g_nLinkGroup.end(), 0);
     }
 
-    // Every process-wide block that a file or a load may change, in one vector.
-    static std::vector<BYTE> GlobalsSnapshot()
-    {
-        std::vector<BYTE> v;
-        auto add = [&v](const auto& a) { v.insert(v.end(), std::begin(a), std::end(a)); };
-        add(g_DeviceImage.bytes);
-        for (const PresetImage& p : g_PresetImages)
-            add(p.bytes);
-        for (const EffectLibraryEntry& e : g_EffectLibrary)
-            add(e.bytes);
-        add(g_SystemBlock);
-        add(g_DelayPositions);
-        return v;
-    }
-
-    // The model's values as its own archive form writes them.
-    static std::vector<BYTE> ModelSnapshot(CKTV_Data& data)
-    {
-        std::vector<BYTE> v;
-        CArchive ar(v, CArchive::store);
-        data.Serialize(ar);
-        return v;
-    }
+    static std::vector<BYTE> GlobalsSnapshot() { return doccheck::GlobalsSnapshot(); }
+    static std::vector<BYTE> ModelSnapshot(CKTV_Data& data) { return doccheck::ModelSnapshot(data); }
 
 private:
     int m_synced = 0;
