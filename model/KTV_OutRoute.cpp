@@ -1,6 +1,11 @@
 #include "model/KTV_OutRoute.h"
 
+#include <algorithm>
+#include <array>
+#include <mutex>
 #include <string_view>
+
+#include "model/SharedGlobals.h"
 
 namespace {
 
@@ -55,6 +60,13 @@ void CKTV_OutRoute::SetAllModified(int v)
 
 void CKTV_OutRoute::LoadOutput(std::span<const BYTE, image::kOutputBlockSize> block, int n)
 {
-    if (CKTV_OutData* out = GetAt(n))
-        out->LoadRecord(block);
+    CKTV_OutData* out = GetAt(n);
+    if (!out)
+        return;
+    std::array<BYTE, image::kOutputBlockSize> copy{};
+    {
+        std::lock_guard lock(g_csLink);
+        std::copy(block.begin(), block.end(), copy.begin());
+    }
+    out->LoadRecord(copy);
 }

@@ -14,9 +14,8 @@
 
 class CKTV_OutRoute : public CKTV_Route<CKTV_OutData> {
 public:
+    // The outputs keep a pointer to m_outputs, so the route is never copied or moved.
     CKTV_OutRoute();
-    // The outputs are built with a pointer to m_outputs; the route is not copied or moved.
-    CKTV_OutRoute(CKTV_OutRoute&&) = delete;
 
     // The ten outputs in channel order (never null entries).
     const OutputArray& GetOutputs() const { return m_outputs; }
@@ -24,9 +23,9 @@ public:
     // Every output's five group stamps := v, and each equaliser entry one
     // device-frequency step with v (CKTV_OutData::SetAllStamps).
     void SetAllModified(int v);
-    // Output n (0..9) from an OutputBlock (CKTV_OutData::LoadRecord); nothing
-    // for another n. The caller keeps the block stable (a copy, or g_csLink
-    // held for the live image).
+    // Output n (0..9) from an OutputBlock (CKTV_OutData::LoadRecord) of the
+    // live image or any other; the block is copied under g_csLink first.
+    // Nothing for another n. User-interface thread.
     void LoadOutput(std::span<const BYTE, image::kOutputBlockSize> block, int n);
 
 private:
