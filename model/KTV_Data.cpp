@@ -9,11 +9,12 @@
 #include "model/SharedGlobals.h"
 #include "platform/core/ByteOrder.h"
 
-OutputArray g_pOutputs{};
-std::atomic<int> g_bReqSystem144{0};
-std::atomic<int> g_bReqSystem146{0};
+OutputArray g_pOutputs {};
+std::atomic<int> g_bReqSystem144 { 0 };
+std::atomic<int> g_bReqSystem146 { 0 };
 
-namespace {
+namespace
+{
 
 namespace out = image::out;
 
@@ -68,17 +69,16 @@ std::unique_ptr<CSendData> NextOutputFrame(CKTV_OutData& o)
     return nullptr;
 }
 
-// Sets a signed 16-bit frequency field to `to` when pred holds for its value.
-template <typename Pred> void ClampField(BYTE* field, Pred pred, int to)
-{
-    if (pred(bytes::GetI16(field)))
-        bytes::PutI16(field, static_cast<std::int16_t>(to));
-}
-
 } // namespace
 
-BOOL RequestSystem144() { return Request(g_bReqSystem144); }
-BOOL RequestSystem146() { return Request(g_bReqSystem146); }
+BOOL RequestSystem144()
+{
+    return Request(g_bReqSystem144);
+}
+BOOL RequestSystem146()
+{
+    return Request(g_bReqSystem146);
+}
 
 void ClearSystemRequests()
 {
@@ -88,7 +88,10 @@ void ClearSystemRequests()
 
 // ---- Construction -------------------------------------------------------------
 
-CKTV_Data::CKTV_Data() { InitLinkGroups(); }
+CKTV_Data::CKTV_Data()
+{
+    InitLinkGroups();
+}
 
 CKTV_Data::~CKTV_Data()
 {
@@ -145,13 +148,17 @@ void CKTV_Data::LoadFromImage(PresetImage* image, int source)
     for (std::size_t n = 0; n < image::kOutputCount; ++n) {
         const std::span<BYTE, image::kOutputBlockSize> block = image->Output(n);
         if (n < 6) {
-            ClampField(block.data() + out::kHighPassFreq, [](int hz) { return hz > kFreqMax; }, kFreqMax);
-            ClampField(block.data() + out::kLowPassFreq, [](int hz) { return hz < kFreqMin; }, kFreqMin);
+            BYTE* hp = block.data() + out::kHighPassFreq;
+            BYTE* lp = block.data() + out::kLowPassFreq;
+            if (bytes::GetI16(hp) > kFreqMax)
+                bytes::PutI16(hp, kFreqMax);
+            if (bytes::GetI16(lp) < kFreqMin)
+                bytes::PutI16(lp, kFreqMin);
         }
         // Whatever the image keeps, the filters take 20..20000 Hz only.
-        std::array<BYTE, image::kOutputBlockSize> copy{};
+        std::array<BYTE, image::kOutputBlockSize> copy {};
         std::copy(block.begin(), block.end(), copy.begin());
-        for (std::size_t field : {out::kHighPassFreq, out::kLowPassFreq}) {
+        for (std::size_t field : { out::kHighPassFreq, out::kLowPassFreq }) {
             const int hz = bytes::GetI16(copy.data() + field);
             bytes::PutI16(copy.data() + field, static_cast<std::int16_t>(std::clamp(hz, kFreqMin, kFreqMax)));
         }

@@ -44,7 +44,8 @@ BOOL RequestSystem146();
 // ClearAllModified does). Any thread.
 void ClearSystemRequests();
 
-class CKTV_Data {
+class CKTV_Data
+{
 public:
     // Builds the effect and the three routes, then InitLinkGroups.
     CKTV_Data();

@@ -6,7 +6,7 @@ CKTV_MicRoute::CKTV_MicRoute()
     CMIC_InData& mic = Append();
     mic.SetChannel(0);
     mic.SetColor(RGB(255, 128, 51));
-    mic.SetGpColor({255, 255, 128, 51});
+    mic.SetGpColor({ 255, 255, 128, 51 });
 }
 
 void CKTV_MicRoute::SetAllModified(BOOL v)

@@ -7,7 +7,8 @@
 #include "model/KTV_Route.h"
 #include "model/MIC_InData.h"
 
-class CKTV_MicRoute : public CKTV_Route<CMIC_InData> {
+class CKTV_MicRoute : public CKTV_Route<CMIC_InData>
+{
 public:
     CKTV_MicRoute();
 

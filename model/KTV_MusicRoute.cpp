@@ -6,7 +6,7 @@ CKTV_MusicRoute::CKTV_MusicRoute()
     CMusic_InData& music = Append();
     music.SetChannel(2);
     music.SetColor(RGB(54, 121, 237));
-    music.SetGpColor({255, 54, 121, 237});
+    music.SetGpColor({ 255, 54, 121, 237 });
 }
 
 void CKTV_MusicRoute::SetAllModified(BOOL v)

@@ -7,7 +7,8 @@
 #include "model/KTV_Route.h"
 #include "model/Music_InData.h"
 
-class CKTV_MusicRoute : public CKTV_Route<CMusic_InData> {
+class CKTV_MusicRoute : public CKTV_Route<CMusic_InData>
+{
 public:
     CKTV_MusicRoute();
 

@@ -7,7 +7,8 @@
 
 #include "model/SharedGlobals.h"
 
-namespace {
+namespace
+{
 
 struct OutputSetup {
     std::string_view name;
@@ -17,18 +18,18 @@ struct OutputSetup {
 };
 
 // The ULF output's GDI curve is light blue, its GDI+ curve pure blue.
-constexpr std::array<OutputSetup, image::kOutputCount> kOutputs{{
-    {"FL", RGB(255, 14, 198), {255, 255, 14, 198}, 9},
-    {"FR", RGB(255, 0, 0), {255, 255, 0, 0}, 8},
-    {"SL", RGB(255, 127, 39), {255, 255, 127, 39}, 7},
-    {"SR", RGB(255, 180, 0), {255, 255, 180, 0}, 9},
-    {"Center", RGB(0, 255, 0), {255, 0, 255, 0}, 8},
-    {"ULF", RGB(103, 146, 255), {255, 0, 0, 255}, 7},
-    {"CH7", RGB(255, 128, 192), {255, 255, 128, 192}, 7},
-    {"CH8", RGB(45, 244, 235), {255, 45, 244, 235}, 7},
-    {"CH9", RGB(23, 255, 139), {255, 23, 255, 139}, 7},
-    {"CH10", RGB(72, 153, 206), {255, 72, 153, 206}, 7},
-}};
+constexpr std::array<OutputSetup, image::kOutputCount> kOutputs { {
+    { "FL", RGB(255, 14, 198), { 255, 255, 14, 198 }, 9 },
+    { "FR", RGB(255, 0, 0), { 255, 255, 0, 0 }, 8 },
+    { "SL", RGB(255, 127, 39), { 255, 255, 127, 39 }, 7 },
+    { "SR", RGB(255, 180, 0), { 255, 255, 180, 0 }, 9 },
+    { "Center", RGB(0, 255, 0), { 255, 0, 255, 0 }, 8 },
+    { "ULF", RGB(103, 146, 255), { 255, 0, 0, 255 }, 7 },
+    { "CH7", RGB(255, 128, 192), { 255, 255, 128, 192 }, 7 },
+    { "CH8", RGB(45, 244, 235), { 255, 45, 244, 235 }, 7 },
+    { "CH9", RGB(23, 255, 139), { 255, 23, 255, 139 }, 7 },
+    { "CH10", RGB(72, 153, 206), { 255, 72, 153, 206 }, 7 },
+} };
 
 constexpr int kLastBand = 30;
 constexpr int kHighPassHz = 20;
@@ -63,7 +64,7 @@ void CKTV_OutRoute::LoadOutput(std::span<const BYTE, image::kOutputBlockSize> bl
     CKTV_OutData* out = GetAt(n);
     if (!out)
         return;
-    std::array<BYTE, image::kOutputBlockSize> copy{};
+    std::array<BYTE, image::kOutputBlockSize> copy {};
     {
         std::lock_guard lock(g_csLink);
         std::copy(block.begin(), block.end(), copy.begin());

@@ -12,7 +12,8 @@
 #include "model/KTV_OutData.h"
 #include "model/KTV_Route.h"
 
-class CKTV_OutRoute : public CKTV_Route<CKTV_OutData> {
+class CKTV_OutRoute : public CKTV_Route<CKTV_OutData>
+{
 public:
     // The outputs keep a pointer to m_outputs, so the route is never copied or moved.
     CKTV_OutRoute();
@@ -29,5 +30,5 @@ public:
     void LoadOutput(std::span<const BYTE, image::kOutputBlockSize> block, int n);
 
 private:
-    OutputArray m_outputs{};
+    OutputArray m_outputs {};
 };

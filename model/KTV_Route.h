@@ -11,7 +11,8 @@
 
 #include "platform/core/Archive.h"
 
-template <typename T> class CKTV_Route {
+template <typename T> class CKTV_Route
+{
 public:
     CKTV_Route() = default;
     virtual ~CKTV_Route() = default;

@@ -13,7 +13,8 @@ const std::string g_strAllPresetsHeader = "SABRELI-PRO-1.0";
 const std::string g_strPresetHeader = "SABRELI-PRO-1.0";
 const std::string g_strModeHeader = "SABRELI-PRO-1.0";
 
-namespace {
+namespace
+{
 
 constexpr std::size_t kImage = image::kPresetImageSize;
 constexpr std::size_t kStores = image::kPresetStoreCount;
@@ -30,7 +31,10 @@ static_assert(docfile::kHeaderSize + kBankBody == docfile::kBankSize);
 static_assert(docfile::kHeaderSize + kPresetBody == docfile::kPresetSize);
 static_assert(docfile::kHeaderSize + kModeBody == docfile::kModeSize);
 
-void SetMusicOn(PresetImage& img) { img.bytes[image::kMusicOnOffByte] = 1; }
+void SetMusicOn(PresetImage& img)
+{
+    img.bytes[image::kMusicOnOffByte] = 1;
+}
 
 // Appends src to a body being built.
 template <typename Range> void Append(std::vector<BYTE>& body, const Range& src)
@@ -67,8 +71,14 @@ DocFileResult ReadChecked(CArchive& ar, const std::string* header, std::span<BYT
 }
 
 // A position index 0..3 and the offset of its delays in g_DelayPositions.
-bool ValidPosition(BYTE index) { return index < image::kDelayPositionCount; }
-std::size_t PositionOffset(BYTE index) { return static_cast<std::size_t>(index) * kPositionBytes; }
+bool ValidPosition(BYTE index)
+{
+    return index < image::kDelayPositionCount;
+}
+std::size_t PositionOffset(BYTE index)
+{
+    return static_cast<std::size_t>(index) * kPositionBytes;
+}
 
 } // namespace
 
@@ -168,7 +178,8 @@ DocFileResult CVelmarDoc::SerializeMode(CArchive& ar)
         return DocFileResult::BadPosition;
     std::lock_guard lock(g_csLink);
     g_DelayPositions[image::kCurrentPositionByte] = index;
-    std::copy(body.begin() + 1, body.end(), g_DelayPositions.begin() + static_cast<std::ptrdiff_t>(PositionOffset(index)));
+    std::copy(
+        body.begin() + 1, body.end(), g_DelayPositions.begin() + static_cast<std::ptrdiff_t>(PositionOffset(index)));
     return DocFileResult::Ok;
 }
 

@@ -41,16 +41,17 @@ extern const std::string g_strModeHeader;
 enum class DocFileResult : int {
     WrongHeader = 0,
     Ok = 1,
-    Truncated,   // the data end before the format does
-    Oversized,   // more data follow the format
+    Truncated, // the data end before the format does
+    Oversized, // more data follow the format
     BadPosition, // a listening position above 3 (read or about to be written)
-    ReadError,   // the file could not be opened or read
-    WriteError,  // the file could not be written
+    ReadError, // the file could not be opened or read
+    WriteError, // the file could not be written
 };
 
 enum class DocFileKind { Bank, Preset, Mode };
 
-namespace docfile {
+namespace docfile
+{
 constexpr std::size_t kHeaderSize = 16;
 constexpr std::size_t kBankSize = 71246;
 constexpr std::size_t kPresetSize = 3404;
@@ -59,7 +60,8 @@ constexpr std::size_t kBankLiveImageOffset = 67808;
 constexpr std::size_t kBankDelayOffset = 71196;
 } // namespace docfile
 
-class CVelmarDoc {
+class CVelmarDoc
+{
 public:
     // Builds the parameter set (which resets the link groups).
     CVelmarDoc() = default;

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // inputs loaded, which the check does not depend on.
     InitDefaultData();
 
-    const DocFileKind kinds[] = {DocFileKind::Bank, DocFileKind::Preset, DocFileKind::Mode};
+    const DocFileKind kinds[] = { DocFileKind::Bank, DocFileKind::Preset, DocFileKind::Mode };
     const DocFileKind kind = kinds[data[0] % 3];
     const std::string fault = doccheck::CheckLoad(doc, kind, doccheck::Bytes(data + 1, data + size));
     if (!fault.empty()) {

@@ -11,7 +11,8 @@
 #include "model/VelmarDoc.h"
 #include "platform/core/Archive.h"
 
-namespace doccheck {
+namespace doccheck
+{
 
 using Bytes = std::vector<BYTE>;
 

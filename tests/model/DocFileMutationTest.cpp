@@ -7,14 +7,16 @@
 #include "tests/model/DocFileCheck.h"
 #include "tests/model/ModelFixture.h"
 
-namespace {
+namespace
+{
 
 using doccheck::Bytes;
 
 // Mutated copies of valid files of every kind, with a fixed seed: each is
 // either applied (and then leaves every filter within range) or refused with
 // nothing changed.
-class DocFileMutation : public ModelFixture {
+class DocFileMutation : public ModelFixture
+{
 protected:
     Bytes ValidFile(DocFileKind kind)
     {
@@ -42,8 +44,8 @@ protected:
                 break;
             case 2: { // a crossover frequency of the live image
                 const std::size_t live = f.size() == docfile::kPresetSize ? docfile::kHeaderSize
-                    : f.size() == docfile::kBankSize                    ? docfile::kBankLiveImageOffset
-                                                                        : 0;
+                    : f.size() == docfile::kBankSize                      ? docfile::kBankLiveImageOffset
+                                                                          : 0;
                 if (live == 0)
                     break;
                 const std::size_t at = live + image::OutputOffset(pick(10))
@@ -82,13 +84,14 @@ TEST_F(DocFileMutation, EveryMutatedFileIsAppliedSafelyOrRefusedWhole)
         int copies;
     };
     std::mt19937 rng(20261212);
-    for (const Run& run : {Run{DocFileKind::Mode, 600}, Run{DocFileKind::Preset, 300}, Run{DocFileKind::Bank, 50}}) {
+    for (const Run& run :
+        { Run { DocFileKind::Mode, 600 }, Run { DocFileKind::Preset, 300 }, Run { DocFileKind::Bank, 50 } }) {
         SCOPED_TRACE(static_cast<int>(run.kind));
         const Bytes valid = ValidFile(run.kind);
         int applied = 0;
         int refused = 0;
         for (int i = 0; i < run.copies; ++i) {
-            DocFileResult r{};
+            DocFileResult r {};
             const std::string fault = doccheck::CheckLoad(m_doc, run.kind, Mutate(valid, rng), &r);
             ASSERT_EQ(fault, "") << "copy " << i;
             (r == DocFileResult::Ok ? applied : refused) += 1;
@@ -109,7 +112,7 @@ TEST_F(DocFileMutation, OutOfRangeCrossoversInAFileNeverReachAFilter)
         f[at + image::out::kLowPassFreq] = 0x30; // 30000
         f[at + image::out::kLowPassFreq + 1] = 0x75;
     }
-    DocFileResult r{};
+    DocFileResult r {};
     EXPECT_EQ(doccheck::CheckLoad(m_doc, DocFileKind::Preset, f, &r), "");
     EXPECT_EQ(r, DocFileResult::Ok);
 }

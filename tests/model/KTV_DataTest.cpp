@@ -12,7 +12,8 @@
 #include "platform/core/ByteOrder.h"
 #include "tests/model/ModelFixture.h"
 
-namespace {
+namespace
+{
 
 namespace out = image::out;
 
@@ -30,15 +31,19 @@ std::ostream& operator<<(std::ostream& os, const FrameId& f)
 FrameId Id(const std::unique_ptr<CSendData>& f)
 {
     if (!f)
-        return {-1, -1, -1, -1};
+        return { -1, -1, -1, -1 };
     const auto b = f->GetBuffer();
-    return {b[frame::kClass], b[frame::kBlock], b[frame::kChannel], b[frame::kItem]};
+    return { b[frame::kClass], b[frame::kBlock], b[frame::kChannel], b[frame::kItem] };
 }
 
-const FrameId kPoll{CMD_READ, BLOCK_SYSTEM, SYS_STATUS, 0};
-FrameId Output(int n, int item) { return {CMD_WRITE, BLOCK_OUTPUT, n, item}; }
+const FrameId kPoll { CMD_READ, BLOCK_SYSTEM, SYS_STATUS, 0 };
+FrameId Output(int n, int item)
+{
+    return { CMD_WRITE, BLOCK_OUTPUT, n, item };
+}
 
-class ParameterSet : public ModelFixture {
+class ParameterSet : public ModelFixture
+{
 protected:
     // Frames until the status poll comes back (at most limit), the poll excluded.
     std::vector<FrameId> Drain(int limit = 100)
@@ -68,18 +73,18 @@ TEST_F(ParameterSet, BuildsTheChannelsOfTheRouteTable)
         ArgbColor gp;
         int dragMode;
     };
-    const std::array<Row, 10> rows{{
-        {"FL", RGB(255, 14, 198), {255, 255, 14, 198}, 9},
-        {"FR", RGB(255, 0, 0), {255, 255, 0, 0}, 8},
-        {"SL", RGB(255, 127, 39), {255, 255, 127, 39}, 7},
-        {"SR", RGB(255, 180, 0), {255, 255, 180, 0}, 9},
-        {"Center", RGB(0, 255, 0), {255, 0, 255, 0}, 8},
-        {"ULF", RGB(103, 146, 255), {255, 0, 0, 255}, 7},
-        {"CH7", RGB(255, 128, 192), {255, 255, 128, 192}, 7},
-        {"CH8", RGB(45, 244, 235), {255, 45, 244, 235}, 7},
-        {"CH9", RGB(23, 255, 139), {255, 23, 255, 139}, 7},
-        {"CH10", RGB(72, 153, 206), {255, 72, 153, 206}, 7},
-    }};
+    const std::array<Row, 10> rows { {
+        { "FL", RGB(255, 14, 198), { 255, 255, 14, 198 }, 9 },
+        { "FR", RGB(255, 0, 0), { 255, 255, 0, 0 }, 8 },
+        { "SL", RGB(255, 127, 39), { 255, 255, 127, 39 }, 7 },
+        { "SR", RGB(255, 180, 0), { 255, 255, 180, 0 }, 9 },
+        { "Center", RGB(0, 255, 0), { 255, 0, 255, 0 }, 8 },
+        { "ULF", RGB(103, 146, 255), { 255, 0, 0, 255 }, 7 },
+        { "CH7", RGB(255, 128, 192), { 255, 255, 128, 192 }, 7 },
+        { "CH8", RGB(45, 244, 235), { 255, 45, 244, 235 }, 7 },
+        { "CH9", RGB(23, 255, 139), { 255, 23, 255, 139 }, 7 },
+        { "CH10", RGB(72, 153, 206), { 255, 72, 153, 206 }, 7 },
+    } };
     ASSERT_EQ(m_data->GetOutRoute().GetCount(), 10);
     for (int n = 0; n < 10; ++n) {
         SCOPED_TRACE(n);
@@ -109,11 +114,11 @@ TEST_F(ParameterSet, BuildsTheChannelsOfTheRouteTable)
     EXPECT_EQ(mic->GetNameText(), "Mic 1");
     EXPECT_EQ(mic->GetChannel(), 0);
     EXPECT_EQ(mic->GetColor(), RGB(255, 128, 51));
-    EXPECT_EQ(mic->GetGpColor(), (ArgbColor{255, 255, 128, 51}));
+    EXPECT_EQ(mic->GetGpColor(), (ArgbColor { 255, 255, 128, 51 }));
     EXPECT_EQ(music->GetName(), "Music 1");
     EXPECT_EQ(music->GetChannel(), 2);
     EXPECT_EQ(music->GetColor(), RGB(54, 121, 237));
-    EXPECT_EQ(music->GetGpColor(), (ArgbColor{255, 54, 121, 237}));
+    EXPECT_EQ(music->GetGpColor(), (ArgbColor { 255, 54, 121, 237 }));
     EXPECT_EQ(mic->GetEq().GetSize(), 11);
     EXPECT_EQ(music->GetLowPass()->GetFreq(), 20000);
 }
@@ -167,7 +172,7 @@ TEST_F(ParameterSet, EditsWhileUnsynchronisedNeverBecomePending)
     EXPECT_FALSE(RequestSystem144());
     EXPECT_FALSE(RequestSystem146());
     EXPECT_EQ(g_bReqSystem144.load() + g_bReqSystem146.load(), 0);
-    EXPECT_EQ(Drain(), std::vector<FrameId>{});
+    EXPECT_EQ(Drain(), std::vector<FrameId> {});
 }
 
 TEST_F(ParameterSet, ScansRequestsThenMusicThenOutputsInGroupOrderOneFramePerCall)
@@ -191,11 +196,11 @@ TEST_F(ParameterSet, ScansRequestsThenMusicThenOutputsInGroupOrderOneFramePerCal
     ASSERT_TRUE(RequestSystem146());
     ASSERT_TRUE(RequestSystem144());
 
-    const std::vector<FrameId> expected{
-        {CMD_WRITE, BLOCK_SYSTEM, SYS_GENERAL, 0},
-        {CMD_WRITE, BLOCK_SYSTEM, SYS_AUX_LEVELS, 0},
-        {CMD_WRITE, BLOCK_MUSIC, CHANNEL_MUSIC, image::in::kSlotLevel},
-        {CMD_WRITE, BLOCK_MUSIC, CHANNEL_MUSIC, image::in::kSlotThreshold},
+    const std::vector<FrameId> expected {
+        { CMD_WRITE, BLOCK_SYSTEM, SYS_GENERAL, 0 },
+        { CMD_WRITE, BLOCK_SYSTEM, SYS_AUX_LEVELS, 0 },
+        { CMD_WRITE, BLOCK_MUSIC, CHANNEL_MUSIC, image::in::kSlotLevel },
+        { CMD_WRITE, BLOCK_MUSIC, CHANNEL_MUSIC, image::in::kSlotThreshold },
         Output(0, out::kItemName),
         Output(0, out::kItemGain),
         Output(0, out::kItemCrossover),
@@ -241,7 +246,7 @@ TEST_F(ParameterSet, ARaisedHighPassStaysPendingWhileItsDeviceFrequencySteps)
         ASSERT_EQ(Id(f), Output(2, out::kItemCrossover));
         carried.push_back(bytes::GetU16(&f->GetBuffer()[frame::kPayload]));
     }
-    EXPECT_EQ(carried, (std::vector<int>{40, 80, 80}));
+    EXPECT_EQ(carried, (std::vector<int> { 40, 80, 80 }));
     EXPECT_EQ(Id(m_data->SendNextDirty()), kPoll);
 }
 
@@ -256,7 +261,7 @@ TEST_F(ParameterSet, MicrophoneAndEffectEditsStayPendingAndSendNothing)
     fx->SetParam128(40);
     fx->SetName("Hall");
     fx->GetEqBand(0)->SetGainIndex(260);
-    EXPECT_EQ(Drain(), std::vector<FrameId>{});
+    EXPECT_EQ(Drain(), std::vector<FrameId> {});
     EXPECT_TRUE(mic->GetGroupAStamp());
     EXPECT_TRUE(mic->GetNameStamp());
     EXPECT_TRUE(mic->GetEqBand(2)->IsPending());
@@ -281,7 +286,7 @@ TEST_F(ParameterSet, ClearAllModifiedDropsEveryStampAndRequest)
     m_data->ClearAllModified(0);
     EXPECT_FALSE(m_data->GetMicInput(0)->GetGroupAStamp());
     EXPECT_FALSE(m_data->GetEffect()->GetGroupBStamp());
-    EXPECT_EQ(Drain(), std::vector<FrameId>{});
+    EXPECT_EQ(Drain(), std::vector<FrameId> {});
 }
 
 TEST_F(ParameterSet, SystemRequestsAreOneShotAndClearedForTheNextLink)
@@ -289,14 +294,14 @@ TEST_F(ParameterSet, SystemRequestsAreOneShotAndClearedForTheNextLink)
     Synced();
     ASSERT_TRUE(RequestSystem144());
     g_bLinkSynced = 0; // the link closes with the request still set
-    ClearSystemRequests();  // the next link starts
+    ClearSystemRequests(); // the next link starts
     g_bLinkSynced = 1;
     EXPECT_EQ(Id(m_data->SendNextDirty()), kPoll);
 
     bytes::PutU16(&g_SystemBlock[image::sys::kMasterLevel], 42);
     ASSERT_TRUE(RequestSystem144());
     const auto f = m_data->SendNextDirty();
-    ASSERT_EQ(Id(f), (FrameId{CMD_WRITE, BLOCK_SYSTEM, SYS_GENERAL, 0}));
+    ASSERT_EQ(Id(f), (FrameId { CMD_WRITE, BLOCK_SYSTEM, SYS_GENERAL, 0 }));
     EXPECT_EQ(bytes::GetU16(&f->GetBuffer()[frame::kPayload + image::sys::kMasterLevel]), 42);
     EXPECT_EQ(Id(m_data->SendNextDirty()), kPoll);
 }
@@ -305,7 +310,7 @@ TEST_F(ParameterSet, AStampSetWhileTheWorkerScansIsFoundByALaterCall)
 {
     Synced();
     CKTV_OutData* o = m_data->GetOutput(5);
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop { false };
     std::thread ui([&] {
         for (int i = 0; i < 2000; ++i)
             o->SetLimitThreshold(static_cast<WORD>(100 + i % 200));
@@ -352,11 +357,11 @@ TEST_F(ParameterSet, LoadFromImageLoadsTheEffectOnlyForSourcesZeroAndSix)
     PresetImage img = g_DeviceImage;
     img.Effect()[image::fx::kName] = 'Z';
     img.Effect()[image::fx::kName + 1] = 0;
-    for (int source : {-1, 1, 5, 7}) {
+    for (int source : { -1, 1, 5, 7 }) {
         m_data->LoadFromImage(&img, source);
         EXPECT_EQ(m_data->GetEffect()->GetName(), "Effect") << source;
     }
-    for (int source : {0, 6}) {
+    for (int source : { 0, 6 }) {
         CKTV_Data fresh;
         fresh.LoadFromImage(&img, source);
         EXPECT_EQ(fresh.GetEffect()->GetName(), "Z") << source;
@@ -371,12 +376,12 @@ TEST_F(ParameterSet, LoadFromImageClampsCrossoversAndNoFilterLeavesTheRange)
         int inImage, imageAfter, loaded;
     };
     const Case cases[] = {
-        {2, out::kHighPassFreq, 25000, 20000, 20000}, // clamped in the image
-        {7, out::kHighPassFreq, 25000, 25000, 20000}, // the image keeps it, the filter does not
-        {4, out::kLowPassFreq, 5, 20, 20},
-        {9, out::kLowPassFreq, 5, 5, 20},
-        {0, out::kHighPassFreq, -300, -300, 20},      // signed: not above 20000
-        {5, out::kLowPassFreq, 30000, 30000, 20000},
+        { 2, out::kHighPassFreq, 25000, 20000, 20000 }, // clamped in the image
+        { 7, out::kHighPassFreq, 25000, 25000, 20000 }, // the image keeps it, the filter does not
+        { 4, out::kLowPassFreq, 5, 20, 20 },
+        { 9, out::kLowPassFreq, 5, 5, 20 },
+        { 0, out::kHighPassFreq, -300, -300, 20 }, // signed: not above 20000
+        { 5, out::kLowPassFreq, 30000, 30000, 20000 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
@@ -398,7 +403,7 @@ TEST_F(ParameterSet, LoadingSetsNoStamp)
     bytes::PutU16(&img.Output(1)[out::kGain], 30);
     img.Output(1)[0] = 0x10; // band 0 at 16 Hz: clamped to 20, no step left behind
     m_data->LoadFromImage(&img, 0);
-    EXPECT_EQ(Drain(), std::vector<FrameId>{});
+    EXPECT_EQ(Drain(), std::vector<FrameId> {});
 }
 
 TEST_F(ParameterSet, WholeImageOperationsWaitForTheLinkLock)

@@ -13,7 +13,8 @@
 #include "model/SharedGlobals.h"
 #include "tests/model/DocFileCheck.h"
 
-class ModelFixture : public ::testing::Test {
+class ModelFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -13,14 +13,16 @@
 #include "platform/core/ByteOrder.h"
 #include "tests/model/ModelFixture.h"
 
-namespace {
+namespace
+{
 
 namespace out = image::out;
 using Bytes = std::vector<BYTE>;
 
-const Bytes kHeader{0x0F, 'S', 'A', 'B', 'R', 'E', 'L', 'I', '-', 'P', 'R', 'O', '-', '1', '.', '0'};
+const Bytes kHeader { 0x0F, 'S', 'A', 'B', 'R', 'E', 'L', 'I', '-', 'P', 'R', 'O', '-', '1', '.', '0' };
 
-class DocFiles : public ModelFixture {
+class DocFiles : public ModelFixture
+{
 protected:
     void SetUp() override
     {
@@ -75,9 +77,15 @@ protected:
     std::unique_ptr<CVelmarDoc> m_doc;
 };
 
-Bytes Slice(const Bytes& b, std::size_t at, std::size_t n) { return {b.begin() + at, b.begin() + at + n}; }
+Bytes Slice(const Bytes& b, std::size_t at, std::size_t n)
+{
+    return { b.begin() + at, b.begin() + at + n };
+}
 
-template <typename R> Bytes ToBytes(const R& r) { return {std::begin(r), std::end(r)}; }
+template <typename R> Bytes ToBytes(const R& r)
+{
+    return { std::begin(r), std::end(r) };
+}
 
 // ---- Layout ----------------------------------------------------------------------
 
@@ -132,7 +140,7 @@ TEST_F(DocFiles, ModeFileHoldsTheCurrentPosition)
     ASSERT_EQ(f.size(), 29u);
     EXPECT_EQ(Slice(f, 0, 16), kHeader);
     EXPECT_EQ(f[16], 3);
-    EXPECT_EQ(Slice(f, 17, 12), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(Slice(f, 17, 12), (Bytes { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }));
 }
 
 TEST_F(DocFiles, WritingABankSetsByte371InMemoryToo)
@@ -150,7 +158,7 @@ TEST_F(DocFiles, WritingABankSetsByte371InMemoryToo)
 
 TEST_F(DocFiles, WriteReadWriteIsByteIdentical)
 {
-    for (DocFileKind kind : {DocFileKind::Bank, DocFileKind::Preset, DocFileKind::Mode}) {
+    for (DocFileKind kind : { DocFileKind::Bank, DocFileKind::Preset, DocFileKind::Mode }) {
         SCOPED_TRACE(static_cast<int>(kind));
         Reset();
         EditEverything();
@@ -197,7 +205,7 @@ TEST_F(DocFiles, HeaderInTheLongLengthFormIsAccepted)
 {
     Bytes f = Save(DocFileKind::Mode);
     f.erase(f.begin());
-    f.insert(f.begin(), {0xFF, 0x0F, 0x00});
+    f.insert(f.begin(), { 0xFF, 0x0F, 0x00 });
     EXPECT_EQ(Load(DocFileKind::Mode, f), DocFileResult::Ok);
 }
 
@@ -223,16 +231,16 @@ TEST_F(DocFiles, RefusedFilesChangeNothing)
         DocFileResult result;
     };
     const Case cases[] = {
-        {"14-character header", DocFileKind::Bank, with(bank, 0, 0x0E), DocFileResult::WrongHeader},
-        {"lower case", DocFileKind::Preset, with(preset, 1, 's'), DocFileResult::WrongHeader},
-        {"other version", DocFileKind::Mode, with(mode, 15, '1'), DocFileResult::WrongHeader},
-        {"empty", DocFileKind::Preset, {}, DocFileResult::Truncated},
-        {"a preset as a bank", DocFileKind::Bank, preset, DocFileResult::Truncated},
-        {"a bank as a preset", DocFileKind::Preset, bank, DocFileResult::Oversized},
-        {"one byte more", DocFileKind::Bank, plus(bank), DocFileResult::Oversized},
-        {"one byte more", DocFileKind::Mode, plus(mode), DocFileResult::Oversized},
-        {"position 4", DocFileKind::Mode, with(mode, 16, 4), DocFileResult::BadPosition},
-        {"position 255", DocFileKind::Mode, with(mode, 16, 255), DocFileResult::BadPosition},
+        { "14-character header", DocFileKind::Bank, with(bank, 0, 0x0E), DocFileResult::WrongHeader },
+        { "lower case", DocFileKind::Preset, with(preset, 1, 's'), DocFileResult::WrongHeader },
+        { "other version", DocFileKind::Mode, with(mode, 15, '1'), DocFileResult::WrongHeader },
+        { "empty", DocFileKind::Preset, {}, DocFileResult::Truncated },
+        { "a preset as a bank", DocFileKind::Bank, preset, DocFileResult::Truncated },
+        { "a bank as a preset", DocFileKind::Preset, bank, DocFileResult::Oversized },
+        { "one byte more", DocFileKind::Bank, plus(bank), DocFileResult::Oversized },
+        { "one byte more", DocFileKind::Mode, plus(mode), DocFileResult::Oversized },
+        { "position 4", DocFileKind::Mode, with(mode, 16, 4), DocFileResult::BadPosition },
+        { "position 255", DocFileKind::Mode, with(mode, 16, 255), DocFileResult::BadPosition },
     };
     // Loads that were applied would change these.
     EditEverything();
@@ -248,7 +256,7 @@ TEST_F(DocFiles, RefusedFilesChangeNothing)
 
 TEST_F(DocFiles, EveryTruncationIsRefusedWithNothingChanged)
 {
-    for (DocFileKind kind : {DocFileKind::Mode, DocFileKind::Preset, DocFileKind::Bank}) {
+    for (DocFileKind kind : { DocFileKind::Mode, DocFileKind::Preset, DocFileKind::Bank }) {
         SCOPED_TRACE(static_cast<int>(kind));
         Reset();
         EditEverything();
@@ -344,7 +352,7 @@ TEST_F(DocFiles, SaveAndLoadWholeFiles)
     EXPECT_EQ(m_doc->LoadFile(DocFileKind::Preset, (dir / "none.dsps").string(), &error), DocFileResult::ReadError);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(m_doc->SaveFile(DocFileKind::Mode, (dir / "no" / "such" / "x.klac").string(), &error),
-              DocFileResult::WriteError);
+        DocFileResult::WriteError);
     EXPECT_EQ(fs::file_size(path), 3404u);
     fs::remove_all(dir);
 }
