@@ -430,6 +430,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, const std::string& text, DWORD style, const R
     ApplyGeometry(QRect(rc.left, rc.top, std::max(0, rc.Width()), std::max(0, rc.Height())));
     ResizeSurface();
     m_lastSize = m_widget->size();
+    PreSubclassWindow();
+    if (m_hWnd == nullptr)
+        return FALSE;
     if (SendMessage(WM_CREATE) == static_cast<LRESULT>(-1)) {
         DestroyWindow();
         return FALSE;
@@ -550,6 +553,8 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
         EnableWindow(!(((before & ~remove) | add) & WS_DISABLED));
     if (flags & SWP_FRAMECHANGED)
         Invalidate(TRUE);
+    if (m_style != (before & ~(WS_VISIBLE | WS_DISABLED)))
+        SendMessage(WM_STYLECHANGED, static_cast<WPARAM>(-16), static_cast<LPARAM>(before));
     return TRUE;
 }
 
@@ -1267,13 +1272,21 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return OnGetDlgCode();
-    case WM_COMMAND:
+    case WM_COMMAND: {
+        LRESULT reflected = 0;
+        if (ReflectToChild(reinterpret_cast<HWND>(lParam), message, wParam, lParam, &reflected))
+            return reflected;
         return OnCommand(wParam, lParam) ? 0 : Default();
+    }
     case WM_CLOSE:
         OnClose();
         return 0;
-    default:
+    default: {
+        LRESULT result = 0;
+        if (DispatchControlMessage(message, wParam, lParam, &result))
+            return result;
         return DefWindowProc(message, wParam, lParam);
+    }
     }
 }
 

@@ -35,6 +35,16 @@
 // SendMessage is synchronous and refused (reported, result 0) off the
 // user-interface thread.
 //
+// Controls report to their parent window by WM_COMMAND (wParam: id and
+// notification code, lParam: the control's handle), WM_NOTIFY (an NMHDR
+// record), WM_DRAWITEM / WM_MEASUREITEM, WM_HSCROLL / WM_VSCROLL and the
+// control-colour messages (WM_CTLCOLORSTATIC...). Reflection: the parent first
+// offers each of these to the control that sent it (OnChildNotify, which
+// calls the control's reflected handlers OnReflectedCommand,
+// OnReflectedNotify, CtlColor, OnReflectedScroll, DrawItem...); only what the
+// control leaves reaches the parent's own handlers (OnCommand, OnNotify,
+// OnCtlColor, OnDrawItem, OnHScroll...).
+//
 // Lifetime. The object owns its window; destroying either the object or the
 // window (DestroyWindow) destroys the child windows first. Handles are never
 // reused.
@@ -49,6 +59,7 @@
 #include "platform/core/Types.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/Resources.h"
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Styles.h"
 
@@ -206,6 +217,9 @@ protected:
     // true, parent): with nativePaint true Qt paints them as the default
     // processing of WM_PAINT, and what OnPaint draws lies on top.
     virtual QWidget* CreateHost(QWidget* parent, bool topLevel);
+    // Called once the window exists, before WM_CREATE; a control adjusts its
+    // styles here (also when a dialog binds the object to a template item).
+    virtual void PreSubclassWindow() { }
     // Called when the text changed (WM_SETTEXT's default processing).
     virtual void OnTextChanged() { }
     LRESULT Default();
@@ -247,6 +261,35 @@ protected:
     // WM_CLOSE; the default destroys the window.
     virtual void OnClose();
 
+    // --- control notifications at the parent (after the control's reflection) ---
+    // WM_NOTIFY; TRUE when handled, with the answer in *result.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // The control-colour messages: a brush, or null for the control's default look.
+    virtual HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    virtual void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
+    virtual void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item);
+    // code SB_/TB_; scrollBar: the control that scrolled (slider, spin), else null.
+    virtual void OnHScroll(UINT code, UINT pos, CWnd* scrollBar);
+    virtual void OnVScroll(UINT code, UINT pos, CWnd* scrollBar);
+
+    // --- reflection: the control's own handling of what it sent its parent ---
+    // Offered a notification this window sent to its parent; TRUE when it
+    // handled it (the parent then does not see it), with the answer in *result.
+    // The default calls the reflected handlers below.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Reflected WM_COMMAND; TRUE when handled.
+    virtual BOOL OnReflectedCommand(UINT code);
+    // Reflected WM_NOTIFY; TRUE when handled, with the answer in *result.
+    virtual BOOL OnReflectedNotify(NMHDR* header, LRESULT* result);
+    // Reflected control colour: a brush (handled), or null to let the parent choose.
+    virtual HBRUSH CtlColor(CDC* dc, UINT ctlColor);
+    // Reflected WM_HSCROLL / WM_VSCROLL; TRUE when handled.
+    virtual BOOL OnReflectedScroll(UINT message, UINT code, UINT pos);
+    // Sends WM_COMMAND with the notification code to the parent.
+    void NotifyParent(UINT code);
+    // Sends WM_NOTIFY with the record (its header filled in here) to the parent; returns the answer.
+    LRESULT NotifyParent(NMHDR* header, UINT code);
+
 private:
     struct Dispatch {
         UINT message;
@@ -255,6 +298,9 @@ private:
         const std::function<void()>* base;
         bool baseDone;
     };
+    // The control-message part of WindowProc; false when message is not one.
+    bool DispatchControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    bool ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     void ApplyGeometry(const QRect& geometry);
     void ResizeSurface();
     void DestroyChildren();

@@ -1,0 +1,183 @@
+// Standard controls' own behaviour: radio groups, edit limits, progress
+// ranges, tab vetoes and list custom drawing.
+
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "ControlTestSupport.h"
+#include "TestApp.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/ListCtrl.h"
+#include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/TabCtrl.h"
+
+namespace
+{
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+class ControlBehaviourTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(parent.Create(WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0, "Parent"));
+        parent.ShowWindow(SW_SHOW);
+    }
+    RecordingParent parent;
+};
+
+TEST_F(ControlBehaviourTest, AutomaticRadioButtonUnchecksOnlyItsGroup)
+{
+    CButton a, b, c, other;
+    ASSERT_TRUE(a.Create(kChild | WS_GROUP | BS_AUTORADIOBUTTON, CRect(0, 0, 80, 20), &parent, 1, "a"));
+    ASSERT_TRUE(b.Create(kChild | BS_AUTORADIOBUTTON, CRect(0, 20, 80, 40), &parent, 2, "b"));
+    ASSERT_TRUE(c.Create(kChild | BS_RADIOBUTTON, CRect(0, 40, 80, 60), &parent, 3, "c"));
+    ASSERT_TRUE(other.Create(kChild | WS_GROUP | BS_AUTORADIOBUTTON, CRect(0, 60, 80, 80), &parent, 4, "d"));
+    a.SetCheck(BST_CHECKED);
+    c.SetCheck(BST_CHECKED);
+    other.SetCheck(BST_CHECKED);
+    Click(b, QPoint(5, 10));
+    EXPECT_EQ(a.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(b.GetCheck(), BST_CHECKED);
+    EXPECT_EQ(c.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(other.GetCheck(), BST_CHECKED);
+    // a plain radio button leaves its check to the owner but still reports the click
+    parent.reports.clear();
+    Click(c, QPoint(5, 10));
+    EXPECT_EQ(c.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(parent.reports, (std::vector<Report> { { WM_COMMAND, 3, BN_CLICKED } }));
+}
+
+TEST_F(ControlBehaviourTest, EditLimitCountsChineseCodePageBytes)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(kChild, CRect(0, 0, 100, 20), &parent, 5));
+    edit.SetLimitText(4);
+    TypeText(edit, QString::fromUtf8("ab\xE4\xB8\xAD")); // a, b and one double-byte character
+    EXPECT_EQ(edit.GetWindowText(), "ab\xE4\xB8\xAD");
+    EXPECT_EQ(edit.LineLength(), 4);
+    parent.reports.clear();
+    TypeText(edit, "c");
+    EXPECT_EQ(edit.GetWindowText(), "ab\xE4\xB8\xAD");
+    EXPECT_EQ(parent.reports, (std::vector<Report> { { WM_COMMAND, 5, EN_MAXTEXT } }));
+
+    // characters the program sends are typed as the user's; a set text is not a modification
+    edit.SetWindowText("");
+    EXPECT_FALSE(edit.GetModify());
+    edit.SendMessage(WM_CHAR, 'x');
+    edit.SendMessage(WM_CHAR, ' ');
+    EXPECT_EQ(edit.GetWindowText(), "x ");
+    EXPECT_TRUE(edit.GetModify());
+    EXPECT_EQ(edit.SendMessage(EM_LINELENGTH, static_cast<WPARAM>(-1)), 2);
+
+    edit.SetSel(0, -1);
+    int start = -1;
+    int end = -1;
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 2);
+
+    edit.SetReadOnly(TRUE);
+    edit.SendMessage(WM_CHAR, 'y');
+    EXPECT_EQ(edit.GetWindowText(), "x ");
+
+    CEdit digits;
+    ASSERT_TRUE(digits.Create(kChild | ES_NUMBER, CRect(0, 30, 100, 50), &parent, 6));
+    TypeText(digits, "1a2");
+    EXPECT_EQ(digits.GetWindowText(), "12");
+}
+
+TEST_F(ControlBehaviourTest, ProgressPositionStaysInItsRangeAndStepItStartsOver)
+{
+    CProgressCtrl bar;
+    ASSERT_TRUE(bar.Create(kChild, CRect(0, 0, 100, 10), &parent, 7));
+    bar.SetRange32(0, 100);
+    EXPECT_EQ(bar.SetPos(150), 0);
+    EXPECT_EQ(bar.GetPos(), 100);
+    bar.SetPos(-5);
+    EXPECT_EQ(bar.GetPos(), 0);
+    bar.SetStep(40);
+    bar.StepIt();
+    bar.StepIt();
+    EXPECT_EQ(bar.GetPos(), 80);
+    bar.StepIt(); // 120 passes the upper end
+    EXPECT_EQ(bar.GetPos(), 20);
+    bar.SetRange(10, 20);
+    EXPECT_EQ(bar.GetPos(), 20);
+}
+
+TEST_F(ControlBehaviourTest, TabSelectionChangeCanBeRefused)
+{
+    CTabCtrl tab;
+    ASSERT_TRUE(tab.Create(kChild, CRect(0, 0, 300, 100), &parent, 8));
+    EXPECT_EQ(tab.InsertItem(0, "One"), 0);
+    EXPECT_EQ(tab.InsertItem(5, "Three"), 1);
+    EXPECT_EQ(tab.InsertItem(1, "Two"), 1);
+    EXPECT_EQ(tab.GetCurSel(), 0);
+    TCITEM item;
+    item.mask = TCIF_TEXT;
+    ASSERT_TRUE(tab.GetItem(2, &item));
+    EXPECT_EQ(item.text, "Three");
+    EXPECT_FALSE(tab.GetItem(3, &item));
+
+    parent.onNotify = [](NMHDR* h) -> LRESULT { return h->code == TCN_SELCHANGING ? 1 : 0; };
+    CRect r;
+    ASSERT_TRUE(tab.GetItemRect(2, &r));
+    Click(tab, r.CenterPoint().ToQPoint());
+    EXPECT_EQ(tab.GetCurSel(), 0);
+    EXPECT_EQ(parent.reports, (std::vector<Report> { { WM_NOTIFY, 8, TCN_SELCHANGING } }));
+
+    // SetCurSel selects without notifying; the display area lies under the tabs
+    parent.reports.clear();
+    EXPECT_EQ(tab.SetCurSel(2), 0);
+    EXPECT_EQ(tab.SetCurSel(9), -1);
+    EXPECT_TRUE(parent.reports.empty());
+    CRect area(0, 0, 300, 100);
+    tab.AdjustRect(FALSE, &area);
+    EXPECT_GE(area.top, r.bottom);
+    tab.AdjustRect(TRUE, &area);
+    EXPECT_EQ(area, CRect(0, 0, 300, 100));
+}
+
+TEST_F(ControlBehaviourTest, CustomDrawColoursRowsAndCells)
+{
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(kChild | LVS_REPORT, CRect(0, 0, 200, 120), &parent, 9));
+    list.InsertColumn(0, "A", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, "B", LVCFMT_LEFT, 80);
+    for (int i = 0; i < 3; ++i)
+        list.InsertItem(i, "");
+    parent.onNotify = [](NMHDR* h) -> LRESULT {
+        if (h->code != NM_CUSTOMDRAW)
+            return 0;
+        auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(h);
+        switch (cd->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT:
+            if (cd->nmcd.dwItemSpec == 1)
+                cd->clrTextBk = RGB(255, 0, 0);
+            return cd->nmcd.dwItemSpec == 2 ? CDRF_NOTIFYSUBITEMDRAW : CDRF_DODEFAULT;
+        case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+            cd->clrTextBk = cd->iSubItem == 1 ? RGB(0, 0, 255) : RGB(0, 255, 0);
+            return CDRF_DODEFAULT;
+        default:
+            return CDRF_DODEFAULT;
+        }
+    };
+    QTreeWidget* tree = list.Tree();
+    const QImage shot = tree->viewport()->grab().toImage();
+    const auto cell = [&](int row, int col) {
+        const QRect r = tree->visualRect(tree->model()->index(row, col));
+        return FromQColor(shot.pixelColor(r.center()));
+    };
+    EXPECT_EQ(cell(0, 0), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(cell(1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(cell(1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(cell(2, 0), RGB(0, 255, 0));
+    EXPECT_EQ(cell(2, 1), RGB(0, 0, 255));
+}
+
+} // namespace
