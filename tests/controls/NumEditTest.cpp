@@ -116,6 +116,15 @@ TEST_F(NumEditTest, AClickTellsTheOwnerAndTakesTheFocusWithTheWholeTextSelected)
 
     Click(edit, QPoint(5, 10)); // already focused: told again, caret placed normally
     EXPECT_EQ(Commands(kEditId), 2);
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, end);
+
+    SendMouse(edit, QEvent::MouseButtonDblClick, QPoint(5, 10)); // selects the whole text again
+    SendMouse(edit, QEvent::MouseButtonRelease, QPoint(5, 10));
+    QCoreApplication::processEvents();
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 3);
     EXPECT_FALSE(edit.IsModified());
 }
 

@@ -98,6 +98,8 @@ TEST_F(NumSpinTest, AStepStartsFromATypedText)
     Press(kUp);
     Release(kUp);
     EXPECT_EQ(edit.GetWindowText(), "1542"); // the point after 1498 Hz, where 1501 lies
+    EXPECT_EQ(Commands(kSpinId), 1);
+    EXPECT_EQ(Commands(kEditId), 0); // the spin's step is the only change told
     EXPECT_EQ(edit.GetValue(), 1542);
     EXPECT_EQ(spin.GetPos(), 1542);
 
