@@ -127,12 +127,12 @@ BOOL CNumEdit::OnReflectedCommand(UINT code)
             HideCaret();
         else
             SetSel(0, -1);
-        return FALSE;
+        return TRUE;
     case EN_UPDATE:
         // Only the user's edits count; a text the program writes clears GetModify.
         if (GetModify())
             m_bModified = TRUE;
-        return FALSE;
+        return TRUE;
     default:
         return FALSE;
     }
