@@ -170,7 +170,7 @@ int CButton::GetCheck() const
 {
     const auto* b = qobject_cast<const QAbstractButton*>(GetWidget());
     if (const auto* c = qobject_cast<const QCheckBox*>(b))
-        return c->checkState() == Qt::Checked ? BST_CHECKED
+        return c->checkState() == Qt::Checked         ? BST_CHECKED
             : c->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
                                                       : BST_UNCHECKED;
     if (const auto* r = qobject_cast<const QRadioButton*>(b))

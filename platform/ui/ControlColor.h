@@ -16,16 +16,17 @@
 class QWidget;
 
 struct ControlLook {
-    bool custom = false;      // the answer was a brush
+    bool custom = false; // the answer was a brush
     bool transparent = false; // a null brush: no background
-    QColor background;        // the brush's colour
-    QColor text;              // the context's text colour
-    QColor textBackground;    // the context's background colour, used in OPAQUE mode
+    QColor background; // the brush's colour
+    QColor text; // the context's text colour
+    QColor textBackground; // the context's background colour, used in OPAQUE mode
     bool opaqueText = false;
 };
 
 // Prepares dc with the defaults of the message's kind, sends the message to
-// the parent and reads the answer (a window without parent keeps its default look). User-interface thread; control must exist.
+// the parent and reads the answer (a window without parent keeps its default look). User-interface thread; control must
+// exist.
 ControlLook AskControlLook(CWnd* control, CDC& dc, UINT ctlColorMessage);
 
 // Makes a Qt-painted control paint in the look: text roles in the text colour,

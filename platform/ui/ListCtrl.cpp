@@ -172,8 +172,8 @@ QWidget* CListCtrl::CreateHost(QWidget* parent, bool topLevel)
     m_tree->setAllColumnsShowFocus(true);
     m_tree->setColumnCount(0);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tree->setFrameShape((GetStyle() & WS_BORDER) || (GetExStyle() & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel
-                                                                                        : QFrame::NoFrame);
+    m_tree->setFrameShape(
+        (GetStyle() & WS_BORDER) || (GetExStyle() & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel : QFrame::NoFrame);
     auto* header = new Header(this, m_tree);
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);
@@ -226,8 +226,8 @@ void CListCtrl::ApplyLook()
         return;
     const DWORD style = GetStyle();
     m_tree->setHeaderHidden((style & LVS_NOCOLUMNHEADER) != 0);
-    m_tree->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
-                                                     : QAbstractItemView::ExtendedSelection);
+    m_tree->setSelectionMode(
+        (style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
     QPalette palette = m_tree->palette();
     palette.setColor(QPalette::Base, ToQColor(m_bkColor));
     palette.setColor(QPalette::Text, ToQColor(m_textColor));
@@ -326,7 +326,8 @@ int CListCtrl::InsertItem(int item, const std::string& text)
     m_inNotice = true;
     m_tree->insertTopLevelItem(item, row);
     m_inNotice = false;
-    m_states.insert(m_states.begin() + std::min<std::ptrdiff_t>(item, static_cast<std::ptrdiff_t>(m_states.size())), 0u);
+    m_states.insert(
+        m_states.begin() + std::min<std::ptrdiff_t>(item, static_cast<std::ptrdiff_t>(m_states.size())), 0u);
     if (m_mark >= item)
         ++m_mark;
     return item;
@@ -401,8 +402,8 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask)
     for (int i = first; i <= last; ++i) {
         QTreeWidgetItem* row = m_tree->topLevelItem(i);
         if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (GetStyle() & LVS_SINGLESEL))
-            m_tree->selectionModel()->select(m_tree->indexFromItem(row),
-                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_tree->selectionModel()->select(
+                m_tree->indexFromItem(row), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         else if (mask & LVIS_SELECTED)
             row->setSelected((state & LVIS_SELECTED) != 0);
         if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))

@@ -8,8 +8,10 @@
 #include "TestApp.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/TabCtrl.h"
 
 namespace
@@ -178,6 +180,86 @@ TEST_F(ControlBehaviourTest, CustomDrawColoursRowsAndCells)
     EXPECT_EQ(cell(1, 1), RGB(255, 0, 0));
     EXPECT_EQ(cell(2, 0), RGB(0, 255, 0));
     EXPECT_EQ(cell(2, 1), RGB(0, 0, 255));
+}
+
+class OwnerList : public CListBox
+{
+public:
+    std::vector<std::pair<UINT, UINT>> draws; // item, state
+
+protected:
+    void MeasureItem(LPMEASUREITEMSTRUCT item) override { item->itemHeight = 16; }
+    void DrawItem(LPDRAWITEMSTRUCT item) override
+    {
+        EXPECT_EQ(item->CtlType, ODT_LISTBOX);
+        EXPECT_EQ(item->itemData, 100u + item->itemID);
+        draws.emplace_back(item->itemID, item->itemState);
+    }
+};
+
+TEST_F(ControlBehaviourTest, OwnerDrawnListBoxMeasuresOnceAndDrawsEachVisibleItem)
+{
+    OwnerList list;
+    ASSERT_TRUE(list.Create(kChild | LBS_OWNERDRAWFIXED | WS_VSCROLL, CRect(0, 0, 100, 40), &parent, 21));
+    EXPECT_EQ(list.GetItemHeight(0), 16);
+    for (int i = 0; i < 5; ++i) {
+        list.AddString("item");
+        list.SetItemData(i, 100u + static_cast<unsigned>(i));
+    }
+    list.SetCurSel(1);
+    list.draws.clear();
+    list.Invalidate(FALSE);
+    list.UpdateWindow();
+    // 40 pixels show items 0 and 1 and part of 2
+    EXPECT_EQ(list.draws, (std::vector<std::pair<UINT, UINT>> { { 0, 0 }, { 1, ODS_SELECTED }, { 2, 0 } }));
+    EXPECT_EQ(parent.drawItems, 0);
+
+    // selecting a hidden item scrolls it into view
+    list.SetCurSel(4);
+    EXPECT_EQ(list.GetTopIndex(), 3);
+    EXPECT_EQ(list.SetCurSel(5), LB_ERR);
+    EXPECT_EQ(list.GetCurSel(), 4);
+    EXPECT_EQ(list.DeleteString(9), LB_ERR);
+    EXPECT_EQ(list.DeleteString(4), 4);
+    EXPECT_EQ(list.GetCurSel(), -1);
+}
+
+TEST_F(ControlBehaviourTest, HeldSpinRepeatsAndWritesItsBuddy)
+{
+    CEdit buddy;
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(buddy.Create(kChild, CRect(10, 10, 110, 30), &parent, 22));
+    ASSERT_TRUE(
+        spin.Create(kChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, CRect(0, 0, 16, 20), &parent, 23));
+    spin.SetRange32(0, 2000);
+    EXPECT_EQ(spin.SetBuddy(&buddy), nullptr);
+    CRect b;
+    CRect s;
+    buddy.GetWindowRect(&b);
+    spin.GetWindowRect(&s);
+    EXPECT_EQ(b.right, s.left); // the spin sits at the buddy's right edge
+    EXPECT_EQ(buddy.GetWindowText(), "0");
+
+    SendMouse(spin, QEvent::MouseButtonPress, QPoint(8, 2));
+    EXPECT_EQ(spin.GetPos32(), 1);
+    ASSERT_TRUE(RunUntil([&] { return spin.GetPos32() >= 4; }, 3000));
+    SendMouse(spin, QEvent::MouseButtonRelease, QPoint(8, 2));
+    const int released = spin.GetPos32();
+    RunFor(250);
+    EXPECT_EQ(spin.GetPos32(), released); // no steps after the release
+    EXPECT_EQ(parent.reports.back(), (Report { WM_VSCROLL, 23, SB_ENDSCROLL }));
+
+    // the buddy's text is read back, thousands separated, and the arrow keys in the buddy step the spin
+    buddy.SetWindowText("1500");
+    EXPECT_EQ(spin.GetPos32(), 1500);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(buddy.GetWidget(), &up);
+    EXPECT_EQ(buddy.GetWindowText(), "1,501");
+    EXPECT_EQ(spin.GetPos32(), 1501);
+    BOOL error = FALSE;
+    buddy.SetWindowText("abc");
+    EXPECT_EQ(spin.GetPos32(&error), 1501);
+    EXPECT_TRUE(error);
 }
 
 } // namespace
