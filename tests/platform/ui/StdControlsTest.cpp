@@ -287,6 +287,32 @@ TEST_F(StdControlsTest, OwnerDrawnButtonDrawsItselfWithItsState)
     EXPECT_EQ(parent.ctlColorTypes.back(), CTLCOLOR_BTN); // asked for its colours before drawing
 }
 
+// A control that Qt paints must not ask for its next paint while painting.
+TEST_F(StdControlsTest, IdleNativeControlsStopPainting)
+{
+    struct CountingEdit : CEdit {
+        int paints = 0;
+        void OnPaint() override
+        {
+            ++paints;
+            CEdit::OnPaint();
+        }
+    } edit;
+    struct CountingButton : OwnerButton {
+        int paints = 0;
+        void OnPaint() override
+        {
+            ++paints;
+            OwnerButton::OnPaint();
+        }
+    } button;
+    ASSERT_TRUE(edit.Create(kChild, CRect(0, 0, 80, 20), &parent, 45, "x"));
+    ASSERT_TRUE(button.Create(kChild | BS_OWNERDRAW, CRect(0, 30, 80, 50), &parent, 46));
+    RunFor(300);
+    EXPECT_LT(edit.paints, 10);
+    EXPECT_LT(button.paints, 10);
+}
+
 // ---------------------------------------------------------------- control colours
 
 class ReflectingStatic : public CStatic
