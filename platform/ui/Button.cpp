@@ -156,6 +156,16 @@ void CButton::OnPaint()
         DrawItem(&item);
 }
 
+void CButton::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    const DWORD type = GetStyle() & BS_TYPEMASK;
+    if ((GetStyle() & BS_NOTIFY) || type == BS_OWNERDRAW || IsRadioType(type)) {
+        NotifyParent(BN_DOUBLECLICKED);
+        return;
+    }
+    CWnd::OnLButtonDblClk(flags, point); // Qt presses the button again
+}
+
 void CButton::OnTextChanged()
 {
     const QString text = QString::fromStdString(GetWindowText());

@@ -8,12 +8,10 @@
 #include <cstdint>
 
 #include "platform/core/Types.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/ui/Messages.h"
 
-class CDC;
-class CBrush;
-using HDC = CDC*;
 // A control-colour answer: the brush the control fills its background with;
 // null asks for the control's default look, a null brush (CBrush::IsNull) for
 // no background at all (the parent shows through).

@@ -385,7 +385,7 @@ void CListBox::OnLButtonDown(UINT flags, CPoint point)
         GetWidget()->setFocus(Qt::MouseFocusReason);
     BOOL outside = TRUE;
     const UINT index = ItemFromPoint(point, outside);
-    m_pressSel = m_cur;
+    m_pressOnItem = !outside;
     if (!outside)
         UserSelect(static_cast<int>(index), false);
     m_tracking = true;
@@ -410,7 +410,8 @@ void CListBox::OnLButtonUp(UINT flags, CPoint point)
         m_tracking = false;
         if (GetCapture() == this)
             ReleaseCapture();
-        if (m_cur != m_pressSel && (GetStyle() & LBS_NOTIFY))
+        // As the original, a click reports even when it picks the item already selected.
+        if (m_pressOnItem && (GetStyle() & LBS_NOTIFY))
             NotifyParent(LBN_SELCHANGE);
     }
     if (GetSafeHwnd() != nullptr)

@@ -6,8 +6,9 @@
 //
 // The user selects with the left button (the selection follows the pointer
 // while the button is held) and with the arrow, page, Home and End keys; the
-// wheel scrolls. With LBS_NOTIFY a changed selection reports LBN_SELCHANGE
-// (a click: at the release; a key: at once) and a double click LBN_DBLCLK;
+// wheel scrolls. With LBS_NOTIFY a click on an item reports LBN_SELCHANGE at
+// the release (also when the item was selected already), a key that changes
+// the selection at once, and a double click LBN_DBLCLK;
 // focus changes report LBN_SETFOCUS and LBN_KILLFOCUS. SetCurSel reports
 // nothing.
 // Owner drawing: the item height comes from WM_MEASUREITEM (once, for item 0)
@@ -101,6 +102,6 @@ private:
     int m_itemHeight = 0;
     int m_wheel = 0;
     bool m_tracking = false;
-    int m_pressSel = -1;
+    bool m_pressOnItem = false;
     QScrollBar* m_bar = nullptr;
 };

@@ -262,4 +262,60 @@ TEST_F(ControlBehaviourTest, HeldSpinRepeatsAndWritesItsBuddy)
     EXPECT_TRUE(error);
 }
 
+TEST_F(ControlBehaviourTest, ClickOnTheSelectedListItemStillReportsASelectionChange)
+{
+    CListBox list;
+    ASSERT_TRUE(list.Create(kChild | LBS_NOTIFY, CRect(0, 0, 100, 60), &parent, 24));
+    list.AddString("a");
+    list.AddString("b");
+    list.SetCurSel(1); // as a drop list selects the item under the pointer
+    CRect r;
+    list.GetItemRect(1, &r);
+    Click(list, r.CenterPoint().ToQPoint());
+    EXPECT_EQ(parent.reports, (std::vector<Report> { { WM_COMMAND, 24, LBN_SELCHANGE } }));
+    parent.reports.clear();
+    Click(list, QPoint(5, 55)); // below the items
+    EXPECT_TRUE(parent.reports.empty());
+}
+
+TEST_F(ControlBehaviourTest, DoubleClickOnAnOwnerDrawnButtonReportsADoubleClickNotASecondClick)
+{
+    CButton owner, plain;
+    ASSERT_TRUE(owner.Create(kChild | BS_OWNERDRAW, CRect(0, 0, 50, 20), &parent, 25));
+    ASSERT_TRUE(plain.Create(kChild | BS_PUSHBUTTON, CRect(0, 30, 50, 50), &parent, 26));
+    for (CButton* b : { &owner, &plain }) {
+        SendMouse(*b, QEvent::MouseButtonPress, QPoint(5, 5));
+        SendMouse(*b, QEvent::MouseButtonRelease, QPoint(5, 5));
+        SendMouse(*b, QEvent::MouseButtonDblClick, QPoint(5, 5));
+        SendMouse(*b, QEvent::MouseButtonRelease, QPoint(5, 5));
+    }
+    EXPECT_EQ(parent.reports,
+        (std::vector<Report> { { WM_COMMAND, 25, BN_CLICKED }, { WM_COMMAND, 25, BN_DOUBLECLICKED },
+            { WM_COMMAND, 26, BN_CLICKED }, { WM_COMMAND, 26, BN_CLICKED } }));
+}
+
+// A radio button that shows its text in its own colour over the parent's picture.
+class ColourRadio : public CButton
+{
+protected:
+    HBRUSH CtlColor(CDC* dc, UINT) override
+    {
+        dc->SetTextColor(RGB(0, 128, 0));
+        dc->SetBkMode(TRANSPARENT);
+        return static_cast<CBrush*>(GetStockObject(NULL_BRUSH));
+    }
+};
+
+TEST_F(ControlBehaviourTest, ReflectedColourOfARadioButtonKeepsTheParentBehindIt)
+{
+    ColourRadio radio;
+    ASSERT_TRUE(radio.Create(kChild | BS_AUTORADIOBUTTON, CRect(0, 0, 120, 20), &parent, 27, "Radio"));
+    radio.GetWidget()->grab(); // the first paint asks for the colours
+    const QImage shot = radio.GetWidget()->grab().toImage();
+    EXPECT_TRUE(parent.ctlColorTypes.empty());
+    EXPECT_EQ(radio.GetWidget()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(radio.GetWidget()->palette().color(QPalette::Window).alpha(), 0);
+    EXPECT_EQ(shot.pixelColor(shot.width() - 2, 1).alpha(), 0); // no face colour behind the text
+}
+
 } // namespace
