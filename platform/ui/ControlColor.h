@@ -5,8 +5,10 @@
 // colours; the control itself sees it first by reflection (CWnd::CtlColor).
 // The answer is a brush: null keeps the control's default look; otherwise the
 // background is the brush's colour (none at all for a null brush, so the
-// parent shows through) and the text takes the context's text colour, with
-// the context's background colour behind it in OPAQUE mode.
+// parent shows through) and the text takes the context's text colour. The
+// controls that draw their own text (static, list box) put the context's
+// background colour behind the text in OPAQUE mode; those that Qt paints
+// (edit, check box, radio button, group box) show the brush there.
 
 #include <QColor>
 #include <QPalette>

@@ -105,7 +105,9 @@ public:
     void SetDlgCtrlID(int id) { m_id = static_cast<UINT>(id); }
     DWORD GetStyle() const;
     DWORD GetExStyle() const { return m_exStyle; }
-    // Removes, then adds style bits; with SWP_FRAMECHANGED in flags the window repaints.
+    // Removes, then adds style bits; with SWP_FRAMECHANGED in flags the window
+    // repaints. A changed style sends WM_STYLECHANGED (wParam -16, lParam the
+    // previous style) to the window.
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
 

@@ -1,6 +1,7 @@
 // Standard controls' own behaviour: radio groups, edit limits, progress
 // ranges, tab vetoes and list custom drawing.
 
+#include <QStyle>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -80,6 +81,12 @@ TEST_F(ControlBehaviourTest, EditLimitCountsChineseCodePageBytes)
     edit.GetSel(start, end);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 2);
+
+    QWidget* w = edit.GetWidget();
+    edit.HideCaret();
+    EXPECT_EQ(w->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, w), 0);
+    edit.ShowCaret();
+    EXPECT_GT(w->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, w), 0);
 
     edit.SetReadOnly(TRUE);
     edit.SendMessage(WM_CHAR, 'y');

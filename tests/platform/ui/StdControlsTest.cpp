@@ -306,6 +306,11 @@ TEST_F(StdControlsTest, IdleNativeControlsStopPainting)
             OwnerButton::OnPaint();
         }
     } button;
+    CBrush brush(RGB(1, 2, 3));
+    parent.onCtlColor = [&](CDC* dc, CWnd*, UINT) -> HBRUSH {
+        dc->SetTextColor(RGB(200, 0, 0));
+        return &brush;
+    };
     ASSERT_TRUE(edit.Create(kChild, CRect(0, 0, 80, 20), &parent, 45, "x"));
     ASSERT_TRUE(button.Create(kChild | BS_OWNERDRAW, CRect(0, 30, 80, 50), &parent, 46));
     RunFor(300);
