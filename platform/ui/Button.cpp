@@ -103,6 +103,11 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             NotifyParent(message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
         return r;
     }
+    case WM_SETFONT: {
+        const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        ApplyControlFont(GetWidget(), GetFont());
+        return r;
+    }
     case WM_STYLECHANGED:
         Invalidate(TRUE);
         break;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/core/Text.h"
+#include "platform/ui/ControlColor.h"
 #include "platform/ui/HostWidget.h"
 
 namespace
@@ -86,6 +87,11 @@ LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 });
             }
         }
+    }
+    if (message == WM_SETFONT) {
+        const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        ApplyControlFont(GetWidget(), GetFont());
+        return r;
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -35,3 +35,6 @@ ControlLook AskControlLook(CWnd* control, CDC& dc, UINT ctlColorMessage);
 // the background role in the brush colour or transparent; a default look
 // restores the widget's default palette. Sets the palette only when it changes.
 void ApplyControlLook(QWidget* widget, const ControlLook& look, QPalette::ColorRole background);
+
+// Makes a Qt-painted control use the window's font (WM_SETFONT); null restores Qt's default.
+void ApplyControlFont(QWidget* widget, const CFont* font);

@@ -107,6 +107,11 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             });
         }
         break;
+    case WM_SETFONT: {
+        const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        ApplyControlFont(GetWidget(), GetFont());
+        return r;
+    }
     case WM_STYLECHANGED:
         ApplyStyle();
         break;

@@ -32,12 +32,7 @@ LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CREATE) {
         const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-        QFont font;
-        if (GetFont() != nullptr && GetFont()->IsCreated())
-            font = GetFont()->Font();
-        else if (auto* gui = static_cast<CFont*>(GetStockObject(DEFAULT_GUI_FONT)))
-            font = gui->Font();
-        m_itemHeight = QFontMetrics(font).height();
+        m_itemHeight = FontHeight();
         if (IsOwnerDraw() && GetSafeHwnd() != nullptr) {
             MEASUREITEMSTRUCT measure;
             measure.CtlType = ODT_LISTBOX;
@@ -64,7 +59,23 @@ LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         UpdateScrollBar();
         return r;
     }
+    if (message == WM_SETFONT) {
+        const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        if (!IsOwnerDraw())
+            SetItemHeight(0, static_cast<UINT>(std::clamp(FontHeight(), 1, 255)));
+        return r;
+    }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+int CListBox::FontHeight() const
+{
+    QFont font;
+    if (GetFont() != nullptr && GetFont()->IsCreated())
+        font = GetFont()->Font();
+    else if (auto* gui = static_cast<CFont*>(GetStockObject(DEFAULT_GUI_FONT)))
+        font = gui->Font();
+    return QFontMetrics(font).height();
 }
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)

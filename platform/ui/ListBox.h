@@ -11,6 +11,7 @@
 // the selection at once, and a double click LBN_DBLCLK;
 // focus changes report LBN_SETFOCUS and LBN_KILLFOCUS. SetCurSel reports
 // nothing.
+// Without owner drawing the item height is the font's (WM_SETFONT sets it anew).
 // Owner drawing: the item height comes from WM_MEASUREITEM (once, for item 0)
 // when the control is created; each visible item is drawn through
 // WM_DRAWITEM (ODT_LISTBOX, itemID, ODS_SELECTED, ODS_FOCUS for the caret
@@ -88,6 +89,7 @@ private:
         std::string text;
         std::uintptr_t data = 0;
     };
+    int FontHeight() const;
     int VisibleRows() const;
     int ListWidth() const;
     void UpdateScrollBar();

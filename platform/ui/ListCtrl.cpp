@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/ui/ControlColor.h"
 #include "platform/ui/HostWidget.h"
 
 namespace
@@ -189,6 +190,10 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_CREATE) {
         Connect();
         ApplyLook();
+    } else if (message == WM_SETFONT) {
+        const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        ApplyControlFont(m_tree, GetFont());
+        return r;
     } else if (message == WM_STYLECHANGED) {
         ApplyLook();
     } else if (message == WM_DESTROY) {

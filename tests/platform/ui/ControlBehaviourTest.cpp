@@ -325,4 +325,24 @@ TEST_F(ControlBehaviourTest, ReflectedColourOfARadioButtonKeepsTheParentBehindIt
     EXPECT_EQ(shot.pixelColor(shot.width() - 2, 1).alpha(), 0); // no face colour behind the text
 }
 
+TEST_F(ControlBehaviourTest, ControlsTakeTheWindowFont)
+{
+    CFont big;
+    ASSERT_TRUE(big.CreateFont(30, FW_NORMAL, "Arial"));
+    CEdit edit;
+    CButton button;
+    CListBox list;
+    ASSERT_TRUE(edit.Create(kChild, CRect(0, 0, 100, 40), &parent, 28));
+    ASSERT_TRUE(button.Create(kChild, CRect(0, 50, 100, 90), &parent, 29));
+    ASSERT_TRUE(list.Create(kChild, CRect(0, 100, 100, 200), &parent, 31));
+    const int small = list.GetItemHeight(0);
+    for (CWnd* w : std::initializer_list<CWnd*> { &edit, &button, &list })
+        w->SetFont(&big);
+    EXPECT_EQ(edit.GetWidget()->font(), big.Font());
+    EXPECT_EQ(button.GetWidget()->font(), big.Font());
+    EXPECT_GT(list.GetItemHeight(0), small);
+    edit.SetFont(nullptr);
+    EXPECT_NE(edit.GetWidget()->font(), big.Font());
+}
+
 } // namespace
