@@ -240,6 +240,16 @@ void CListCtrl::ApplyLook()
     m_tree->viewport()->update();
 }
 
+BOOL CListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header != nullptr && header->hwndFrom == GetSafeHwnd() && GetParent() != nullptr) {
+        *result = GetParent()->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()), lParam);
+        return TRUE;
+    }
+    return CWnd::OnNotify(wParam, lParam, result);
+}
+
 void CListCtrl::OnSize(UINT type, int cx, int cy)
 {
     if (m_tree != nullptr)
@@ -562,7 +572,7 @@ BOOL CListCtrl::HeaderBeginTrack(int col)
 {
     NMHEADER record;
     record.hdr.hwndFrom = GetSafeHwnd();
-    record.hdr.idFrom = 0;
+    record.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
     record.hdr.code = HDN_BEGINTRACKW;
     record.iItem = col;
     return SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&record)) != 0;

@@ -15,8 +15,9 @@
 // colours of the row or cell (a selected row keeps the selection colours).
 // The record's hdc is null: Qt paints the cells.
 // The header sends HDN_BEGINTRACK (NMHEADER, the column) to the list control
-// itself (its parent) when the user starts to drag a column edge; a nonzero
-// answer from the list's OnNotify keeps the width.
+// itself (its parent) when the user starts to drag a column edge; unless the
+// list's OnNotify handles it, it goes on to the list's parent. A nonzero
+// answer keeps the width.
 
 #include <memory>
 #include <string>
@@ -102,6 +103,8 @@ protected:
     QWidget* CreateHost(QWidget* parent, bool topLevel) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int cx, int cy) override;
+    // Header notices the list leaves go on to its parent (as from the list).
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     class Delegate;

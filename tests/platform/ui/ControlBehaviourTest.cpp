@@ -1,6 +1,7 @@
 // Standard controls' own behaviour: radio groups, edit limits, progress
 // ranges, tab vetoes and list custom drawing.
 
+#include <QHeaderView>
 #include <QStyle>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -343,6 +344,65 @@ TEST_F(ControlBehaviourTest, ControlsTakeTheWindowFont)
     EXPECT_GT(list.GetItemHeight(0), small);
     edit.SetFont(nullptr);
     EXPECT_NE(edit.GetWidget()->font(), big.Font());
+}
+
+// Refuses column drags, as a list with fixed columns does.
+class FixedColumnsList : public CListCtrl
+{
+public:
+    BOOL refuse = TRUE;
+    int asked = -1;
+
+protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        auto* header = reinterpret_cast<NMHEADER*>(lParam);
+        if (header->hdr.code == HDN_BEGINTRACKW) {
+            asked = header->iItem;
+            *result = refuse;
+            return TRUE;
+        }
+        return CListCtrl::OnNotify(wParam, lParam, result);
+    }
+};
+
+TEST_F(ControlBehaviourTest, ColumnDragAsksTheListFirst)
+{
+    FixedColumnsList list;
+    ASSERT_TRUE(list.Create(kChild | LVS_REPORT, CRect(0, 0, 300, 150), &parent, 32));
+    list.InsertColumn(0, "A", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, "B", LVCFMT_LEFT, 80);
+    QWidget* header = list.Tree()->header()->viewport();
+    const auto drag = [&] {
+        const QPoint from(79, 5);
+        const QPoint to(109, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(header->mapToGlobal(from)), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(header->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(header->mapToGlobal(to)), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(header, &press);
+        QApplication::sendEvent(header, &move);
+        QApplication::sendEvent(header, &release);
+    };
+    drag();
+    EXPECT_EQ(list.asked, 0);
+    EXPECT_EQ(list.GetColumnWidth(0), 80);
+    list.refuse = FALSE;
+    drag();
+    EXPECT_EQ(list.GetColumnWidth(0), 110);
+    EXPECT_TRUE(parent.reports.empty()); // the list handled the header's notice
+
+    // a plain list passes the notice on to its parent
+    CListCtrl plain;
+    ASSERT_TRUE(plain.Create(kChild | LVS_REPORT, CRect(0, 0, 300, 150), &parent, 33));
+    plain.InsertColumn(0, "A", LVCFMT_LEFT, 80);
+    parent.onNotify = [](NMHDR* h) -> LRESULT { return h->code == HDN_BEGINTRACKW ? 1 : 0; };
+    header = plain.Tree()->header()->viewport();
+    drag();
+    EXPECT_EQ(plain.GetColumnWidth(0), 80);
+    EXPECT_EQ(parent.reports, (std::vector<Report> { { WM_NOTIFY, 33, HDN_BEGINTRACKW } }));
 }
 
 } // namespace
