@@ -45,7 +45,7 @@ TEST_F(StdControlsTest, EachControlReportsToItsParentWithTheRightCodes)
     CTabCtrl tab;
     CListCtrl list;
     CListBox box;
-    CComboBox combo;
+    CComboBox combo, editable;
     CSliderCtrl slider;
     ASSERT_TRUE(push.Create(kChild | BS_PUSHBUTTON, CRect(0, 0, 60, 20), &parent, 10, "OK"));
     ASSERT_TRUE(check.Create(kChild | BS_AUTOCHECKBOX, CRect(0, 30, 60, 50), &parent, 11, "Box"));
@@ -57,6 +57,7 @@ TEST_F(StdControlsTest, EachControlReportsToItsParentWithTheRightCodes)
     ASSERT_TRUE(list.Create(kChild | LVS_REPORT, CRect(100, 150, 300, 290), &parent, 17));
     ASSERT_TRUE(box.Create(kChild | LBS_NOTIFY, CRect(310, 0, 390, 60), &parent, 18));
     ASSERT_TRUE(combo.Create(kChild | CBS_DROPDOWNLIST, CRect(310, 70, 390, 90), &parent, 19));
+    ASSERT_TRUE(editable.Create(kChild | CBS_DROPDOWN, CRect(310, 140, 390, 160), &parent, 21));
     ASSERT_TRUE(slider.Create(kChild, CRect(310, 100, 390, 130), &parent, 20));
     for (const char* text : { "x", "y", "z" }) {
         box.AddString(text);
@@ -119,6 +120,8 @@ TEST_F(StdControlsTest, EachControlReportsToItsParentWithTheRightCodes)
             },
             { { WM_COMMAND, 19, CBN_SELCHANGE } } },
         { "combo box set by the program", [&](RecordingParent&) { combo.SetCurSel(2); }, {} },
+        { "combo box typing", [&](RecordingParent&) { TypeText(editable, "q"); },
+            { { WM_COMMAND, 21, CBN_EDITUPDATE }, { WM_COMMAND, 21, CBN_EDITCHANGE } } },
         { "slider key", [&](RecordingParent&) { slider.SendMessage(WM_KEYDOWN, VK_RIGHT); },
             { { WM_HSCROLL, 20, TB_LINEDOWN }, { WM_HSCROLL, 20, TB_ENDTRACK } } },
         { "slider thumb drag",
@@ -148,6 +151,7 @@ TEST_F(StdControlsTest, EachControlReportsToItsParentWithTheRightCodes)
     EXPECT_EQ(box.GetCurSel(), 0);
     EXPECT_EQ(combo.GetCurSel(), 2);
     EXPECT_EQ(combo.GetWindowText(), "z");
+    EXPECT_EQ(editable.GetWindowText(), "q");
     EXPECT_GT(slider.GetPos(), 1);
 }
 
