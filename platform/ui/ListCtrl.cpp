@@ -150,6 +150,36 @@ int CHeaderCtrl::GetItemCount() const
     return m_list->GetColumnCount();
 }
 
+BOOL CHeaderCtrl::GetItem(int item, HDITEM* header) const
+{
+    if (header == nullptr)
+        return FALSE;
+    LVCOLUMN column;
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    if (!m_list->GetColumn(item, &column))
+        return FALSE;
+    if (header->mask & HDI_WIDTH)
+        header->cxy = column.cx;
+    if (header->mask & HDI_TEXT)
+        header->text = column.text;
+    if (header->mask & HDI_FORMAT)
+        header->fmt = column.fmt;
+    return TRUE;
+}
+
+BOOL CListCtrl::GetColumn(int col, LVCOLUMN* column) const
+{
+    if (column == nullptr || m_tree == nullptr || col < 0 || col >= m_tree->columnCount())
+        return FALSE;
+    if (column->mask & LVCF_FMT)
+        column->fmt = static_cast<std::size_t>(col) < m_formats.size() ? m_formats[static_cast<std::size_t>(col)] : 0;
+    if (column->mask & LVCF_WIDTH)
+        column->cx = m_tree->columnWidth(col);
+    if (column->mask & LVCF_TEXT)
+        column->text = m_tree->headerItem()->text(col).toStdString();
+    return TRUE;
+}
+
 CListCtrl::CListCtrl()
     : m_header(this)
     , m_textColor(GetSysColor(COLOR_WINDOWTEXT))
@@ -275,6 +305,8 @@ int CListCtrl::InsertColumn(int col, const std::string& heading, int format, int
         head->setTextAlignment(c, Qt::Alignment(head->textAlignment(c - 1)));
         m_tree->setColumnWidth(c, m_tree->columnWidth(c - 1));
     }
+    m_formats.insert(
+        m_formats.begin() + std::min<std::ptrdiff_t>(col, static_cast<std::ptrdiff_t>(m_formats.size())), format & 3);
     head->setText(col, QString::fromStdString(heading));
     head->setTextAlignment(col, Alignment(format));
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
@@ -305,6 +337,8 @@ BOOL CListCtrl::DeleteColumn(int col)
             m_tree->topLevelItem(i)->setText(c, m_tree->topLevelItem(i)->text(c + 1));
     }
     m_tree->setColumnCount(count - 1);
+    if (static_cast<std::size_t>(col) < m_formats.size())
+        m_formats.erase(m_formats.begin() + col);
     return TRUE;
 }
 

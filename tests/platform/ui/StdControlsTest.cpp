@@ -205,6 +205,24 @@ TEST_F(StdControlsTest, ListControlReportsItemChangesWithStatesAndClicksWithTheI
     EXPECT_EQ(list.GetSelectionMark(), 2);
     EXPECT_EQ(list.GetItemText(2, 1), "20");
     EXPECT_EQ(list.GetItemText(3, 0), ""); // out of range
+    // the columns as a printer or an export reads them, until GetColumn fails
+    HDITEM head;
+    head.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+    ASSERT_TRUE(list.GetHeaderCtrl()->GetItem(1, &head));
+    EXPECT_EQ(head.cxy, 60);
+    EXPECT_EQ(head.text, "Value");
+    EXPECT_EQ(head.fmt, HDF_RIGHT);
+    LVCOLUMN column;
+    column.mask = LVCF_TEXT;
+    EXPECT_FALSE(list.GetColumn(2, &column));
+    list.InsertColumn(0, "First", LVCFMT_CENTER, 30);
+    EXPECT_EQ(list.GetItemText(2, 2), "20"); // texts moved with their column
+    ASSERT_TRUE(list.GetColumn(2, &column));
+    EXPECT_EQ(column.text, "Value");
+    ASSERT_TRUE(list.DeleteColumn(0));
+    column.mask = LVCF_FMT;
+    ASSERT_TRUE(list.GetColumn(1, &column));
+    EXPECT_EQ(column.fmt, LVCFMT_RIGHT);
 
     // deleting a row renumbers the rest and keeps the selection
     ASSERT_TRUE(list.DeleteItem(0));
