@@ -103,6 +103,11 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             NotifyParent(message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
         return r;
     }
+    case WM_SETFONT: {
+        const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        ApplyControlFont(GetWidget(), GetFont());
+        return r;
+    }
     case WM_STYLECHANGED:
         Invalidate(TRUE);
         break;
@@ -156,6 +161,16 @@ void CButton::OnPaint()
         DrawItem(&item);
 }
 
+void CButton::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    const DWORD type = GetStyle() & BS_TYPEMASK;
+    if ((GetStyle() & BS_NOTIFY) || type == BS_OWNERDRAW || IsRadioType(type)) {
+        NotifyParent(BN_DOUBLECLICKED);
+        return;
+    }
+    CWnd::OnLButtonDblClk(flags, point); // Qt presses the button again
+}
+
 void CButton::OnTextChanged()
 {
     const QString text = QString::fromStdString(GetWindowText());
@@ -170,7 +185,7 @@ int CButton::GetCheck() const
 {
     const auto* b = qobject_cast<const QAbstractButton*>(GetWidget());
     if (const auto* c = qobject_cast<const QCheckBox*>(b))
-        return c->checkState() == Qt::Checked ? BST_CHECKED
+        return c->checkState() == Qt::Checked         ? BST_CHECKED
             : c->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
                                                       : BST_UNCHECKED;
     if (const auto* r = qobject_cast<const QRadioButton*>(b))

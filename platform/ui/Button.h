@@ -5,7 +5,9 @@
 // their own check state when clicked, an automatic radio button unchecks the
 // other radio buttons of its group (the siblings from the last one with
 // WS_GROUP up to the next). A click reports BN_CLICKED to the parent; with
-// BS_NOTIFY focus changes report BN_SETFOCUS and BN_KILLFOCUS.
+// BS_NOTIFY focus changes report BN_SETFOCUS and BN_KILLFOCUS. The second
+// press of a double click on an owner-drawn or radio button (or any button
+// with BS_NOTIFY) reports BN_DOUBLECLICKED instead of pressing the button.
 //
 // Owner drawing: a button whose style's type is BS_OWNERDRAW (also when
 // PreSubclassWindow or ModifyStyle makes it so) is not painted by Qt; each
@@ -44,6 +46,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnPaint() override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnTextChanged() override;
     bool IsOwnerDraw() const { return (GetStyle() & BS_TYPEMASK) == BS_OWNERDRAW; }
 

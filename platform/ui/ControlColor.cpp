@@ -31,6 +31,16 @@ ControlLook AskControlLook(CWnd* control, CDC& dc, UINT ctlColorMessage)
     return look;
 }
 
+void ApplyControlFont(QWidget* widget, const CFont* font)
+{
+    if (widget == nullptr)
+        return;
+    if (font != nullptr && font->IsCreated())
+        widget->setFont(font->Font());
+    else
+        widget->setFont(QFont());
+}
+
 void ApplyControlLook(QWidget* widget, const ControlLook& look, QPalette::ColorRole background)
 {
     if (widget == nullptr)

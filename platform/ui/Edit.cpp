@@ -81,7 +81,9 @@ void CEdit::ApplyStyle()
     e->setReadOnly((style & ES_READONLY) != 0);
     e->setFrame((style & WS_BORDER) || (GetExStyle() & WS_EX_CLIENTEDGE));
     const DWORD align = style & (ES_CENTER | ES_RIGHT);
-    e->setAlignment((align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft)
+    e->setAlignment((align == ES_CENTER         ? Qt::AlignHCenter
+                            : align == ES_RIGHT ? Qt::AlignRight
+                                                : Qt::AlignLeft)
         | Qt::AlignVCenter);
     if (auto* v = const_cast<EditValidator*>(dynamic_cast<const EditValidator*>(e->validator()))) {
         v->limit = m_limit;
@@ -105,6 +107,11 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             });
         }
         break;
+    case WM_SETFONT: {
+        const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        ApplyControlFont(GetWidget(), GetFont());
+        return r;
+    }
     case WM_STYLECHANGED:
         ApplyStyle();
         break;

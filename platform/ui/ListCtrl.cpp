@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/ui/ControlColor.h"
 #include "platform/ui/HostWidget.h"
 
 namespace
@@ -149,6 +150,36 @@ int CHeaderCtrl::GetItemCount() const
     return m_list->GetColumnCount();
 }
 
+BOOL CHeaderCtrl::GetItem(int item, HDITEM* header) const
+{
+    if (header == nullptr)
+        return FALSE;
+    LVCOLUMN column;
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    if (!m_list->GetColumn(item, &column))
+        return FALSE;
+    if (header->mask & HDI_WIDTH)
+        header->cxy = column.cx;
+    if (header->mask & HDI_TEXT)
+        header->text = column.text;
+    if (header->mask & HDI_FORMAT)
+        header->fmt = column.fmt;
+    return TRUE;
+}
+
+BOOL CListCtrl::GetColumn(int col, LVCOLUMN* column) const
+{
+    if (column == nullptr || m_tree == nullptr || col < 0 || col >= m_tree->columnCount())
+        return FALSE;
+    if (column->mask & LVCF_FMT)
+        column->fmt = static_cast<std::size_t>(col) < m_formats.size() ? m_formats[static_cast<std::size_t>(col)] : 0;
+    if (column->mask & LVCF_WIDTH)
+        column->cx = m_tree->columnWidth(col);
+    if (column->mask & LVCF_TEXT)
+        column->text = m_tree->headerItem()->text(col).toStdString();
+    return TRUE;
+}
+
 CListCtrl::CListCtrl()
     : m_header(this)
     , m_textColor(GetSysColor(COLOR_WINDOWTEXT))
@@ -172,8 +203,8 @@ QWidget* CListCtrl::CreateHost(QWidget* parent, bool topLevel)
     m_tree->setAllColumnsShowFocus(true);
     m_tree->setColumnCount(0);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tree->setFrameShape((GetStyle() & WS_BORDER) || (GetExStyle() & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel
-                                                                                        : QFrame::NoFrame);
+    m_tree->setFrameShape(
+        (GetStyle() & WS_BORDER) || (GetExStyle() & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel : QFrame::NoFrame);
     auto* header = new Header(this, m_tree);
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);
@@ -189,6 +220,10 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_CREATE) {
         Connect();
         ApplyLook();
+    } else if (message == WM_SETFONT) {
+        const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        ApplyControlFont(m_tree, GetFont());
+        return r;
     } else if (message == WM_STYLECHANGED) {
         ApplyLook();
     } else if (message == WM_DESTROY) {
@@ -226,13 +261,23 @@ void CListCtrl::ApplyLook()
         return;
     const DWORD style = GetStyle();
     m_tree->setHeaderHidden((style & LVS_NOCOLUMNHEADER) != 0);
-    m_tree->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
-                                                     : QAbstractItemView::ExtendedSelection);
+    m_tree->setSelectionMode(
+        (style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
     QPalette palette = m_tree->palette();
     palette.setColor(QPalette::Base, ToQColor(m_bkColor));
     palette.setColor(QPalette::Text, ToQColor(m_textColor));
     m_tree->setPalette(palette);
     m_tree->viewport()->update();
+}
+
+BOOL CListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header != nullptr && header->hwndFrom == GetSafeHwnd() && GetParent() != nullptr) {
+        *result = GetParent()->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()), lParam);
+        return TRUE;
+    }
+    return CWnd::OnNotify(wParam, lParam, result);
 }
 
 void CListCtrl::OnSize(UINT type, int cx, int cy)
@@ -260,6 +305,8 @@ int CListCtrl::InsertColumn(int col, const std::string& heading, int format, int
         head->setTextAlignment(c, Qt::Alignment(head->textAlignment(c - 1)));
         m_tree->setColumnWidth(c, m_tree->columnWidth(c - 1));
     }
+    m_formats.insert(
+        m_formats.begin() + std::min<std::ptrdiff_t>(col, static_cast<std::ptrdiff_t>(m_formats.size())), format & 3);
     head->setText(col, QString::fromStdString(heading));
     head->setTextAlignment(col, Alignment(format));
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
@@ -290,6 +337,8 @@ BOOL CListCtrl::DeleteColumn(int col)
             m_tree->topLevelItem(i)->setText(c, m_tree->topLevelItem(i)->text(c + 1));
     }
     m_tree->setColumnCount(count - 1);
+    if (static_cast<std::size_t>(col) < m_formats.size())
+        m_formats.erase(m_formats.begin() + col);
     return TRUE;
 }
 
@@ -326,7 +375,8 @@ int CListCtrl::InsertItem(int item, const std::string& text)
     m_inNotice = true;
     m_tree->insertTopLevelItem(item, row);
     m_inNotice = false;
-    m_states.insert(m_states.begin() + std::min<std::ptrdiff_t>(item, static_cast<std::ptrdiff_t>(m_states.size())), 0u);
+    m_states.insert(
+        m_states.begin() + std::min<std::ptrdiff_t>(item, static_cast<std::ptrdiff_t>(m_states.size())), 0u);
     if (m_mark >= item)
         ++m_mark;
     return item;
@@ -401,8 +451,8 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask)
     for (int i = first; i <= last; ++i) {
         QTreeWidgetItem* row = m_tree->topLevelItem(i);
         if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (GetStyle() & LVS_SINGLESEL))
-            m_tree->selectionModel()->select(m_tree->indexFromItem(row),
-                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_tree->selectionModel()->select(
+                m_tree->indexFromItem(row), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         else if (mask & LVIS_SELECTED)
             row->setSelected((state & LVIS_SELECTED) != 0);
         if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
@@ -556,7 +606,7 @@ BOOL CListCtrl::HeaderBeginTrack(int col)
 {
     NMHEADER record;
     record.hdr.hwndFrom = GetSafeHwnd();
-    record.hdr.idFrom = 0;
+    record.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
     record.hdr.code = HDN_BEGINTRACKW;
     record.iItem = col;
     return SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&record)) != 0;

@@ -15,8 +15,9 @@
 // colours of the row or cell (a selected row keeps the selection colours).
 // The record's hdc is null: Qt paints the cells.
 // The header sends HDN_BEGINTRACK (NMHEADER, the column) to the list control
-// itself (its parent) when the user starts to drag a column edge; a nonzero
-// answer from the list's OnNotify keeps the width.
+// itself (its parent) when the user starts to drag a column edge; unless the
+// list's OnNotify handles it, it goes on to the list's parent. A nonzero
+// answer keeps the width.
 
 #include <memory>
 #include <string>
@@ -31,11 +32,30 @@ constexpr UINT LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2;
 constexpr UINT LVIF_TEXT = 0x1, LVIF_STATE = 0x8, LVIF_PARAM = 0x4;
 constexpr UINT LVNI_ALL = 0x0, LVNI_FOCUSED = 0x1, LVNI_SELECTED = 0x2;
 constexpr int LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2;
+constexpr UINT LVCF_FMT = 0x1, LVCF_WIDTH = 0x2, LVCF_TEXT = 0x4;
+constexpr UINT HDI_WIDTH = 0x1, HDI_TEXT = 0x2, HDI_FORMAT = 0x4;
+constexpr int HDF_LEFT = 0, HDF_RIGHT = 1, HDF_CENTER = 2;
+
+// A column as GetColumn fills it (the fields that mask asks for).
+struct LVCOLUMN {
+    UINT mask = 0;
+    int fmt = LVCFMT_LEFT;
+    int cx = 0;
+    std::string text;
+};
+
+// A header item as CHeaderCtrl::GetItem fills it.
+struct HDITEM {
+    UINT mask = 0;
+    int cxy = 0;
+    std::string text;
+    int fmt = HDF_LEFT;
+};
 
 class QTreeWidget;
 class CListCtrl;
 
-// The list's header: its column count.
+// The list's header: one item per column.
 class CHeaderCtrl
 {
 public:
@@ -44,6 +64,8 @@ public:
     {
     }
     int GetItemCount() const;
+    // Width, heading and format (HDF_) of column item; FALSE beyond the last column.
+    BOOL GetItem(int item, HDITEM* header) const;
 
 private:
     const CListCtrl* m_list;
@@ -59,6 +81,8 @@ public:
     // Inserts a column before col; returns its index, -1 on failure.
     int InsertColumn(int col, const std::string& heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
     BOOL DeleteColumn(int col);
+    // FALSE beyond the last column.
+    BOOL GetColumn(int col, LVCOLUMN* column) const;
     int GetColumnCount() const;
     BOOL SetColumnWidth(int col, int width);
     int GetColumnWidth(int col) const;
@@ -102,6 +126,8 @@ protected:
     QWidget* CreateHost(QWidget* parent, bool topLevel) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int cx, int cy) override;
+    // Header notices the list leaves go on to its parent (as from the list).
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     class Delegate;
@@ -125,6 +151,7 @@ private:
     COLORREF m_bkColor;
     int m_mark = -1;
     std::vector<UINT> m_states; // last notified state of each row
+    std::vector<int> m_formats; // LVCFMT_ of each column
     LRESULT m_prepaint = 0;
     int m_itemRow = -1;
     LRESULT m_itemAnswer = 0;

@@ -28,9 +28,9 @@ constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOV
 
 // Button and edit messages that the controls answer themselves.
 constexpr UINT BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, EM_SETSEL = 0x00B1, EM_LINELENGTH = 0x00C1;
-constexpr UINT BM_GETSTATE = 0x00F2, BM_SETSTATE = 0x00F3, BM_CLICK = 0x00F5, EM_GETSEL = 0x00B0,
-               EM_GETMODIFY = 0x00B8, EM_SETMODIFY = 0x00B9, EM_REPLACESEL = 0x00C2, EM_LIMITTEXT = 0x00C5,
-               EM_SETREADONLY = 0x00CF, WM_CUT = 0x0300, WM_CLEAR = 0x0303;
+constexpr UINT BM_GETSTATE = 0x00F2, BM_SETSTATE = 0x00F3, BM_CLICK = 0x00F5, EM_GETSEL = 0x00B0, EM_GETMODIFY = 0x00B8,
+               EM_SETMODIFY = 0x00B9, EM_REPLACESEL = 0x00C2, EM_LIMITTEXT = 0x00C5, EM_SETREADONLY = 0x00CF,
+               WM_CUT = 0x0300, WM_CLEAR = 0x0303;
 
 // Messages between controls and their parents (ControlMessages.h has their codes and records).
 constexpr UINT WM_NOTIFY = 0x004E, WM_STYLECHANGED = 0x007D, WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115,

@@ -40,8 +40,7 @@ bool CWnd::DispatchControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         if (item == nullptr)
             return false;
         CWnd* control = GetDlgItem(static_cast<int>(item->CtlID));
-        if (control == nullptr
-            || !ReflectToChild(control->GetSafeHwnd(), message, wParam, lParam, result))
+        if (control == nullptr || !ReflectToChild(control->GetSafeHwnd(), message, wParam, lParam, result))
             OnMeasureItem(static_cast<int>(wParam), item);
         *result = TRUE;
         return true;
@@ -155,8 +154,8 @@ BOOL CWnd::OnReflectedScroll(UINT, UINT, UINT)
 void CWnd::NotifyParent(UINT code)
 {
     if (m_parent != nullptr && m_hWnd != nullptr)
-        m_parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), static_cast<int>(code)),
-            reinterpret_cast<LPARAM>(m_hWnd));
+        m_parent->SendMessage(
+            WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), static_cast<int>(code)), reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 LRESULT CWnd::NotifyParent(NMHDR* header, UINT code)

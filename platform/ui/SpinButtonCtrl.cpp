@@ -180,7 +180,8 @@ BOOL CSpinButtonCtrl::SetAccel(int count, const UDACCEL* accel)
     if (count <= 0 || accel == nullptr)
         return FALSE;
     m_accel.assign(accel, accel + count);
-    std::stable_sort(m_accel.begin(), m_accel.end(), [](const UDACCEL& a, const UDACCEL& b) { return a.nSec < b.nSec; });
+    std::stable_sort(
+        m_accel.begin(), m_accel.end(), [](const UDACCEL& a, const UDACCEL& b) { return a.nSec < b.nSec; });
     return TRUE;
 }
 

@@ -82,6 +82,6 @@ private:
     HWND m_buddy = nullptr;
     std::vector<UDACCEL> m_accel;
     int m_pressed = 0; // the held arrow: 1 up, -1 down
-    int m_ticks = 0;   // repeat ticks since the press
+    int m_ticks = 0; // repeat ticks since the press
     ArrowKeys* m_filter = nullptr;
 };

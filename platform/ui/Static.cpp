@@ -55,13 +55,6 @@ LRESULT CStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         UpdateMouseTransparency();
         Invalidate(TRUE);
         break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-        if (GetSafeHwnd() != nullptr && (GetStyle() & SS_NOTIFY))
-            NotifyParent(message == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK);
-        return r;
-    }
     case WM_ENABLE:
         Invalidate(TRUE);
         break;
@@ -69,6 +62,20 @@ LRESULT CStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CStatic::OnLButtonDown(UINT flags, CPoint point)
+{
+    CWnd::OnLButtonDown(flags, point);
+    if (GetSafeHwnd() != nullptr && (GetStyle() & SS_NOTIFY))
+        NotifyParent(STN_CLICKED);
+}
+
+void CStatic::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    CWnd::OnLButtonDblClk(flags, point);
+    if (GetSafeHwnd() != nullptr && (GetStyle() & SS_NOTIFY))
+        NotifyParent(STN_DBLCLK);
 }
 
 LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

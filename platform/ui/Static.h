@@ -4,7 +4,8 @@
 // the ellipsis styles) or a bitmap (SS_BITMAP), in the colours that
 // WM_CTLCOLORSTATIC chooses (ControlColor.h). Disabled, its text is grey.
 // Without SS_NOTIFY it lets the mouse through to its parent; with it, clicks
-// and double clicks report STN_CLICKED and STN_DBLCLK.
+// and double clicks report STN_CLICKED and STN_DBLCLK (the default processing
+// of WM_LBUTTONDOWN and WM_LBUTTONDBLCLK).
 
 #include "platform/ui/Wnd.h"
 
@@ -22,6 +23,8 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTextChanged() override { Invalidate(TRUE); }
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
     // Draws the label on dc (the default of WM_PAINT).
     void PaintStatic(CDC& dc);
 

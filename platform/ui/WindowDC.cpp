@@ -12,7 +12,7 @@ CClientDC::CClientDC(CWnd* wnd)
 CClientDC::~CClientDC()
 {
     EndPainter();
-    if (m_wnd != nullptr && m_wnd->GetWidget() != nullptr)
+    if (m_wnd != nullptr && m_wnd->GetWidget() != nullptr && !m_wnd->IsHostPainting())
         m_wnd->GetWidget()->update();
 }
 

@@ -885,7 +885,9 @@ void CWnd::HostPaint(bool nativePaint, const QRegion& exposed, const std::functi
             for (const QRect& r : m_paintRegion)
                 clear.fillRect(r, Qt::transparent);
         }
+        m_hostPainting = true;
         DispatchFromHost(WM_PAINT, 0, 0, base);
+        m_hostPainting = false;
         m_paintRegion = QRegion();
     } else {
         DispatchPaint();

@@ -105,7 +105,9 @@ public:
     void SetDlgCtrlID(int id) { m_id = static_cast<UINT>(id); }
     DWORD GetStyle() const;
     DWORD GetExStyle() const { return m_exStyle; }
-    // Removes, then adds style bits; with SWP_FRAMECHANGED in flags the window repaints.
+    // Removes, then adds style bits; with SWP_FRAMECHANGED in flags the window
+    // repaints. A changed style sends WM_STYLECHANGED (wParam -16, lParam the
+    // previous style) to the window.
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
 
@@ -203,6 +205,9 @@ public:
     // The user asked to close a top-level window: WM_CLOSE decides.
     void HostClose();
     bool IsMouseInside() const { return m_mouseInside; }
+    // True while Qt paints a natively painted control: what its device
+    // contexts draw is shown at the end of that paint without a further update.
+    bool IsHostPainting() const { return m_hostPainting; }
     // Runs a WM_PAINT dispatch for the pending update region (surface windows).
     void DispatchPaint();
     // Region and erase flag of the paint in progress (CPaintDC).
@@ -325,6 +330,7 @@ private:
     std::map<UINT_PTR, int> m_timers; // id -> Qt timer id
     std::vector<Dispatch> m_dispatch;
     bool m_destroying = false;
+    bool m_hostPainting = false;
 };
 
 // --- process-wide functions of the window layer ---

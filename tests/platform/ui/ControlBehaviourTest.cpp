@@ -1,6 +1,8 @@
 // Standard controls' own behaviour: radio groups, edit limits, progress
 // ranges, tab vetoes and list custom drawing.
 
+#include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -8,8 +10,10 @@
 #include "TestApp.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/TabCtrl.h"
 
 namespace
@@ -78,6 +82,12 @@ TEST_F(ControlBehaviourTest, EditLimitCountsChineseCodePageBytes)
     edit.GetSel(start, end);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 2);
+
+    QWidget* w = edit.GetWidget();
+    edit.HideCaret();
+    EXPECT_EQ(w->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, w), 0);
+    edit.ShowCaret();
+    EXPECT_GT(w->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, w), 0);
 
     edit.SetReadOnly(TRUE);
     edit.SendMessage(WM_CHAR, 'y');
@@ -178,6 +188,221 @@ TEST_F(ControlBehaviourTest, CustomDrawColoursRowsAndCells)
     EXPECT_EQ(cell(1, 1), RGB(255, 0, 0));
     EXPECT_EQ(cell(2, 0), RGB(0, 255, 0));
     EXPECT_EQ(cell(2, 1), RGB(0, 0, 255));
+}
+
+class OwnerList : public CListBox
+{
+public:
+    std::vector<std::pair<UINT, UINT>> draws; // item, state
+
+protected:
+    void MeasureItem(LPMEASUREITEMSTRUCT item) override { item->itemHeight = 16; }
+    void DrawItem(LPDRAWITEMSTRUCT item) override
+    {
+        EXPECT_EQ(item->CtlType, ODT_LISTBOX);
+        EXPECT_EQ(item->itemData, 100u + item->itemID);
+        draws.emplace_back(item->itemID, item->itemState);
+    }
+};
+
+TEST_F(ControlBehaviourTest, OwnerDrawnListBoxMeasuresOnceAndDrawsEachVisibleItem)
+{
+    OwnerList list;
+    ASSERT_TRUE(list.Create(kChild | LBS_OWNERDRAWFIXED | WS_VSCROLL, CRect(0, 0, 100, 40), &parent, 21));
+    EXPECT_EQ(list.GetItemHeight(0), 16);
+    for (int i = 0; i < 5; ++i) {
+        list.AddString("item");
+        list.SetItemData(i, 100u + static_cast<unsigned>(i));
+    }
+    list.SetCurSel(1);
+    list.draws.clear();
+    list.Invalidate(FALSE);
+    list.UpdateWindow();
+    // 40 pixels show items 0 and 1 and part of 2
+    EXPECT_EQ(list.draws, (std::vector<std::pair<UINT, UINT>> { { 0, 0 }, { 1, ODS_SELECTED }, { 2, 0 } }));
+    EXPECT_EQ(parent.drawItems, 0);
+
+    // selecting a hidden item scrolls it into view
+    list.SetCurSel(4);
+    EXPECT_EQ(list.GetTopIndex(), 3);
+    EXPECT_EQ(list.SetCurSel(5), LB_ERR);
+    EXPECT_EQ(list.GetCurSel(), 4);
+    EXPECT_EQ(list.DeleteString(9), LB_ERR);
+    EXPECT_EQ(list.DeleteString(4), 4);
+    EXPECT_EQ(list.GetCurSel(), -1);
+}
+
+TEST_F(ControlBehaviourTest, HeldSpinRepeatsAndWritesItsBuddy)
+{
+    CEdit buddy;
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(buddy.Create(kChild, CRect(10, 10, 110, 30), &parent, 22));
+    ASSERT_TRUE(
+        spin.Create(kChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, CRect(0, 0, 16, 20), &parent, 23));
+    spin.SetRange32(0, 2000);
+    EXPECT_EQ(spin.SetBuddy(&buddy), nullptr);
+    CRect b;
+    CRect s;
+    buddy.GetWindowRect(&b);
+    spin.GetWindowRect(&s);
+    EXPECT_EQ(b.right, s.left); // the spin sits at the buddy's right edge
+    EXPECT_EQ(buddy.GetWindowText(), "0");
+
+    SendMouse(spin, QEvent::MouseButtonPress, QPoint(8, 2));
+    EXPECT_EQ(spin.GetPos32(), 1);
+    ASSERT_TRUE(RunUntil([&] { return spin.GetPos32() >= 4; }, 3000));
+    SendMouse(spin, QEvent::MouseButtonRelease, QPoint(8, 2));
+    const int released = spin.GetPos32();
+    RunFor(250);
+    EXPECT_EQ(spin.GetPos32(), released); // no steps after the release
+    EXPECT_EQ(parent.reports.back(), (Report { WM_VSCROLL, 23, SB_ENDSCROLL }));
+
+    // the buddy's text is read back, thousands separated, and the arrow keys in the buddy step the spin
+    buddy.SetWindowText("1500");
+    EXPECT_EQ(spin.GetPos32(), 1500);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(buddy.GetWidget(), &up);
+    EXPECT_EQ(buddy.GetWindowText(), "1,501");
+    EXPECT_EQ(spin.GetPos32(), 1501);
+    BOOL error = FALSE;
+    buddy.SetWindowText("abc");
+    EXPECT_EQ(spin.GetPos32(&error), 1501);
+    EXPECT_TRUE(error);
+}
+
+TEST_F(ControlBehaviourTest, ClickOnTheSelectedListItemStillReportsASelectionChange)
+{
+    CListBox list;
+    ASSERT_TRUE(list.Create(kChild | LBS_NOTIFY, CRect(0, 0, 100, 60), &parent, 24));
+    list.AddString("a");
+    list.AddString("b");
+    list.SetCurSel(1); // as a drop list selects the item under the pointer
+    CRect r;
+    list.GetItemRect(1, &r);
+    Click(list, r.CenterPoint().ToQPoint());
+    EXPECT_EQ(parent.reports, (std::vector<Report> { { WM_COMMAND, 24, LBN_SELCHANGE } }));
+    parent.reports.clear();
+    Click(list, QPoint(5, 55)); // below the items
+    EXPECT_TRUE(parent.reports.empty());
+}
+
+TEST_F(ControlBehaviourTest, DoubleClickOnAnOwnerDrawnButtonReportsADoubleClickNotASecondClick)
+{
+    CButton owner, plain;
+    ASSERT_TRUE(owner.Create(kChild | BS_OWNERDRAW, CRect(0, 0, 50, 20), &parent, 25));
+    ASSERT_TRUE(plain.Create(kChild | BS_PUSHBUTTON, CRect(0, 30, 50, 50), &parent, 26));
+    for (CButton* b : { &owner, &plain }) {
+        SendMouse(*b, QEvent::MouseButtonPress, QPoint(5, 5));
+        SendMouse(*b, QEvent::MouseButtonRelease, QPoint(5, 5));
+        SendMouse(*b, QEvent::MouseButtonDblClick, QPoint(5, 5));
+        SendMouse(*b, QEvent::MouseButtonRelease, QPoint(5, 5));
+    }
+    EXPECT_EQ(parent.reports,
+        (std::vector<Report> { { WM_COMMAND, 25, BN_CLICKED }, { WM_COMMAND, 25, BN_DOUBLECLICKED },
+            { WM_COMMAND, 26, BN_CLICKED }, { WM_COMMAND, 26, BN_CLICKED } }));
+}
+
+// A radio button that shows its text in its own colour over the parent's picture.
+class ColourRadio : public CButton
+{
+protected:
+    HBRUSH CtlColor(CDC* dc, UINT) override
+    {
+        dc->SetTextColor(RGB(0, 128, 0));
+        dc->SetBkMode(TRANSPARENT);
+        return static_cast<CBrush*>(GetStockObject(NULL_BRUSH));
+    }
+};
+
+TEST_F(ControlBehaviourTest, ReflectedColourOfARadioButtonKeepsTheParentBehindIt)
+{
+    ColourRadio radio;
+    ASSERT_TRUE(radio.Create(kChild | BS_AUTORADIOBUTTON, CRect(0, 0, 120, 20), &parent, 27, "Radio"));
+    radio.GetWidget()->grab(); // the first paint asks for the colours
+    const QImage shot = radio.GetWidget()->grab().toImage();
+    EXPECT_TRUE(parent.ctlColorTypes.empty());
+    EXPECT_EQ(radio.GetWidget()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(radio.GetWidget()->palette().color(QPalette::Window).alpha(), 0);
+    EXPECT_EQ(shot.pixelColor(shot.width() - 2, 1).alpha(), 0); // no face colour behind the text
+}
+
+TEST_F(ControlBehaviourTest, ControlsTakeTheWindowFont)
+{
+    CFont big;
+    ASSERT_TRUE(big.CreateFont(30, FW_NORMAL, "Arial"));
+    CEdit edit;
+    CButton button;
+    CListBox list;
+    ASSERT_TRUE(edit.Create(kChild, CRect(0, 0, 100, 40), &parent, 28));
+    ASSERT_TRUE(button.Create(kChild, CRect(0, 50, 100, 90), &parent, 29));
+    ASSERT_TRUE(list.Create(kChild, CRect(0, 100, 100, 200), &parent, 31));
+    const int small = list.GetItemHeight(0);
+    for (CWnd* w : std::initializer_list<CWnd*> { &edit, &button, &list })
+        w->SetFont(&big);
+    EXPECT_EQ(edit.GetWidget()->font(), big.Font());
+    EXPECT_EQ(button.GetWidget()->font(), big.Font());
+    EXPECT_GT(list.GetItemHeight(0), small);
+    edit.SetFont(nullptr);
+    EXPECT_NE(edit.GetWidget()->font(), big.Font());
+}
+
+// Refuses column drags, as a list with fixed columns does.
+class FixedColumnsList : public CListCtrl
+{
+public:
+    BOOL refuse = TRUE;
+    int asked = -1;
+
+protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        auto* header = reinterpret_cast<NMHEADER*>(lParam);
+        if (header->hdr.code == HDN_BEGINTRACKW) {
+            asked = header->iItem;
+            *result = refuse;
+            return TRUE;
+        }
+        return CListCtrl::OnNotify(wParam, lParam, result);
+    }
+};
+
+TEST_F(ControlBehaviourTest, ColumnDragAsksTheListFirst)
+{
+    FixedColumnsList list;
+    ASSERT_TRUE(list.Create(kChild | LVS_REPORT, CRect(0, 0, 300, 150), &parent, 32));
+    list.InsertColumn(0, "A", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, "B", LVCFMT_LEFT, 80);
+    QWidget* header = list.Tree()->header()->viewport();
+    const auto drag = [&] {
+        const QPoint from(79, 5);
+        const QPoint to(109, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(header->mapToGlobal(from)), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(header->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(header->mapToGlobal(to)), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(header, &press);
+        QApplication::sendEvent(header, &move);
+        QApplication::sendEvent(header, &release);
+    };
+    drag();
+    EXPECT_EQ(list.asked, 0);
+    EXPECT_EQ(list.GetColumnWidth(0), 80);
+    list.refuse = FALSE;
+    drag();
+    EXPECT_EQ(list.GetColumnWidth(0), 110);
+    EXPECT_TRUE(parent.reports.empty()); // the list handled the header's notice
+
+    // a plain list passes the notice on to its parent
+    CListCtrl plain;
+    ASSERT_TRUE(plain.Create(kChild | LVS_REPORT, CRect(0, 0, 300, 150), &parent, 33));
+    plain.InsertColumn(0, "A", LVCFMT_LEFT, 80);
+    parent.onNotify = [](NMHDR* h) -> LRESULT { return h->code == HDN_BEGINTRACKW ? 1 : 0; };
+    header = plain.Tree()->header()->viewport();
+    drag();
+    EXPECT_EQ(plain.GetColumnWidth(0), 80);
+    EXPECT_EQ(parent.reports, (std::vector<Report> { { WM_NOTIFY, 33, HDN_BEGINTRACKW } }));
 }
 
 } // namespace

@@ -14,8 +14,8 @@
 
 struct Report {
     UINT message; // WM_COMMAND, WM_NOTIFY, WM_HSCROLL, WM_VSCROLL
-    int id;       // control id
-    UINT code;    // notification or scroll code
+    int id; // control id
+    UINT code; // notification or scroll code
     bool operator==(const Report&) const = default;
 };
 

@@ -9,13 +9,7 @@
 
 #include "ControlTestSupport.h"
 #include "TestApp.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/ListCtrl.h"
-#include "platform/ui/ProgressCtrl.h"
-#include "platform/ui/SpinButtonCtrl.h"
-#include "platform/ui/Static.h"
-#include "platform/ui/TabCtrl.h"
+#include "platform/ui/StdControls.h"
 #include "platform/ui/WindowDC.h"
 
 namespace
@@ -50,6 +44,9 @@ TEST_F(StdControlsTest, EachControlReportsToItsParentWithTheRightCodes)
     CSpinButtonCtrl spin;
     CTabCtrl tab;
     CListCtrl list;
+    CListBox box;
+    CComboBox combo, editable;
+    CSliderCtrl slider;
     ASSERT_TRUE(push.Create(kChild | BS_PUSHBUTTON, CRect(0, 0, 60, 20), &parent, 10, "OK"));
     ASSERT_TRUE(check.Create(kChild | BS_AUTOCHECKBOX, CRect(0, 30, 60, 50), &parent, 11, "Box"));
     ASSERT_TRUE(label.Create(kChild | SS_NOTIFY, CRect(0, 60, 60, 80), &parent, 12, "Label"));
@@ -58,6 +55,15 @@ TEST_F(StdControlsTest, EachControlReportsToItsParentWithTheRightCodes)
     ASSERT_TRUE(spin.Create(kChild, CRect(200, 0, 216, 20), &parent, 15));
     ASSERT_TRUE(tab.Create(kChild, CRect(100, 40, 300, 140), &parent, 16));
     ASSERT_TRUE(list.Create(kChild | LVS_REPORT, CRect(100, 150, 300, 290), &parent, 17));
+    ASSERT_TRUE(box.Create(kChild | LBS_NOTIFY, CRect(310, 0, 390, 60), &parent, 18));
+    ASSERT_TRUE(combo.Create(kChild | CBS_DROPDOWNLIST, CRect(310, 70, 390, 90), &parent, 19));
+    ASSERT_TRUE(editable.Create(kChild | CBS_DROPDOWN, CRect(310, 140, 390, 160), &parent, 21));
+    ASSERT_TRUE(slider.Create(kChild, CRect(310, 100, 390, 130), &parent, 20));
+    for (const char* text : { "x", "y", "z" }) {
+        box.AddString(text);
+        combo.AddString(text);
+    }
+    slider.SetRange(0, 10);
     tab.InsertItem(0, "One");
     tab.InsertItem(1, "Two");
     list.InsertColumn(0, "Name", LVCFMT_LEFT, 80);
@@ -91,11 +97,44 @@ TEST_F(StdControlsTest, EachControlReportsToItsParentWithTheRightCodes)
                 SendMouse(spin, QEvent::MouseButtonPress, QPoint(8, 2));
                 SendMouse(spin, QEvent::MouseButtonRelease, QPoint(8, 2));
             },
-            { { WM_NOTIFY, 15, UDN_DELTAPOS }, { WM_VSCROLL, 15, SB_THUMBPOSITION }, { WM_VSCROLL, 15, SB_ENDSCROLL } } },
+            { { WM_NOTIFY, 15, UDN_DELTAPOS }, { WM_VSCROLL, 15, SB_THUMBPOSITION },
+                { WM_VSCROLL, 15, SB_ENDSCROLL } } },
         { "tab click", [&](RecordingParent&) { Click(tab, second.CenterPoint().ToQPoint()); },
             { { WM_NOTIFY, 16, TCN_SELCHANGING }, { WM_NOTIFY, 16, TCN_SELCHANGE } } },
         { "list selection", [&](RecordingParent&) { list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED); },
             { { WM_NOTIFY, 17, LVN_ITEMCHANGED } } },
+        { "list box click on the second item",
+            [&](RecordingParent&) {
+                CRect r;
+                box.GetItemRect(1, &r);
+                Click(box, r.CenterPoint().ToQPoint());
+            },
+            { { WM_COMMAND, 18, LBN_SELCHANGE } } },
+        { "list box key", [&](RecordingParent&) { box.SendMessage(WM_KEYDOWN, VK_DOWN); },
+            { { WM_COMMAND, 18, LBN_SELCHANGE } } },
+        { "list box set by the program", [&](RecordingParent&) { box.SetCurSel(0); }, {} },
+        { "combo box key",
+            [&](RecordingParent&) {
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(combo.GetWidget(), &down);
+            },
+            { { WM_COMMAND, 19, CBN_SELCHANGE } } },
+        { "combo box set by the program", [&](RecordingParent&) { combo.SetCurSel(2); }, {} },
+        { "combo box typing", [&](RecordingParent&) { TypeText(editable, "q"); },
+            { { WM_COMMAND, 21, CBN_EDITUPDATE }, { WM_COMMAND, 21, CBN_EDITCHANGE } } },
+        { "slider key", [&](RecordingParent&) { slider.SendMessage(WM_KEYDOWN, VK_RIGHT); },
+            { { WM_HSCROLL, 20, TB_LINEDOWN }, { WM_HSCROLL, 20, TB_ENDTRACK } } },
+        { "slider thumb drag",
+            [&](RecordingParent&) {
+                CRect thumb;
+                slider.GetThumbRect(&thumb);
+                const QPoint at = thumb.CenterPoint().ToQPoint();
+                SendMouse(slider, QEvent::MouseButtonPress, at);
+                SendMouse(slider, QEvent::MouseMove, at + QPoint(30, 0));
+                SendMouse(slider, QEvent::MouseButtonRelease, at + QPoint(30, 0));
+            },
+            { { WM_HSCROLL, 20, TB_THUMBTRACK }, { WM_HSCROLL, 20, TB_THUMBPOSITION },
+                { WM_HSCROLL, 20, TB_ENDTRACK } } },
     };
     for (const Case& c : cases) {
         parent.reports.clear();
@@ -109,6 +148,33 @@ TEST_F(StdControlsTest, EachControlReportsToItsParentWithTheRightCodes)
     EXPECT_EQ(tab.GetCurSel(), 1);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
     EXPECT_TRUE(quiet.GetWidget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(box.GetCurSel(), 0);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    EXPECT_EQ(combo.GetWindowText(), "z");
+    EXPECT_EQ(editable.GetWindowText(), "q");
+    EXPECT_GT(slider.GetPos(), 1);
+}
+
+TEST_F(StdControlsTest, TemplateClassNamesGiveTheirControls)
+{
+    const std::pair<const char*, bool (*)(CWnd*)> cases[] = {
+        { "Button", [](CWnd* w) { return dynamic_cast<CButton*>(w) != nullptr; } },
+        { "EDIT", [](CWnd* w) { return dynamic_cast<CEdit*>(w) != nullptr; } },
+        { "Static", [](CWnd* w) { return dynamic_cast<CStatic*>(w) != nullptr; } },
+        { "ListBox", [](CWnd* w) { return dynamic_cast<CListBox*>(w) != nullptr; } },
+        { "ComboBox", [](CWnd* w) { return dynamic_cast<CComboBox*>(w) != nullptr; } },
+        { "SysListView32", [](CWnd* w) { return dynamic_cast<CListCtrl*>(w) != nullptr; } },
+        { "SysTabControl32", [](CWnd* w) { return dynamic_cast<CTabCtrl*>(w) != nullptr; } },
+        { "msctls_progress32", [](CWnd* w) { return dynamic_cast<CProgressCtrl*>(w) != nullptr; } },
+        { "msctls_trackbar32", [](CWnd* w) { return dynamic_cast<CSliderCtrl*>(w) != nullptr; } },
+        { "msctls_updown32", [](CWnd* w) { return dynamic_cast<CSpinButtonCtrl*>(w) != nullptr; } },
+    };
+    for (const auto& [name, isRight] : cases) {
+        std::unique_ptr<CWnd> control = NewStandardControl(name);
+        EXPECT_TRUE(isRight(control.get())) << name;
+        EXPECT_TRUE(control->Create(kChild, CRect(0, 0, 50, 20), &parent, 99)) << name;
+    }
+    EXPECT_EQ(typeid(*NewStandardControl("Unknown")), typeid(CWnd));
 }
 
 TEST_F(StdControlsTest, ListControlReportsItemChangesWithStatesAndClicksWithTheItem)
@@ -139,6 +205,24 @@ TEST_F(StdControlsTest, ListControlReportsItemChangesWithStatesAndClicksWithTheI
     EXPECT_EQ(list.GetSelectionMark(), 2);
     EXPECT_EQ(list.GetItemText(2, 1), "20");
     EXPECT_EQ(list.GetItemText(3, 0), ""); // out of range
+    // the columns as a printer or an export reads them, until GetColumn fails
+    HDITEM head;
+    head.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+    ASSERT_TRUE(list.GetHeaderCtrl()->GetItem(1, &head));
+    EXPECT_EQ(head.cxy, 60);
+    EXPECT_EQ(head.text, "Value");
+    EXPECT_EQ(head.fmt, HDF_RIGHT);
+    LVCOLUMN column;
+    column.mask = LVCF_TEXT;
+    EXPECT_FALSE(list.GetColumn(2, &column));
+    list.InsertColumn(0, "First", LVCFMT_CENTER, 30);
+    EXPECT_EQ(list.GetItemText(2, 2), "20"); // texts moved with their column
+    ASSERT_TRUE(list.GetColumn(2, &column));
+    EXPECT_EQ(column.text, "Value");
+    ASSERT_TRUE(list.DeleteColumn(0));
+    column.mask = LVCF_FMT;
+    ASSERT_TRUE(list.GetColumn(1, &column));
+    EXPECT_EQ(column.fmt, LVCFMT_RIGHT);
 
     // deleting a row renumbers the rest and keeps the selection
     ASSERT_TRUE(list.DeleteItem(0));
@@ -156,8 +240,8 @@ TEST_F(StdControlsTest, ListControlReportsItemChangesWithStatesAndClicksWithTheI
     QWidget* viewport = list.Tree()->viewport();
     const QRect row0 = list.Tree()->visualItemRect(list.Tree()->topLevelItem(0));
     for (const auto& [pos, expected] : { std::pair { row0.center(), 0 }, std::pair { QPoint(5, 140), -1 } }) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), QPointF(viewport->mapToGlobal(pos)),
-            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), QPointF(viewport->mapToGlobal(pos)), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pos), QPointF(viewport->mapToGlobal(pos)),
             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &press);
@@ -223,6 +307,37 @@ TEST_F(StdControlsTest, OwnerDrawnButtonDrawsItselfWithItsState)
     skin.UpdateWindow();
     EXPECT_FALSE(skin.draws.empty());
     EXPECT_EQ(parent.ctlColorTypes.back(), CTLCOLOR_BTN); // asked for its colours before drawing
+}
+
+// A control that Qt paints must not ask for its next paint while painting.
+TEST_F(StdControlsTest, IdleNativeControlsStopPainting)
+{
+    struct CountingEdit : CEdit {
+        int paints = 0;
+        void OnPaint() override
+        {
+            ++paints;
+            CEdit::OnPaint();
+        }
+    } edit;
+    struct CountingButton : OwnerButton {
+        int paints = 0;
+        void OnPaint() override
+        {
+            ++paints;
+            OwnerButton::OnPaint();
+        }
+    } button;
+    CBrush brush(RGB(1, 2, 3));
+    parent.onCtlColor = [&](CDC* dc, CWnd*, UINT) -> HBRUSH {
+        dc->SetTextColor(RGB(200, 0, 0));
+        return &brush;
+    };
+    ASSERT_TRUE(edit.Create(kChild, CRect(0, 0, 80, 20), &parent, 45, "x"));
+    ASSERT_TRUE(button.Create(kChild | BS_OWNERDRAW, CRect(0, 30, 80, 50), &parent, 46));
+    RunFor(300);
+    EXPECT_LT(edit.paints, 10);
+    EXPECT_LT(button.paints, 10);
 }
 
 // ---------------------------------------------------------------- control colours
