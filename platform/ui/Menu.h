@@ -28,6 +28,20 @@ struct MenuItem {
     std::vector<MenuItem> popup;
 };
 
+// Builders of entries for menu tables.
+inline MenuItem MenuCommand(std::string text, UINT id, UINT flags = MF_STRING)
+{
+    return MenuItem { std::move(text), id, flags, {} };
+}
+inline MenuItem MenuSeparator()
+{
+    return MenuItem { {}, 0, MF_SEPARATOR, {} };
+}
+inline MenuItem MenuPopup(std::string text, std::vector<MenuItem> items)
+{
+    return MenuItem { std::move(text), 0, MF_POPUP, std::move(items) };
+}
+
 struct MenuTemplate {
     UINT id = 0;
     std::vector<MenuItem> items;
