@@ -79,3 +79,35 @@ TEST(SettingsDefaultPath, OverrideForTests)
 }
 
 } // namespace
+
+#include "platform/core/RecentFileList.h"
+
+namespace
+{
+
+TEST_F(SettingsTest, RecentFilesKeepTheNewestFourAndRoundTrip)
+{
+    const std::string key = kApp + "\\Recent File List";
+    SettingsStore store(Path());
+    ASSERT_TRUE(store.SetString(key, "File9", "/stale")); // beyond the list: removed by the write
+    CRecentFileList list(4, key);
+    for (const char* path : { "/a.dsps", "/b.dsps", "/c.dsps", "/a.dsps", "", "/d.dsps", "/e.dsps" })
+        list.Add(path);
+    EXPECT_EQ(list.Entries(), (std::vector<std::string> { "/e.dsps", "/d.dsps", "/a.dsps", "/c.dsps" }));
+    ASSERT_TRUE(list.WriteList(store));
+    EXPECT_EQ(store.GetString(key, "File1"), "/e.dsps");
+    EXPECT_EQ(store.GetString(key, "File4"), "/c.dsps");
+    EXPECT_EQ(store.GetString(key, "File9"), std::nullopt);
+
+    // Gaps, empty values and repeats in the store are skipped when reading.
+    ASSERT_TRUE(store.SetString(key, "File2", ""));
+    ASSERT_TRUE(store.SetString(key, "File3", "/e.dsps"));
+    CRecentFileList read(4, key);
+    read.ReadList(store);
+    EXPECT_EQ(read.Entries(), (std::vector<std::string> { "/e.dsps", "/c.dsps" }));
+    read.Remove(7);
+    read.Remove(0);
+    EXPECT_EQ(read.Entries(), (std::vector<std::string> { "/c.dsps" }));
+}
+
+} // namespace
