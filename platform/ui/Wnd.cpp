@@ -623,6 +623,13 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
         ShowWindow(((before & ~remove) | add) & WS_VISIBLE ? SW_SHOWNA : SW_HIDE);
     if ((before ^ ((before & ~remove) | add)) & WS_DISABLED)
         EnableWindow(!(((before & ~remove) | add) & WS_DISABLED));
+    if (m_widget->isWindow() && ((before & WS_CAPTION) != WS_CAPTION) != ((m_style & WS_CAPTION) != WS_CAPTION)) {
+        // Qt hides a window whose frame flags change; show it again as it was.
+        const bool visible = m_widget->isVisible();
+        m_widget->setWindowFlag(Qt::FramelessWindowHint, (m_style & WS_CAPTION) != WS_CAPTION);
+        if (visible)
+            m_widget->show();
+    }
     if (flags & SWP_FRAMECHANGED)
         Invalidate(TRUE);
     return TRUE;

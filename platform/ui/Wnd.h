@@ -103,7 +103,8 @@ public:
     void SetDlgCtrlID(int id) { m_id = static_cast<UINT>(id); }
     DWORD GetStyle() const;
     DWORD GetExStyle() const { return m_exStyle; }
-    // Removes, then adds style bits; with SWP_FRAMECHANGED in flags the window repaints.
+    // Removes, then adds style bits; with SWP_FRAMECHANGED in flags the window
+    // repaints. A top-level window without the whole of WS_CAPTION is frameless.
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
 
