@@ -42,14 +42,15 @@ void RegisterMenus()
     const auto three = { "高频", "低频", "全频" };
     RegisterMenu({ IDR_MENU_CHINESE,
         {
-            MenuPopup("", Commands({ { "固件更新", ID_FIRMWARE_UPDATE }, { "英文", ID_LANGUAGE_TOGGLE },
-                              { "关于", ID_ABOUT_DEVICE } })),
+            MenuPopup("",
+                Commands({ { "固件更新", ID_FIRMWARE_UPDATE }, { "英文", ID_LANGUAGE_TOGGLE },
+                    { "关于", ID_ABOUT_DEVICE } })),
             MenuPopup(" ",
                 {
                     MenuCommand("空", ID_ROLE_NONE),
                     MenuPopup("前置", { MenuPopup("前左", Roles(six, 32794)), MenuPopup("前右", Roles(six, 32800)) }),
-                    MenuPopup("后置",
-                        { MenuPopup("后左", Roles(three, 32806)), MenuPopup("后右", Roles(three, 32809)) }),
+                    MenuPopup(
+                        "后置", { MenuPopup("后左", Roles(three, 32806)), MenuPopup("后右", Roles(three, 32809)) }),
                     MenuPopup("中置", Roles(three, 32812)),
                     MenuPopup("超低", Roles({ "左超低", "右超低", "超低" }, 32815)),
                 }),
@@ -57,8 +58,9 @@ void RegisterMenus()
         } });
     RegisterMenu({ IDR_MENU_ENGLISH,
         {
-            MenuPopup("", Commands({ { "Firmware Update", ID_FIRMWARE_UPDATE }, { "Chinese", ID_LANGUAGE_TOGGLE },
-                              { "About", ID_ABOUT_DEVICE } })),
+            MenuPopup("",
+                Commands({ { "Firmware Update", ID_FIRMWARE_UPDATE }, { "Chinese", ID_LANGUAGE_TOGGLE },
+                    { "About", ID_ABOUT_DEVICE } })),
             MenuPopup(" ", Commands({ { "Open", ID_PRESET_OPEN }, { "Save", ID_PRESET_SAVE } })),
         } });
     RegisterMenu({ IDR_MAINFRAME,
@@ -68,8 +70,8 @@ void RegisterMenus()
                     MenuCommand("P&rint Setup...", ID_FILE_PRINT_SETUP), MenuSeparator(),
                     MenuCommand("Recent File", ID_FILE_MRU_FILE1, MF_GRAYED), MenuSeparator(),
                     MenuCommand("E&xit", ID_APP_EXIT) }),
-            MenuPopup("&View",
-                { MenuCommand("&Toolbar", ID_VIEW_TOOLBAR), MenuCommand("&Status Bar", ID_VIEW_STATUS_BAR) }),
+            MenuPopup(
+                "&View", { MenuCommand("&Toolbar", ID_VIEW_TOOLBAR), MenuCommand("&Status Bar", ID_VIEW_STATUS_BAR) }),
             MenuPopup("&Help", { MenuCommand("&About ORVANTA-Pro...", ID_APP_ABOUT) }),
         } });
 }
@@ -110,8 +112,8 @@ void RegisterTemplates()
     about.items = {
         { IDC_ABOUT_TITLE, "STATIC", 40, 10, 130, 8, "", WS_VISIBLE | SS_NOPREFIX },
         { 0xFFFF, "STATIC", 40, 25, 130, 8, "", WS_VISIBLE },
-        { static_cast<UINT>(IDOK), "BUTTON", 178, 7, 50, 14, "OK", WS_VISIBLE | WS_TABSTOP | WS_GROUP
-            | BS_DEFPUSHBUTTON },
+        { static_cast<UINT>(IDOK), "BUTTON", 178, 7, 50, 14, "OK",
+            WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON },
     };
     Register(about);
 }

@@ -43,8 +43,7 @@ void CRecentFileList::ReadList(const SettingsStore& store)
     m_entries.clear();
     for (int i = 0; i < m_size; ++i) {
         const std::optional<std::string> value = store.GetString(m_key, EntryName(i));
-        if (value && !value->empty()
-            && std::find(m_entries.begin(), m_entries.end(), *value) == m_entries.end())
+        if (value && !value->empty() && std::find(m_entries.begin(), m_entries.end(), *value) == m_entries.end())
             m_entries.push_back(*value);
     }
 }

@@ -90,8 +90,8 @@ public:
     SettingsStore& Settings() { return m_settings; }
     // "Software\\<key>\\<app>" (or "Software\\<app>"): the application's key path.
     std::string ProfileKey() const;
-    std::string GetProfileString(const std::string& section, const std::string& entry,
-        const std::string& defaultValue = {}) const;
+    std::string GetProfileString(
+        const std::string& section, const std::string& entry, const std::string& defaultValue = {}) const;
     BOOL WriteProfileString(const std::string& section, const std::string& entry, const std::string& value);
     // The stored integer, or defaultValue when missing or not an integer.
     int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;

@@ -4,8 +4,8 @@
 
 #include "platform/ui/UiServices.h"
 
-CFileDialog::CFileDialog(BOOL openFileDialog, const std::string& defaultExt, const std::string& fileName,
-    DWORD flags, const std::string& filter, CWnd* parent)
+CFileDialog::CFileDialog(BOOL openFileDialog, const std::string& defaultExt, const std::string& fileName, DWORD flags,
+    const std::string& filter, CWnd* parent)
     : m_open(openFileDialog != FALSE)
     , m_defaultExt(defaultExt)
     , m_fileName(fileName)

@@ -18,8 +18,7 @@ class CFileDialog
 public:
     // filter: "label|*.a;*.b|label|*.c||"; defaultExt without the dot.
     CFileDialog(BOOL openFileDialog, const std::string& defaultExt = {}, const std::string& fileName = {},
-        DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const std::string& filter = {},
-        CWnd* parent = nullptr);
+        DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const std::string& filter = {}, CWnd* parent = nullptr);
     // IDOK when a file was chosen, else IDCANCEL.
     int DoModal();
     // The chosen file: full path, name with extension, extension without the

@@ -47,8 +47,8 @@ bool DialogItems::Build(CWnd* host, const DialogTemplate& dialogTemplate)
         std::unique_ptr<CWnd> wnd = MakeControl(item.className);
         const CRect rect = m_units.ToPixels(RECT { item.x, item.y, item.x + item.cx, item.y + item.cy });
         if (!wnd->CreateEx(item.exStyle, item.text, item.style | WS_CHILD, rect, host, item.id)) {
-            ReportError("dialog template " + std::to_string(dialogTemplate.id) + ": control "
-                + std::to_string(item.id) + " of class " + item.className + " cannot be created");
+            ReportError("dialog template " + std::to_string(dialogTemplate.id) + ": control " + std::to_string(item.id)
+                + " of class " + item.className + " cannot be created");
             return false;
         }
         if (!(item.style & WS_VISIBLE))
@@ -82,24 +82,23 @@ bool DialogItems::HandleDialogKey(CWnd* host, const MSG& msg) const
     if ((msg.message != WM_KEYDOWN && msg.message != WM_CHAR) || !(enter || escape) || !IsInside(host, msg.hwnd))
         return false;
     CWnd* target = CWnd::FromHandle(msg.hwnd);
-    const UINT code = target != nullptr && target != host ? static_cast<UINT>(target->SendMessage(WM_GETDLGCODE))
-                                                          : 0;
+    const UINT code = target != nullptr && target != host ? static_cast<UINT>(target->SendMessage(WM_GETDLGCODE)) : 0;
     if (code & DLGC_WANTALLKEYS)
         return false;
     if (msg.message == WM_CHAR)
         return true;
     int id = IDCANCEL;
     if (enter) {
-        const DialogItemTemplate* focused = target != nullptr && target != host
-            ? Find(static_cast<UINT>(target->GetDlgCtrlID()))
-            : nullptr;
-        const bool onButton = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
-            || (focused != nullptr && IsPushButton(*focused));
+        const DialogItemTemplate* focused
+            = target != nullptr && target != host ? Find(static_cast<UINT>(target->GetDlgCtrlID())) : nullptr;
+        const bool onButton
+            = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) || (focused != nullptr && IsPushButton(*focused));
         id = onButton ? target->GetDlgCtrlID() : DefaultId();
     }
     CWnd* button = host->GetDlgItem(id);
     if (button != nullptr && !button->IsWindowEnabled())
         return true;
-    host->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(button != nullptr ? button->GetSafeHwnd() : nullptr));
+    host->SendMessage(
+        WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(button != nullptr ? button->GetSafeHwnd() : nullptr));
     return true;
 }

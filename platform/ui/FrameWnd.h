@@ -27,8 +27,8 @@
 
 class CMDIChildWnd;
 
-constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX
-    | WS_MAXIMIZEBOX;
+constexpr DWORD WS_OVERLAPPEDWINDOW
+    = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 // Frame title styles: the document title follows the frame's (FWS_ADDTOTITLE),
 // or precedes it too (with FWS_PREFIXTITLE).
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000, FWS_PREFIXTITLE = 0x00004000;
@@ -65,8 +65,7 @@ public:
 
     // Creates the frame (see above); a missing resource leaves title and
     // accelerators empty. False when the window cannot be created.
-    virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-        CWnd* parent = nullptr);
+    virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr);
     // Changes the creation values; FALSE stops the creation. The base accepts.
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
 
@@ -130,8 +129,8 @@ class CMDIChildWnd : public CFrameWnd
 {
 public:
     ~CMDIChildWnd() override;
-    BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-        CWnd* parent = nullptr) override;
+    BOOL LoadFrame(
+        UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr) override;
     CMDIFrameWnd* GetMDIFrame() const { return m_mdiFrame; }
     // Fills the main frame's client area from now on (and shows the frame).
     void MDIMaximize();

@@ -92,8 +92,7 @@ public:
         const std::vector<int> answers = MessageBoxButtons(type);
         std::vector<QPushButton*> buttons;
         for (int answer : answers) {
-            const auto role = answer == IDCANCEL || answer == IDNO ? QMessageBox::RejectRole
-                                                                    : QMessageBox::AcceptRole;
+            const auto role = answer == IDCANCEL || answer == IDNO ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
             buttons.push_back(box.addButton(QString::fromLatin1(ButtonText(answer)), role));
         }
         const size_t def = std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);

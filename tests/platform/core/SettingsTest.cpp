@@ -50,8 +50,8 @@ TEST_F(SettingsTest, IntegersAreReadStrictly)
     const struct {
         const char* text;
         std::optional<int> value;
-    } cases[] = { { "42", 42 }, { "-7", -7 }, { "4x", std::nullopt }, { "", std::nullopt },
-        { "99999999999", std::nullopt } };
+    } cases[]
+        = { { "42", 42 }, { "-7", -7 }, { "4x", std::nullopt }, { "", std::nullopt }, { "99999999999", std::nullopt } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         ASSERT_TRUE(store.SetString("Software\\T", "v", c.text));

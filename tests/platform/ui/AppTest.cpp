@@ -38,7 +38,10 @@ protected:
 class MainFrame : public CMDIFrameWnd
 {
 public:
-    MainFrame() { Commands().Map(kCmdFrame, [this] { ++frameCommands; }); }
+    MainFrame()
+    {
+        Commands().Map(kCmdFrame, [this] { ++frameCommands; });
+    }
     int frameCommands = 0;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override
     {
@@ -112,8 +115,8 @@ public:
         SetRegistryKey(kKey);
         LoadStdProfileSettings(4);
         AddDocTemplate(std::make_unique<CDocTemplate>(
-            kDocResource, [] { return std::make_unique<CDocument>(); },
-            [] { return std::make_unique<ChildFrame>(); }, [] { return std::make_unique<FormView>(); }));
+            kDocResource, [] { return std::make_unique<CDocument>(); }, [] { return std::make_unique<ChildFrame>(); },
+            [] { return std::make_unique<FormView>(); }));
         m_frame = std::make_unique<MainFrame>();
         if (!m_frame->LoadFrame(kFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
             return FALSE;

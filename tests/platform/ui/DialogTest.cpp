@@ -73,8 +73,8 @@ protected:
 
 constexpr UINT kTemplate = 9001;
 constexpr UINT kChildTemplate = 9002;
-constexpr int kLabel = 1000, kName = 1001, kCount = 1002, kCheck = 1003, kRadio0 = 1004, kRadio1 = 1005,
-              kRadio2 = 1006, kHidden = 1007, kDisabled = 1008, kUnknown = 1009, kApply = 1010;
+constexpr int kLabel = 1000, kName = 1001, kCount = 1002, kCheck = 1003, kRadio0 = 1004, kRadio1 = 1005, kRadio2 = 1006,
+              kHidden = 1007, kDisabled = 1008, kUnknown = 1009, kApply = 1010;
 
 DialogTemplate TestTemplate()
 {
@@ -237,8 +237,8 @@ TEST_F(DialogTest, BoundMemberTakesOverTheTemplateWindow)
     ::SendMessage(handle, WM_USER + 5);
     EXPECT_NE(std::find(dialog.m_label.messages.begin(), dialog.m_label.messages.end(), WM_USER + 5),
         dialog.m_label.messages.end());
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
-        Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(dialog.m_label.GetWidget(), &press);
     EXPECT_EQ(dialog.m_label.clicks, 1);
 

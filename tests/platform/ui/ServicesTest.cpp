@@ -69,7 +69,8 @@ TEST_F(ServicesTest, UnscriptedOrImpossibleAnswersTakeTheDefaultButton)
 
 TEST_F(ServicesTest, FileDialogPassesItsRequestAndSplitsTheChosenPath)
 {
-    CFileDialog save(FALSE, "dsps", "Preset1", OFN_OVERWRITEPROMPT, "Preset (*.dsps)|*.dsps|All presets|*.dsps; *.dspa||");
+    CFileDialog save(
+        FALSE, "dsps", "Preset1", OFN_OVERWRITEPROMPT, "Preset (*.dsps)|*.dsps|All presets|*.dsps; *.dspa||");
     EXPECT_EQ(save.DoModal(), IDCANCEL); // unscripted: cancelled
     EXPECT_EQ(save.GetPathName(), "");
     services.AnswerFileDialog("/home/user/rooms/Hall.2.dsps");
@@ -119,8 +120,9 @@ protected:
         MenuTemplate menu;
         menu.id = 9100;
         menu.items = {
-            MenuPopup("", { MenuCommand("Firmware Update", 32777), MenuSeparator(), MenuCommand("Chinese", 32774),
-                              MenuCommand("Off", 32780, MF_GRAYED) }),
+            MenuPopup("",
+                { MenuCommand("Firmware Update", 32777), MenuSeparator(), MenuCommand("Chinese", 32774),
+                    MenuCommand("Off", 32780, MF_GRAYED) }),
             MenuPopup(" ", { MenuPopup("Front", { MenuCommand("High", 32794) }), MenuCommand("Open", 32827) }),
         };
         RegisterMenu(menu);
