@@ -91,5 +91,11 @@ BOOL CFormView::UpdateData(BOOL saveAndValidate)
 
 BOOL CFormView::PreTranslateMessage(MSG* msg)
 {
-    return msg != nullptr && m_items.HandleDialogKey(this, *msg) ? TRUE : FALSE;
+    if (msg == nullptr)
+        return FALSE;
+    // The frames' accelerators come before the form's dialog keys.
+    for (CWnd* w = GetParent(); w != nullptr; w = w->GetParent())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(w); frame != nullptr && frame->PreTranslateMessage(msg))
+            return TRUE;
+    return m_items.HandleDialogKey(this, *msg) ? TRUE : FALSE;
 }

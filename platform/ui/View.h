@@ -2,7 +2,8 @@
 // Views: CView shows a document inside a frame (a child window with id
 // AFX_IDW_PANE_FIRST); CFormView is a view made from a dialog template, with
 // the dialog's data exchange and dialog keys (Enter, Escape: see
-// DialogItems::HandleDialogKey). User-interface thread.
+// DialogItems::HandleDialogKey), which come after the accelerators of the
+// frames around it. User-interface thread.
 
 #include "platform/core/Document.h"
 #include "platform/ui/CommandMap.h"
