@@ -86,6 +86,7 @@ int CDialog::DoModal()
     if (!m_ended) {
         GetWidget()->setWindowModality(Qt::ApplicationModal);
         ShowWindow(SW_SHOW);
+        GetWidget()->activateWindow();
         QEventLoop loop;
         m_loop = &loop;
         const HWND self = GetSafeHwnd();

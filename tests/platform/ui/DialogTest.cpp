@@ -379,8 +379,10 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override
     {
         if (msg->message == WM_KEYDOWN) {
-            if (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)
+            if (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) {
                 keysSeen.push_back(static_cast<UINT>(msg->wParam));
+                SetFocus();
+            }
             return FALSE;
         }
         return TestDialog::PreTranslateMessage(msg);
@@ -390,14 +392,25 @@ public:
 TEST_F(DialogTest, DialogThatPassesKeyDownsOnIsNotClosedByEnterOrEscape)
 {
     KeepOpenDialog dialog;
+    CWnd* focusBefore = nullptr;
+    CWnd* focusAfter = nullptr;
     const int result = RunModal(dialog, [&] {
+        RunUntil([&] { return QApplication::activeWindow() == dialog.GetWidget(); }, 500);
+        dialog.GetDlgItem(kName)->SetFocus();
+        RunUntil([&] { return CWnd::GetFocus() == dialog.GetDlgItem(kName); }, 500);
+        focusBefore = CWnd::GetFocus();
+        EXPECT_EQ(focusBefore, dialog.GetDlgItem(kName));
         Key(dialog.GetDlgItem(kName), Qt::Key_Return, QStringLiteral("\r"));
+        RunUntil([&] { return CWnd::GetFocus() == &dialog; }, 500);
+        focusAfter = CWnd::GetFocus();
         Key(dialog.GetDlgItem(kName), Qt::Key_Escape, QString(QChar(27)));
         EXPECT_NE(dialog.GetSafeHwnd(), nullptr);
         dialog.EndDialog(5);
     });
     EXPECT_EQ(result, 5);
     EXPECT_EQ(dialog.keysSeen, (std::vector<UINT> { VK_RETURN, VK_ESCAPE }));
+    EXPECT_NE(focusBefore, nullptr);
+    EXPECT_EQ(focusAfter, &dialog); // Enter took the focus to the dialog itself
 }
 
 TEST_F(DialogTest, ChildDialogAndMissingTemplate)
