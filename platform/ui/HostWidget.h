@@ -26,6 +26,8 @@ public:
     virtual CWnd* Owner() const = 0;
     // The window object is going away: from now on the widget acts alone.
     virtual void Detach() = 0;
+    // Another window object takes the widget over (CWnd::SubclassWindow).
+    virtual void Reattach(CWnd* owner) = 0;
     // True when Qt paints the widget itself (the default of WM_PAINT).
     virtual bool NativePaint() const = 0;
 };
@@ -62,6 +64,7 @@ public:
     }
     CWnd* Owner() const override { return m_owner; }
     void Detach() override { m_owner = nullptr; }
+    void Reattach(CWnd* owner) override { m_owner = owner; }
     bool NativePaint() const override { return m_nativePaint; }
 
 protected:

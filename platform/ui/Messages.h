@@ -26,6 +26,21 @@ constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOV
                WM_DEVICECHANGE = 0x0219, WM_COPY = 0x0301, WM_PASTE = 0x0302, WM_MOUSEHOVER = 0x02A1,
                WM_MOUSELEAVE = 0x02A3, WM_USER = 0x0400, WM_APP = 0x8000;
 
+// Dialogs: WM_INITDIALOG (focus window, 0), WM_SYSCOMMAND (SC_ command, 0),
+// DM_GETDEFID (answers MAKELRESULT(id, DC_HASDEFID)).
+constexpr UINT WM_INITDIALOG = 0x0110, WM_SYSCOMMAND = 0x0112, DM_GETDEFID = 0x0400;
+constexpr UINT SC_MINIMIZE = 0xF020, SC_CLOSE = 0xF060, DC_HASDEFID = 0x534B;
+// Command ids of the standard dialog buttons and message-box answers.
+constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
+
+// An input message on its way to its window, as PreTranslateMessage sees it.
+struct MSG {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
 // Button and edit messages that the controls answer themselves.
 constexpr UINT BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, EM_SETSEL = 0x00B1, EM_LINELENGTH = 0x00C1;
 constexpr UINT BM_GETSTATE = 0x00F2, BM_SETSTATE = 0x00F3, BM_CLICK = 0x00F5, EM_GETSEL = 0x00B0, EM_GETMODIFY = 0x00B8,
@@ -43,7 +58,8 @@ constexpr UINT MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_C
 constexpr UINT HTCLIENT = 1;
 
 // WM_GETDLGCODE answers
-constexpr UINT DLGC_WANTARROWS = 0x0001, DLGC_WANTTAB = 0x0002, DLGC_WANTALLKEYS = 0x0004, DLGC_WANTCHARS = 0x0080;
+constexpr UINT DLGC_WANTARROWS = 0x0001, DLGC_WANTTAB = 0x0002, DLGC_WANTALLKEYS = 0x0004, DLGC_WANTCHARS = 0x0080,
+               DLGC_DEFPUSHBUTTON = 0x0010, DLGC_UNDEFPUSHBUTTON = 0x0020, DLGC_RADIOBUTTON = 0x0040;
 
 // WM_SIZE types
 constexpr UINT SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/gdi/Diagnostics.h"
 #include "platform/gdi/GdiObjects.h"
@@ -208,6 +209,25 @@ bool CanGrab()
     return QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
+// Offers an input message to the window and its parents up to its top-level
+// window (PreTranslateMessage); true when one consumed it or the window died.
+bool PreTranslate(CWnd* target, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg { target->GetSafeHwnd(), message, wParam, lParam };
+    for (CWnd* w = target; w != nullptr;) {
+        const HWND h = w->GetSafeHwnd();
+        const bool topLevel = !(w->GetStyle() & WS_CHILD);
+        if (w->PreTranslateMessage(&msg))
+            return true;
+        if (!IsWindow(msg.hwnd))
+            return true;
+        if (topLevel || CWnd::FromHandle(h) != w)
+            break;
+        w = w->GetParent();
+    }
+    return false;
+}
+
 bool IsPlainWidget(const QWidget* w)
 {
     return w->metaObject() == &QWidget::staticMetaObject;
@@ -305,6 +325,10 @@ void Key(CWnd* owner, QKeyEvent* e, bool down, const std::function<void()>& base
     // A key that types text does its own typing as the default of WM_CHAR.
     const bool types = down && !text.isEmpty();
     HWND hwnd = owner->GetSafeHwnd();
+    if (vk != 0 && PreTranslate(owner, down ? WM_KEYDOWN : WM_KEYUP, vk, lParam)) {
+        e->accept();
+        return;
+    }
     bool ran = false;
     const std::function<void()> once = [&] {
         if (!ran) {
@@ -321,6 +345,8 @@ void Key(CWnd* owner, QKeyEvent* e, bool down, const std::function<void()>& base
         for (const char32_t ch : text.toUcs4()) {
             if (CWnd::FromHandle(hwnd) != owner)
                 return;
+            if (PreTranslate(owner, WM_CHAR, ch, lParam))
+                continue;
             owner->DispatchFromHost(WM_CHAR, ch, lParam, once);
         }
     }
@@ -508,6 +534,55 @@ void CWnd::HostDestroyed()
     m_surface = QImage();
 }
 
+BOOL CWnd::SubclassWindow(HWND hwnd)
+{
+    CWnd* old = FromHandle(hwnd);
+    if (old == nullptr || old == this || m_hWnd != nullptr || !old->m_dispatch.empty() || old->m_destroying)
+        return FALSE;
+    const std::vector<CWnd*> children = old->GetChildren();
+    m_widget = std::exchange(old->m_widget, nullptr);
+    m_parent = std::exchange(old->m_parent, nullptr);
+    m_id = old->m_id;
+    m_style = old->m_style;
+    m_exStyle = old->m_exStyle;
+    m_text = old->m_text;
+    m_font = old->m_font;
+    CDC::ReleaseImage(&old->m_surface);
+    m_surface = std::exchange(old->m_surface, QImage());
+    m_invalid = std::exchange(old->m_invalid, QRegion());
+    m_erasePending = old->m_erasePending;
+    m_hasBackground = old->m_hasBackground;
+    m_bkColor = old->m_bkColor;
+    m_mouseInside = old->m_mouseInside;
+    m_trackFlags = old->m_trackFlags;
+    m_hoverTimer = std::exchange(old->m_hoverTimer, 0);
+    m_lastSize = old->m_lastSize;
+    m_timers = std::exchange(old->m_timers, {});
+    for (CWnd* c : children)
+        c->m_parent = this;
+    {
+        Registry& r = Windows();
+        std::lock_guard lock(r.mutex);
+        r.windows[reinterpret_cast<std::uintptr_t>(hwnd)] = this;
+    }
+    m_hWnd = hwnd;
+    old->m_hWnd = nullptr;
+    if (auto* bridge = dynamic_cast<HostBridge*>(m_widget))
+        bridge->Reattach(this);
+    if (g_capture == old)
+        g_capture = this;
+    if (g_cursorTarget == old)
+        g_cursorTarget = this;
+    PreSubclassWindow();
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
+{
+    CWnd* item = parent != nullptr ? parent->GetDlgItem(static_cast<int>(id)) : nullptr;
+    return item != nullptr ? SubclassWindow(item->GetSafeHwnd()) : FALSE;
+}
+
 std::vector<CWnd*> CWnd::GetChildren() const
 {
     std::vector<CWnd*> out;
@@ -551,6 +626,13 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
         ShowWindow(((before & ~remove) | add) & WS_VISIBLE ? SW_SHOWNA : SW_HIDE);
     if ((before ^ ((before & ~remove) | add)) & WS_DISABLED)
         EnableWindow(!(((before & ~remove) | add) & WS_DISABLED));
+    if (m_widget->isWindow() && ((before & WS_CAPTION) != WS_CAPTION) != ((m_style & WS_CAPTION) != WS_CAPTION)) {
+        // Qt hides a window whose frame flags change; show it again as it was.
+        const bool visible = m_widget->isVisible();
+        m_widget->setWindowFlag(Qt::FramelessWindowHint, (m_style & WS_CAPTION) != WS_CAPTION);
+        if (visible)
+            m_widget->show();
+    }
     if (flags & SWP_FRAMECHANGED)
         Invalidate(TRUE);
     if (m_style != (before & ~(WS_VISIBLE | WS_DISABLED)))
@@ -1409,6 +1491,10 @@ UINT CWnd::OnGetDlgCode()
     return static_cast<UINT>(Default());
 }
 BOOL CWnd::OnCommand(WPARAM, LPARAM)
+{
+    return FALSE;
+}
+BOOL CWnd::PreTranslateMessage(MSG*)
 {
     return FALSE;
 }

@@ -97,6 +97,15 @@ public:
     // The window hosted by this widget, or null.
     static CWnd* FromWidget(const QWidget* widget);
 
+    // Makes this object the window of hwnd: the handle, the widget, the
+    // state and the children pass to it, the object that had them keeps no
+    // window. For binding member controls to a dialog's template controls
+    // (a member of a class derived from the template control's class takes
+    // over its window). False when this object has a window, hwnd is no
+    // window, or that window is handling a message.
+    BOOL SubclassWindow(HWND hwnd);
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
+
     // --- identity and style ---
     CWnd* GetParent() const { return m_parent; }
     std::vector<CWnd*> GetChildren() const;
@@ -107,7 +116,8 @@ public:
     DWORD GetExStyle() const { return m_exStyle; }
     // Removes, then adds style bits; with SWP_FRAMECHANGED in flags the window
     // repaints. A changed style sends WM_STYLECHANGED (wParam -16, lParam the
-    // previous style) to the window.
+    // previous style) to the window. A top-level window without the whole of
+    // WS_CAPTION is frameless.
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
 
@@ -192,6 +202,12 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Key and character messages are offered here first, to the window they
+    // are for and then to its parents up to its top-level window; TRUE
+    // consumes the message (it is not dispatched). The base consumes nothing.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // A message box through the replaceable service (UiServices.h); returns the answer (IDOK...).
+    int MessageBox(const std::string& text, const std::string& caption = {}, UINT type = 0);
 
     // --- used by the hosting widget (HostWidget.h) ---
     // Dispatches a message made from a Qt event; base runs the widget's own handling.
@@ -222,8 +238,9 @@ protected:
     // true, parent): with nativePaint true Qt paints them as the default
     // processing of WM_PAINT, and what OnPaint draws lies on top.
     virtual QWidget* CreateHost(QWidget* parent, bool topLevel);
-    // Called once the window exists, before WM_CREATE; a control adjusts its
-    // styles here (also when a dialog binds the object to a template item).
+    // Called once the window exists, before WM_CREATE, and after
+    // SubclassWindow has given this object a template's window; a control
+    // adjusts its styles here.
     virtual void PreSubclassWindow() { }
     // Called when the text changed (WM_SETTEXT's default processing).
     virtual void OnTextChanged() { }

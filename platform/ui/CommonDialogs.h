@@ -1,0 +1,58 @@
+#pragma once
+// The file open/save dialog and the print dialog, shown through the
+// replaceable service (UiServices.h). User-interface thread.
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Types.h"
+
+class CWnd;
+class QPrinter;
+
+constexpr DWORD OFN_READONLY = 0x1, OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADONLY = 0x4, OFN_PATHMUSTEXIST = 0x800,
+                OFN_FILEMUSTEXIST = 0x1000;
+
+class CFileDialog
+{
+public:
+    // filter: "label|*.a;*.b|label|*.c||"; defaultExt without the dot.
+    CFileDialog(BOOL openFileDialog, const std::string& defaultExt = {}, const std::string& fileName = {},
+        DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const std::string& filter = {}, CWnd* parent = nullptr);
+    // IDOK when a file was chosen, else IDCANCEL.
+    int DoModal();
+    // The chosen file: full path, name with extension, extension without the
+    // dot, name without extension. Empty before IDOK.
+    std::string GetPathName() const { return m_path; }
+    std::string GetFileName() const;
+    std::string GetFileExt() const;
+    std::string GetFileTitle() const;
+    void SetTitle(const std::string& title) { m_title = title; }
+
+private:
+    bool m_open;
+    std::string m_defaultExt;
+    std::string m_fileName;
+    DWORD m_flags;
+    std::string m_filter;
+    CWnd* m_parent;
+    std::string m_title;
+    std::string m_path;
+};
+
+class CPrintDialog
+{
+public:
+    explicit CPrintDialog(BOOL printSetupOnly = FALSE, CWnd* parent = nullptr);
+    ~CPrintDialog();
+    // IDOK when the user confirmed, else IDCANCEL.
+    int DoModal();
+    // The printer the dialog configured (owned by the dialog).
+    QPrinter& Printer() { return *m_printer; }
+    std::string GetDeviceName() const;
+
+private:
+    bool m_setupOnly;
+    CWnd* m_parent;
+    std::unique_ptr<QPrinter> m_printer;
+};

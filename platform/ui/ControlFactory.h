@@ -1,0 +1,20 @@
+#pragma once
+// Window classes by name: what a dialog template's control of a class becomes.
+// The standard controls register "STATIC", "BUTTON", "EDIT", "LISTBOX",
+// "COMBOBOX", "SysListView32", "SysTabControl32", "msctls_progress32",
+// "msctls_trackbar32" and "msctls_updown32"; custom controls register their
+// own class names. A class nobody registered makes a plain CWnd. Names
+// compare without regard to case. User-interface thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CWnd;
+
+using ControlMaker = std::function<std::unique_ptr<CWnd>()>;
+
+// Registers (or replaces) the maker of a class; an empty maker removes it.
+void RegisterControlClass(const std::string& className, ControlMaker maker);
+// A new, not yet created window object of the class.
+std::unique_ptr<CWnd> MakeControl(const std::string& className);

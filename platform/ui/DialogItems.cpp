@@ -1,0 +1,104 @@
+#include "platform/ui/DialogItems.h"
+
+#include "platform/gdi/Diagnostics.h"
+#include "platform/ui/ControlFactory.h"
+#include "platform/ui/Wnd.h"
+
+bool IsClass(const DialogItemTemplate& item, const char* lowerName)
+{
+    const std::string& name = item.className;
+    size_t i = 0;
+    for (; i < name.size() && lowerName[i] != '\0'; ++i) {
+        const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+        if (c != lowerName[i])
+            return false;
+    }
+    return i == name.size() && lowerName[i] == '\0';
+}
+
+namespace
+{
+bool IsPushButton(const DialogItemTemplate& item)
+{
+    if (!IsClass(item, "button"))
+        return false;
+    const DWORD type = item.style & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+}
+
+bool IsInside(const CWnd* host, HWND hwnd)
+{
+    for (CWnd* w = CWnd::FromHandle(hwnd); w != nullptr; w = (w->GetStyle() & WS_CHILD) ? w->GetParent() : nullptr)
+        if (w == host)
+            return true;
+    return false;
+}
+} // namespace
+
+bool DialogItems::Build(CWnd* host, const DialogTemplate& dialogTemplate)
+{
+    m_units = dialogTemplate.Units();
+    m_order = dialogTemplate.items;
+    m_windows.clear();
+    m_font.DeleteObject();
+    m_font.CreatePointFont(dialogTemplate.fontPoints * 10, dialogTemplate.fontFace);
+    host->SetFont(Font(), FALSE);
+    for (const DialogItemTemplate& item : m_order) {
+        std::unique_ptr<CWnd> wnd = MakeControl(item.className);
+        const CRect rect = m_units.ToPixels(RECT { item.x, item.y, item.x + item.cx, item.y + item.cy });
+        if (!wnd->CreateEx(item.exStyle, item.text, item.style | WS_CHILD, rect, host, item.id)) {
+            ReportError("dialog template " + std::to_string(dialogTemplate.id) + ": control " + std::to_string(item.id)
+                + " of class " + item.className + " cannot be created");
+            return false;
+        }
+        if (!(item.style & WS_VISIBLE))
+            wnd->ShowWindow(SW_HIDE);
+        wnd->SetFont(Font(), FALSE);
+        m_windows.push_back(std::move(wnd));
+    }
+    return true;
+}
+
+const DialogItemTemplate* DialogItems::Find(UINT id) const
+{
+    for (const DialogItemTemplate& item : m_order)
+        if (item.id == id)
+            return &item;
+    return nullptr;
+}
+
+int DialogItems::DefaultId() const
+{
+    for (const DialogItemTemplate& item : m_order)
+        if (IsPushButton(item) && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            return static_cast<int>(item.id);
+    return IDOK;
+}
+
+bool DialogItems::HandleDialogKey(CWnd* host, const MSG& msg) const
+{
+    const bool enter = msg.wParam == VK_RETURN;
+    const bool escape = msg.wParam == VK_ESCAPE;
+    if ((msg.message != WM_KEYDOWN && msg.message != WM_CHAR) || !(enter || escape) || !IsInside(host, msg.hwnd))
+        return false;
+    CWnd* target = CWnd::FromHandle(msg.hwnd);
+    const UINT code = target != nullptr && target != host ? static_cast<UINT>(target->SendMessage(WM_GETDLGCODE)) : 0;
+    if (code & DLGC_WANTALLKEYS)
+        return false;
+    if (msg.message == WM_CHAR)
+        return true;
+    int id = IDCANCEL;
+    if (enter) {
+        const DialogItemTemplate* focused
+            = target != nullptr && target != host ? Find(static_cast<UINT>(target->GetDlgCtrlID())) : nullptr;
+        const bool onButton
+            = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) || (focused != nullptr && IsPushButton(*focused));
+        id = onButton ? target->GetDlgCtrlID() : DefaultId();
+    }
+    CWnd* button = host->GetDlgItem(id);
+    if (button != nullptr && !button->IsWindowEnabled())
+        return true;
+    host->SendMessage(
+        WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(button != nullptr ? button->GetSafeHwnd() : nullptr));
+    return true;
+}

@@ -1,0 +1,130 @@
+#include "res/UiResources.h"
+
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/Menu.h"
+#include "res/DialogScales.h"
+#include "res/ResourceIds.h"
+
+namespace res
+{
+
+namespace
+{
+
+// Registers the template with the pixels per unit of its id and font.
+void Register(DialogTemplate t)
+{
+    t.scale = DialogUnitsFor(t.id, t.fontFace, t.fontPoints).Scale();
+    RegisterDialogTemplate(t);
+}
+
+std::vector<MenuItem> Commands(std::initializer_list<std::pair<const char*, UINT>> entries)
+{
+    std::vector<MenuItem> items;
+    for (const auto& [text, id] : entries)
+        items.push_back(MenuCommand(text, id));
+    return items;
+}
+
+// A speaker's role entries, numbered from first.
+std::vector<MenuItem> Roles(std::initializer_list<const char*> texts, UINT first)
+{
+    std::vector<MenuItem> items;
+    for (const char* text : texts)
+        items.push_back(MenuCommand(text, first++));
+    return items;
+}
+
+void RegisterMenus()
+{
+    const auto six = { "高频", "中频", "低频", "中高频", "中低频", "全频" };
+    const auto three = { "高频", "低频", "全频" };
+    RegisterMenu({ IDR_MENU_CHINESE,
+        {
+            MenuPopup("",
+                Commands({ { "固件更新", ID_FIRMWARE_UPDATE }, { "英文", ID_LANGUAGE_TOGGLE },
+                    { "关于", ID_ABOUT_DEVICE } })),
+            MenuPopup(" ",
+                {
+                    MenuCommand("空", ID_ROLE_NONE),
+                    MenuPopup("前置", { MenuPopup("前左", Roles(six, 32794)), MenuPopup("前右", Roles(six, 32800)) }),
+                    MenuPopup(
+                        "后置", { MenuPopup("后左", Roles(three, 32806)), MenuPopup("后右", Roles(three, 32809)) }),
+                    MenuPopup("中置", Roles(three, 32812)),
+                    MenuPopup("超低", Roles({ "左超低", "右超低", "超低" }, 32815)),
+                }),
+            MenuPopup(" ", Commands({ { "音效调用", ID_PRESET_RECALL }, { "音效保存", ID_PRESET_STORE } })),
+        } });
+    RegisterMenu({ IDR_MENU_ENGLISH,
+        {
+            MenuPopup("",
+                Commands({ { "Firmware Update", ID_FIRMWARE_UPDATE }, { "Chinese", ID_LANGUAGE_TOGGLE },
+                    { "About", ID_ABOUT_DEVICE } })),
+            MenuPopup(" ", Commands({ { "Open", ID_PRESET_OPEN }, { "Save", ID_PRESET_SAVE } })),
+        } });
+    RegisterMenu({ IDR_MAINFRAME,
+        {
+            MenuPopup("&File",
+                { MenuCommand("&New\tCtrl+N", ID_FILE_NEW), MenuCommand("&Open...\tCtrl+O", ID_FILE_OPEN),
+                    MenuCommand("P&rint Setup...", ID_FILE_PRINT_SETUP), MenuSeparator(),
+                    MenuCommand("Recent File", ID_FILE_MRU_FILE1, MF_GRAYED), MenuSeparator(),
+                    MenuCommand("E&xit", ID_APP_EXIT) }),
+            MenuPopup(
+                "&View", { MenuCommand("&Toolbar", ID_VIEW_TOOLBAR), MenuCommand("&Status Bar", ID_VIEW_STATUS_BAR) }),
+            MenuPopup("&Help", { MenuCommand("&About ORVANTA-Pro...", ID_APP_ABOUT) }),
+        } });
+}
+
+void RegisterFrames()
+{
+    auto key = [](BYTE mods, UINT vk, UINT command) {
+        return Accelerator { static_cast<BYTE>(FVIRTKEY | mods), static_cast<WORD>(vk), static_cast<WORD>(command) };
+    };
+    RegisterFrameResource({ IDR_MAINFRAME, "ORVANTA-Pro",
+        {
+            key(FCONTROL, 'N', ID_FILE_NEW),
+            key(FCONTROL, 'O', ID_FILE_OPEN),
+            key(FCONTROL, 'S', ID_FILE_SAVE),
+            key(FCONTROL, 'P', ID_FILE_PRINT),
+            key(FCONTROL, 'Z', ID_EDIT_UNDO),
+            key(FALT, VK_BACK, ID_EDIT_UNDO),
+            key(FCONTROL, 'X', ID_EDIT_CUT),
+            key(FSHIFT, VK_DELETE, ID_EDIT_CUT),
+            key(FCONTROL, 'C', ID_EDIT_COPY),
+            key(FCONTROL, VK_INSERT, ID_EDIT_COPY),
+            key(FCONTROL, 'V', ID_EDIT_PASTE),
+            key(FSHIFT, VK_INSERT, ID_EDIT_PASTE),
+            key(0, VK_F1 + 5, ID_NEXT_PANE),
+            key(FSHIFT, VK_F1 + 5, ID_PREV_PANE),
+        } });
+}
+
+void RegisterTemplates()
+{
+    // The about box; its caption and the text of 1867 are set when it opens.
+    DialogTemplate about;
+    about.id = IDD_ABOUTBOX;
+    about.cx = 235;
+    about.cy = 56;
+    about.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    about.exStyle = WS_EX_DLGMODALFRAME;
+    about.items = {
+        { IDC_ABOUT_TITLE, "STATIC", 40, 10, 130, 8, "", WS_VISIBLE | SS_NOPREFIX },
+        { 0xFFFF, "STATIC", 40, 25, 130, 8, "", WS_VISIBLE },
+        { static_cast<UINT>(IDOK), "BUTTON", 178, 7, 50, 14, "OK",
+            WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON },
+    };
+    Register(about);
+}
+
+} // namespace
+
+void RegisterUiResources()
+{
+    RegisterMenus();
+    RegisterFrames();
+    RegisterTemplates();
+}
+
+} // namespace res

@@ -1,0 +1,201 @@
+// Message boxes, file and print dialogs and popup menus through the
+// replaceable service: what is asked is recorded, answers come from scripts.
+
+#include <gtest/gtest.h>
+
+#include "TestApp.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/ScriptedUiServices.h"
+#include "platform/ui/Wnd.h"
+
+namespace
+{
+
+class ServicesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { AfxSetAppName("ORVANTA-Pro"); }
+    void TearDown() override { AfxSetAppName({}); }
+    ScriptedUiServices services;
+    ScopedUiServices installed { services };
+};
+
+TEST_F(ServicesTest, MessageBoxAnswersAsScriptedAndRecordsItsText)
+{
+    services.AnswerMessageBox(IDNO);
+    EXPECT_EQ(AfxMessageBox("恢复出厂设置?", MB_YESNO | MB_ICONQUESTION), IDNO);
+    CWnd owner;
+    ASSERT_TRUE(owner.Create(WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    services.AnswerMessageBox(IDCANCEL);
+    EXPECT_EQ(owner.MessageBox("Save?", "Preset", MB_OKCANCEL), IDCANCEL);
+    ASSERT_EQ(services.Boxes().size(), 2u);
+    EXPECT_EQ(services.Boxes()[0].text, "恢复出厂设置?");
+    EXPECT_EQ(services.Boxes()[0].caption, "ORVANTA-Pro");
+    EXPECT_EQ(services.Boxes()[0].type, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(services.Boxes()[0].owner, nullptr);
+    EXPECT_EQ(services.Boxes()[1].caption, "Preset");
+    EXPECT_EQ(services.Boxes()[1].owner, owner.GetSafeHwnd());
+    EXPECT_EQ(services.Mismatches(), 0);
+    EXPECT_EQ(services.PendingAnswers(), 0u);
+}
+
+TEST_F(ServicesTest, UnscriptedOrImpossibleAnswersTakeTheDefaultButton)
+{
+    const struct {
+        UINT type;
+        int scripted; // 0: none
+        int answer;
+        int mismatches;
+    } cases[] = {
+        { MB_OK, 0, IDOK, 0 },
+        { MB_OKCANCEL, 0, IDOK, 0 },
+        { MB_YESNO | MB_DEFBUTTON2, 0, IDNO, 0 },
+        { MB_YESNOCANCEL | MB_DEFBUTTON3, 0, IDCANCEL, 0 },
+        { MB_OK | MB_DEFBUTTON3, 0, IDOK, 0 },
+        { MB_OK, IDYES, IDOK, 1 },
+        { MB_RETRYCANCEL, IDRETRY, IDRETRY, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ScriptedUiServices fresh;
+        ScopedUiServices use(fresh);
+        if (c.scripted != 0)
+            fresh.AnswerMessageBox(c.scripted);
+        EXPECT_EQ(AfxMessageBox("?", c.type), c.answer);
+        EXPECT_EQ(fresh.Mismatches(), c.mismatches);
+    }
+}
+
+TEST_F(ServicesTest, FileDialogPassesItsRequestAndSplitsTheChosenPath)
+{
+    CFileDialog save(
+        FALSE, "dsps", "Preset1", OFN_OVERWRITEPROMPT, "Preset (*.dsps)|*.dsps|All presets|*.dsps; *.dspa||");
+    EXPECT_EQ(save.DoModal(), IDCANCEL); // unscripted: cancelled
+    EXPECT_EQ(save.GetPathName(), "");
+    services.AnswerFileDialog("/home/user/rooms/Hall.2.dsps");
+    ASSERT_EQ(save.DoModal(), IDOK);
+    EXPECT_EQ(save.GetPathName(), "/home/user/rooms/Hall.2.dsps");
+    EXPECT_EQ(save.GetFileName(), "Hall.2.dsps");
+    EXPECT_EQ(save.GetFileExt(), "dsps");
+    EXPECT_EQ(save.GetFileTitle(), "Hall.2");
+
+    ASSERT_EQ(services.FileDialogs().size(), 2u);
+    const FileDialogRequest& r = services.FileDialogs()[1];
+    EXPECT_FALSE(r.open);
+    EXPECT_EQ(r.defaultExt, "dsps");
+    EXPECT_EQ(r.fileName, "Preset1");
+    ASSERT_EQ(r.filters.size(), 2u);
+    EXPECT_EQ(r.filters[0].label, "Preset (*.dsps)");
+    EXPECT_EQ(r.filters[1].patterns, (std::vector<std::string> { "*.dsps", "*.dspa" }));
+}
+
+TEST(FileFilter, ParsesPairsUpToTheDoubleBar)
+{
+    EXPECT_TRUE(ParseFileFilter("").empty());
+    EXPECT_TRUE(ParseFileFilter("label only").empty());
+    const auto f = ParseFileFilter("A|*.a||B|*.b||");
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].patterns, (std::vector<std::string> { "*.a" }));
+    EXPECT_EQ(ParseFileFilter("A|*.a|B|").size(), 1u);
+}
+
+TEST_F(ServicesTest, PrintDialogAnswersAsScripted)
+{
+    CPrintDialog print(FALSE);
+    EXPECT_EQ(print.DoModal(), IDCANCEL);
+    services.AnswerPrintDialog(true);
+    EXPECT_EQ(print.DoModal(), IDOK);
+    ASSERT_EQ(services.PrintDialogs().size(), 2u);
+    EXPECT_EQ(services.PrintDialogs()[1].printer, &print.Printer());
+    EXPECT_FALSE(services.PrintDialogs()[1].setupOnly);
+}
+
+class MenuTest : public ServicesTest
+{
+protected:
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        MenuTemplate menu;
+        menu.id = 9100;
+        menu.items = {
+            MenuPopup("",
+                { MenuCommand("Firmware Update", 32777), MenuSeparator(), MenuCommand("Chinese", 32774),
+                    MenuCommand("Off", 32780, MF_GRAYED) }),
+            MenuPopup(" ", { MenuPopup("Front", { MenuCommand("High", 32794) }), MenuCommand("Open", 32827) }),
+        };
+        RegisterMenu(menu);
+    }
+};
+
+// Records the commands that reach it.
+class CommandSink : public CWnd
+{
+public:
+    std::vector<UINT> commands;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+};
+
+TEST_F(MenuTest, LoadedMenuGivesItsPopupsEntriesAndTexts)
+{
+    CMenu menu;
+    EXPECT_FALSE(menu.LoadMenu(1));
+    ASSERT_TRUE(menu.LoadMenu(9100));
+    EXPECT_EQ(menu.GetMenuItemCount(), 2);
+    EXPECT_EQ(menu.GetMenuItemID(0), 0xFFFFFFFFu);
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetMenuItemCount(), 4);
+    EXPECT_EQ(popup->GetMenuItemID(0), 32777u);
+    EXPECT_EQ(popup->GetMenuItemID(1), 0u);
+    EXPECT_EQ(popup->GetMenuItemID(9), 0xFFFFFFFFu);
+    EXPECT_EQ(popup->GetSubMenu(0), nullptr);
+    EXPECT_EQ(menu.GetSubMenu(-1), nullptr);
+    EXPECT_EQ(menu.GetSubMenu(1)->GetSubMenu(0)->GetMenuItemID(0), 32794u);
+    std::string text;
+    EXPECT_EQ(menu.GetMenuString(32794, text, MF_BYCOMMAND), 4);
+    EXPECT_EQ(text, "High");
+    EXPECT_EQ(popup->GetMenuString(2, text, MF_BYPOSITION), 7);
+    EXPECT_EQ(text, "Chinese");
+    EXPECT_EQ(popup->GetMenuString(4, text, MF_BYPOSITION), 0);
+    EXPECT_TRUE(menu.DestroyMenu());
+    EXPECT_EQ(menu.GetMenuItemCount(), -1);
+}
+
+TEST_F(MenuTest, TrackedPopupPostsOrReturnsTheScriptedChoice)
+{
+    CommandSink owner;
+    ASSERT_TRUE(owner.Create(WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(9100));
+    CMenu* popup = menu.GetSubMenu(0);
+
+    services.AnswerPopupMenu(32774);
+    EXPECT_TRUE(popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, 90, 45, &owner));
+    EXPECT_TRUE(owner.commands.empty()); // posted, not sent
+    ASSERT_TRUE(RunUntil([&] { return !owner.commands.empty(); }));
+    EXPECT_EQ(owner.commands, (std::vector<UINT> { 32774 }));
+    ASSERT_EQ(services.Popups().size(), 1u);
+    EXPECT_EQ(services.Popups()[0].x, 90);
+    EXPECT_EQ(services.Popups()[0].y, 45);
+    EXPECT_EQ(services.Popups()[0].items.size(), 4u);
+    EXPECT_EQ(services.Popups()[0].owner, owner.GetSafeHwnd());
+
+    services.AnswerPopupMenu(32794); // in a submenu
+    EXPECT_EQ(menu.GetSubMenu(1)->TrackPopupMenu(TPM_RETURNCMD, 0, 0, &owner), 32794u);
+    services.AnswerPopupMenu(32780); // grayed: nothing is chosen
+    EXPECT_EQ(popup->TrackPopupMenu(TPM_RETURNCMD, 0, 0, &owner), 0u);
+    EXPECT_EQ(services.Mismatches(), 1);
+    EXPECT_FALSE(popup->TrackPopupMenu(0, 0, 0, &owner)); // unscripted: dismissed
+    RunFor(20);
+    EXPECT_EQ(owner.commands.size(), 1u);
+}
+
+} // namespace
