@@ -60,7 +60,7 @@ QWidget* CEdit::CreateHost(QWidget* parent, bool)
 {
     auto* w = new HostWidget<QLineEdit>(this, true, QString::fromStdString(CWnd::GetWindowText()), parent);
     auto* validator = new EditValidator(w, [this] {
-        if (GetSafeHwnd() != nullptr)
+        if (GetSafeHwnd() != nullptr && !m_programText)
             NotifyParent(EN_MAXTEXT);
     });
     w->setValidator(validator);
@@ -206,9 +206,12 @@ void CEdit::OnTextChanged()
 {
     if (QLineEdit* e = LineEdit()) {
         const QString text = QString::fromStdString(CWnd::GetWindowText());
-        if (e->text() != text)
+        if (e->text() != text) {
+            // The limit binds the user, not the program: a longer text is set whole.
+            m_programText = true;
             e->setText(text); // clears the modification flag
-        else
+            m_programText = false;
+        } else
             e->setModified(false);
     }
 }

@@ -61,4 +61,5 @@ private:
     void ApplyStyle();
     UINT m_limit = kDefaultLimit;
     bool m_caretHidden = false;
+    bool m_programText = false;
 };

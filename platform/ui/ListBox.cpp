@@ -341,7 +341,8 @@ void CListBox::OnPaint()
     const int last = std::min(GetCount(), m_top + VisibleRows() + 1);
     for (int i = m_top; i < last; ++i) {
         CRect r;
-        GetItemRect(i, &r);
+        if (GetItemRect(i, &r) == LB_ERR) // an owner's DrawItem may have removed items
+            break;
         const bool selected = i == m_cur;
         if (IsOwnerDraw()) {
             DRAWITEMSTRUCT item;

@@ -267,7 +267,8 @@ void CTabCtrl::OnPaint()
     const bool ownerDraw = (GetStyle() & TCS_OWNERDRAWFIXED) != 0;
     const auto drawTab = [&](int i) {
         CRect r;
-        GetItemRect(i, &r);
+        if (!GetItemRect(i, &r)) // an owner's DrawItem may have removed tabs
+            return;
         const bool selected = i == m_cur;
         if (selected)
             r.InflateRect(2, 2, 2, 1);
@@ -301,9 +302,10 @@ void CTabCtrl::OnPaint()
         dc.SetTextColor(GetSysColor(IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
         dc.DrawText(m_items[static_cast<std::size_t>(i)].text, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     };
-    for (int i = GetItemCount() - 1; i >= 0; --i)
+    const HWND self = GetSafeHwnd();
+    for (int i = GetItemCount() - 1; i >= 0 && CWnd::FromHandle(self) == this; --i)
         if (i != m_cur)
             drawTab(i);
-    if (m_cur >= 0 && GetSafeHwnd() != nullptr)
+    if (m_cur >= 0 && m_cur < GetItemCount() && GetSafeHwnd() != nullptr)
         drawTab(m_cur);
 }

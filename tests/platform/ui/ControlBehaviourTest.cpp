@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
@@ -67,7 +68,12 @@ TEST_F(ControlBehaviourTest, EditLimitCountsChineseCodePageBytes)
     EXPECT_EQ(edit.GetWindowText(), "ab\xE4\xB8\xAD");
     EXPECT_EQ(parent.reports, (std::vector<Report> { { WM_COMMAND, 5, EN_MAXTEXT } }));
 
-    // characters the program sends are typed as the user's; a set text is not a modification
+    // the program may set a longer text; characters it sends are typed as the user's;
+    // a set text is not a modification
+    parent.reports.clear();
+    edit.SetWindowText("abcdef");
+    EXPECT_EQ(edit.GetWindowText(), "abcdef");
+    EXPECT_EQ(std::count(parent.reports.begin(), parent.reports.end(), Report { WM_COMMAND, 5, EN_MAXTEXT }), 0);
     edit.SetWindowText("");
     EXPECT_FALSE(edit.GetModify());
     edit.SendMessage(WM_CHAR, 'x');
