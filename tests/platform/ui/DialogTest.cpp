@@ -445,3 +445,56 @@ TEST_F(DialogTest, ChildDialogAndMissingTemplate)
 }
 
 } // namespace
+
+namespace
+{
+
+void Press(CWnd* target, int key, Qt::KeyboardModifiers mods, const QString& text, bool down)
+{
+    QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target->GetWidget(), &e);
+}
+
+TEST_F(DialogTest, TabMovesThroughVisibleEnabledTabStopsUnlessTheDialogPassesKeysOn)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.ShowWindow(SW_SHOW);
+    dialog.GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == dialog.GetWidget(); }, 500));
+    auto tabFrom = [&](int id, bool back) {
+        CWnd* from = dialog.GetDlgItem(id);
+        from->SetFocus();
+        RunUntil([&] { return CWnd::GetFocus() == from; }, 500);
+        if (back)
+            Press(from, Qt::Key_Shift, Qt::ShiftModifier, {}, true);
+        Press(from, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier,
+            QStringLiteral("\t"), true);
+        Press(from, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier,
+            QStringLiteral("\t"), false);
+        if (back)
+            Press(from, Qt::Key_Shift, Qt::NoModifier, {}, false);
+        RunUntil([&] { return CWnd::GetFocus() != from; }, 200);
+        CWnd* focus = CWnd::GetFocus();
+        return focus != nullptr ? focus->GetDlgCtrlID() : -1;
+    };
+    EXPECT_EQ(tabFrom(kName, false), kCount);
+    EXPECT_EQ(tabFrom(kRadio0, false), kApply); // the hidden and the disabled button are skipped
+    EXPECT_EQ(tabFrom(IDCANCEL, false), kName); // wraps
+    EXPECT_EQ(tabFrom(kName, true), IDCANCEL);
+    EXPECT_EQ(tabFrom(kApply, true), kRadio0);
+
+    KeepOpenDialog passing;
+    ASSERT_TRUE(passing.Create());
+    passing.ShowWindow(SW_SHOW);
+    passing.GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == passing.GetWidget(); }, 500));
+    CWnd* name = passing.GetDlgItem(kName);
+    name->SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return CWnd::GetFocus() == name; }, 500));
+    Press(name, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), true);
+    RunFor(20);
+    EXPECT_EQ(CWnd::GetFocus(), name);
+}
+
+} // namespace
