@@ -338,6 +338,24 @@ TEST_F(DialogTest, ModalResultsOfOkCancelCloseAndEndDialog)
     }
 }
 
+TEST_F(DialogTest, MemberDialogRunsAgainAndBindsAgain)
+{
+    TestDialog dialog;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        HWND bound = nullptr;
+        const int result = RunModal(dialog, [&] {
+            bound = dialog.m_label.GetSafeHwnd();
+            dialog.GetDlgItem(kCount)->SetWindowText(std::to_string(run));
+            dialog.SendMessage(WM_COMMAND, IDOK);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_NE(bound, nullptr);
+        EXPECT_EQ(dialog.m_nCount, run);
+        EXPECT_EQ(dialog.m_label.GetSafeHwnd(), nullptr); // gone with the dialog
+    }
+}
+
 TEST_F(DialogTest, OkStaysOpenWhileValidationFails)
 {
     TestDialog dialog;
