@@ -1,5 +1,6 @@
 #include "platform/ui/App.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 
 #include "platform/gdi/Diagnostics.h"
@@ -117,11 +118,21 @@ int CWinApp::Run()
             m_pMainWnd->DestroyWindow();
         return ExitInstance();
     }
-    if (m_pMainWnd != nullptr && m_pMainWnd->GetSafeHwnd() != nullptr)
-        QCoreApplication::exec();
+    if (m_pMainWnd != nullptr && m_pMainWnd->GetSafeHwnd() != nullptr) {
+        QEventLoop loop;
+        m_runLoop = &loop;
+        loop.exec();
+        m_runLoop = nullptr;
+    }
     for (auto& t : m_templates)
         t->CloseAllDocuments();
     return ExitInstance();
+}
+
+void CWinApp::EndRun()
+{
+    if (m_runLoop != nullptr)
+        m_runLoop->quit();
 }
 
 std::string CWinApp::ProfileKey() const

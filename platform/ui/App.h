@@ -27,6 +27,7 @@
 
 class CWnd;
 class CFrameWnd;
+class QEventLoop;
 class CView;
 
 // Makes a document, its frame and its view, and opens documents with them.
@@ -82,6 +83,8 @@ public:
     virtual int ExitInstance();
     // Needs a QApplication; returns the exit code.
     int Run();
+    // Ends the event loop of Run (the main window calls it when destroyed).
+    void EndRun();
 
     // --- settings ---
     void SetRegistryKey(const std::string& key) { m_pszRegistryKey = key; }
@@ -126,6 +129,7 @@ private:
     std::unique_ptr<CRecentFileList> m_recent;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     CommandMap m_commands;
+    QEventLoop* m_runLoop = nullptr;
 };
 
 // The application object, or null when none exists.

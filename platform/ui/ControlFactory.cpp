@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/ui/StdControls.h"
 #include "platform/ui/Wnd.h"
 
 namespace
@@ -36,5 +37,5 @@ std::unique_ptr<CWnd> MakeControl(const std::string& className)
     if (it != Makers().end())
         if (std::unique_ptr<CWnd> wnd = it->second())
             return wnd;
-    return std::make_unique<CWnd>();
+    return NewStandardControl(className);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Window classes by name: what a dialog template's control of a class becomes.
-// The standard controls register "STATIC", "BUTTON", "EDIT", "LISTBOX",
-// "COMBOBOX", "SysListView32", "SysTabControl32", "msctls_progress32",
-// "msctls_trackbar32" and "msctls_updown32"; custom controls register their
-// own class names. A class nobody registered makes a plain CWnd. Names
-// compare without regard to case. User-interface thread.
+// Custom controls register their own class names; a class nobody registered
+// makes the standard control of that name (NewStandardControl: "STATIC",
+// "BUTTON", "EDIT", "LISTBOX", "COMBOBOX", "SysListView32", "SysTabControl32",
+// "msctls_progress32", "msctls_trackbar32", "msctls_updown32"), or else a
+// plain CWnd. Names compare without regard to case. User-interface thread.
 
 #include <functional>
 #include <memory>

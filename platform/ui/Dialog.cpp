@@ -87,14 +87,14 @@ int CDialog::DoModal()
         GetWidget()->setWindowModality(Qt::ApplicationModal);
         ShowWindow(SW_SHOW);
         GetWidget()->activateWindow();
+        // EndDialog and the window's destruction quit the loop; so does the
+        // application's exit, which ends the dialog as cancelled.
         QEventLoop loop;
         m_loop = &loop;
-        const HWND self = GetSafeHwnd();
-        while (!m_ended && IsWindow(self))
-            loop.exec();
+        loop.exec();
         m_loop = nullptr;
         if (!m_ended)
-            m_result = IDCANCEL; // destroyed without EndDialog
+            m_result = IDCANCEL;
     }
     DestroyWindow();
     return m_result;

@@ -75,18 +75,51 @@ int DialogItems::DefaultId() const
     return IDOK;
 }
 
+void DialogItems::FocusNextTabStop(CWnd* host, CWnd* from, bool backwards) const
+{
+    std::vector<CWnd*> all;
+    size_t at = 0;
+    bool found = false;
+    for (const DialogItemTemplate& item : m_order) {
+        if (CWnd* control = host->GetDlgItem(static_cast<int>(item.id))) {
+            if (control == from) {
+                at = all.size();
+                found = true;
+            }
+            all.push_back(control);
+        }
+    }
+    const size_t n = all.size();
+    if (n == 0)
+        return;
+    // From no control, forwards starts at the first and backwards at the last.
+    const size_t start = found ? at : (backwards ? 0 : n - 1);
+    for (size_t step = 1; step <= n; ++step) {
+        CWnd* c = all[backwards ? (start + n - step) % n : (start + step) % n];
+        if ((c->GetStyle() & WS_TABSTOP) && c->IsWindowVisible() && c->IsWindowEnabled()) {
+            c->SetFocus();
+            return;
+        }
+    }
+}
+
 bool DialogItems::HandleDialogKey(CWnd* host, const MSG& msg) const
 {
     const bool enter = msg.wParam == VK_RETURN;
     const bool escape = msg.wParam == VK_ESCAPE;
-    if ((msg.message != WM_KEYDOWN && msg.message != WM_CHAR) || !(enter || escape) || !IsInside(host, msg.hwnd))
+    const bool tab = msg.wParam == VK_TAB;
+    if ((msg.message != WM_KEYDOWN && msg.message != WM_CHAR) || !(enter || escape || tab) || !IsInside(host, msg.hwnd))
         return false;
     CWnd* target = CWnd::FromHandle(msg.hwnd);
     const UINT code = target != nullptr && target != host ? static_cast<UINT>(target->SendMessage(WM_GETDLGCODE)) : 0;
-    if (code & DLGC_WANTALLKEYS)
+    if ((code & DLGC_WANTALLKEYS) || (tab && (code & DLGC_WANTTAB)))
         return false;
     if (msg.message == WM_CHAR)
         return true;
+    if (tab) {
+        FocusNextTabStop(host, target, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+        return true;
+    }
     int id = IDCANCEL;
     if (enter) {
         const DialogItemTemplate* focused

@@ -31,12 +31,16 @@ public:
     // The dialog keys for a key message meant for host or one of its
     // descendants: Escape sends host WM_COMMAND IDCANCEL, Enter the focused
     // push button's command or else the default button's (not when that
-    // button is disabled); their WM_CHAR is consumed with them. A control that
-    // answers WM_GETDLGCODE with DLGC_WANTALLKEYS keeps both keys. True when
-    // the message was consumed.
+    // button is disabled), Tab (Shift+Tab) moves the focus to the next
+    // (previous) visible, enabled WS_TABSTOP control in template order,
+    // wrapping; their WM_CHAR is consumed with them. A control that answers
+    // WM_GETDLGCODE with DLGC_WANTALLKEYS keeps all three keys, with
+    // DLGC_WANTTAB the Tab key. True when the message was consumed.
     bool HandleDialogKey(CWnd* host, const MSG& msg) const;
 
 private:
+    void FocusNextTabStop(CWnd* host, CWnd* from, bool backwards) const;
+
     std::vector<DialogItemTemplate> m_order;
     std::vector<std::unique_ptr<CWnd>> m_windows; // the factory's objects (subclassed ones keep no window)
     CDialogUnits m_units;

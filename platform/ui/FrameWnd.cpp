@@ -1,6 +1,5 @@
 #include "platform/ui/FrameWnd.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <map>
 
@@ -157,10 +156,8 @@ void CFrameWnd::OnSize(UINT type, int cx, int cy)
 
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_DESTROY && IsMainWindow(this)) {
-        // The run ends once the event loop is back.
-        QCoreApplication::exit(0);
-    }
+    if (message == WM_DESTROY && IsMainWindow(this))
+        AfxGetApp()->EndRun(); // the run ends once its event loop is back
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
@@ -177,6 +174,22 @@ LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // ---------------------------------------------------------------- CMDIFrameWnd
+
+CMDIFrameWnd::~CMDIFrameWnd()
+{
+    DestroyWindow();
+}
+
+LRESULT CMDIFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) {
+        for (CMDIChildWnd* child : m_children)
+            child->DetachFromFrame();
+        m_children.clear();
+        m_active = nullptr;
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+}
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 {

@@ -110,6 +110,7 @@ private:
 class CMDIFrameWnd : public CFrameWnd
 {
 public:
+    ~CMDIFrameWnd() override;
     CMDIChildWnd* MDIGetActive() const { return m_active; }
     void MDIActivate(CMDIChildWnd* child) { m_active = child; }
     CFrameWnd* GetActiveFrame() override;
@@ -118,6 +119,9 @@ public:
     // Called by the child frames.
     void AddChild(CMDIChildWnd* child);
     void RemoveChild(CMDIChildWnd* child);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     std::vector<CMDIChildWnd*> m_children;
@@ -135,6 +139,8 @@ public:
     // Fills the main frame's client area from now on (and shows the frame).
     void MDIMaximize();
     bool IsMaximized() const { return m_maximized; }
+    // The main frame is going away.
+    void DetachFromFrame() { m_mdiFrame = nullptr; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -68,6 +68,20 @@ public:
     bool NativePaint() const override { return m_nativePaint; }
 
 protected:
+    // Tab reaches the window as a key like any other (Qt would move the focus
+    // itself first); the dialog keys decide what it does.
+    bool event(QEvent* e) override
+    {
+        if (m_owner != nullptr && e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+                && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                keyPressEvent(k);
+                return true;
+            }
+        }
+        return Base::event(e);
+    }
     void mousePressEvent(QMouseEvent* e) override
     {
         if (m_owner == nullptr)

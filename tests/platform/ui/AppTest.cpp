@@ -294,7 +294,7 @@ TEST_F(AppTest, RunEndsWhenTheMainWindowClosesAndAFailedStartUpExitsAtOnce)
         });
         QTimer guard;
         guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        QObject::connect(&guard, &QTimer::timeout, [&] { app.EndRun(); });
         guard.start(3000);
         EXPECT_EQ(app.Run(), 3);
         EXPECT_TRUE(viewAliveAtClose);

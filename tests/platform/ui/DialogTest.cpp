@@ -13,6 +13,7 @@
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "platform/ui/StdControls.h"
 
 namespace
 {
@@ -338,6 +339,24 @@ TEST_F(DialogTest, ModalResultsOfOkCancelCloseAndEndDialog)
     }
 }
 
+TEST_F(DialogTest, MemberDialogRunsAgainAndBindsAgain)
+{
+    TestDialog dialog;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        HWND bound = nullptr;
+        const int result = RunModal(dialog, [&] {
+            bound = dialog.m_label.GetSafeHwnd();
+            dialog.GetDlgItem(kCount)->SetWindowText(std::to_string(run));
+            dialog.SendMessage(WM_COMMAND, IDOK);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_NE(bound, nullptr);
+        EXPECT_EQ(dialog.m_nCount, run);
+        EXPECT_EQ(dialog.m_label.GetSafeHwnd(), nullptr); // gone with the dialog
+    }
+}
+
 TEST_F(DialogTest, OkStaysOpenWhileValidationFails)
 {
     TestDialog dialog;
@@ -445,3 +464,108 @@ TEST_F(DialogTest, ChildDialogAndMissingTemplate)
 }
 
 } // namespace
+
+namespace
+{
+
+void Press(CWnd* target, int key, Qt::KeyboardModifiers mods, const QString& text, bool down)
+{
+    QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target->GetWidget(), &e);
+}
+
+TEST_F(DialogTest, TabMovesThroughVisibleEnabledTabStopsUnlessTheDialogPassesKeysOn)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.ShowWindow(SW_SHOW);
+    dialog.GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == dialog.GetWidget(); }, 500));
+    auto tabFrom = [&](int id, bool back) {
+        CWnd* from = dialog.GetDlgItem(id);
+        from->SetFocus();
+        RunUntil([&] { return CWnd::GetFocus() == from; }, 500);
+        if (back)
+            Press(from, Qt::Key_Shift, Qt::ShiftModifier, {}, true);
+        Press(from, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier,
+            QStringLiteral("\t"), true);
+        Press(from, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier,
+            QStringLiteral("\t"), false);
+        if (back)
+            Press(from, Qt::Key_Shift, Qt::NoModifier, {}, false);
+        RunUntil([&] { return CWnd::GetFocus() != from; }, 200);
+        CWnd* focus = CWnd::GetFocus();
+        return focus != nullptr ? focus->GetDlgCtrlID() : -1;
+    };
+    EXPECT_EQ(tabFrom(kName, false), kCount);
+    EXPECT_EQ(tabFrom(kRadio0, false), kApply); // the hidden and the disabled button are skipped
+    EXPECT_EQ(tabFrom(IDCANCEL, false), kName); // wraps
+    EXPECT_EQ(tabFrom(kName, true), IDCANCEL);
+    EXPECT_EQ(tabFrom(kApply, true), kRadio0);
+
+    KeepOpenDialog passing;
+    ASSERT_TRUE(passing.Create());
+    passing.ShowWindow(SW_SHOW);
+    passing.GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == passing.GetWidget(); }, 500));
+    CWnd* name = passing.GetDlgItem(kName);
+    name->SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return CWnd::GetFocus() == name; }, 500));
+    Press(name, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), true);
+    RunFor(20);
+    EXPECT_EQ(CWnd::GetFocus(), name);
+}
+
+} // namespace
+
+// Templates that name the standard classes get the standard controls, and
+// data exchange works through them.
+TEST_F(DialogTest, StandardClassNamesMakeStandardControls)
+{
+    constexpr UINT kStdTemplate = 9003;
+    constexpr int kEdit = 1100, kBox = 1101;
+    DialogTemplate t;
+    t.id = kStdTemplate;
+    t.cx = 100;
+    t.cy = 40;
+    t.style = WS_POPUP | WS_CAPTION;
+    t.fontFace = "Arial";
+    t.fontPoints = 8;
+    t.items = {
+        { kEdit, "Edit", 5, 5, 60, 12, "", WS_VISIBLE | WS_TABSTOP },
+        { kBox, "Button", 5, 20, 60, 10, "Loud", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX },
+    };
+    RegisterDialogTemplate(t);
+
+    class StdDialog : public CDialog
+    {
+    public:
+        StdDialog()
+            : CDialog(kStdTemplate, nullptr)
+        {
+        }
+        std::string name = "Hall";
+        int loud = 1;
+
+    protected:
+        void DoDataExchange(CDataExchange* dx) override
+        {
+            DDX_Text(dx, kEdit, name);
+            DDX_Check(dx, kBox, loud);
+        }
+    } dialog;
+    ASSERT_TRUE(dialog.Create());
+    auto* edit = dynamic_cast<CEdit*>(dialog.GetDlgItem(kEdit));
+    auto* box = dynamic_cast<CButton*>(dialog.GetDlgItem(kBox));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(edit->GetWindowText(), "Hall");
+    EXPECT_EQ(box->GetCheck(), BST_CHECKED);
+
+    edit->SetWindowText("Room");
+    box->SetCheck(BST_UNCHECKED);
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(dialog.name, "Room");
+    EXPECT_EQ(dialog.loud, 0);
+    dialog.DestroyWindow();
+}
