@@ -161,6 +161,7 @@ void CFStatic::Layout()
 {
     GetClientRect(&m_rcClient);
     m_rcPlot = PlotRectFor(m_rcClient);
+    m_baseValid = false;
     for (int i = 0; i < kGridCount; ++i)
         m_nGridX[static_cast<std::size_t>(i)] = kPlotLeft + FreqToX(GridFrequency(i), m_rcPlot.Width());
     m_pData->SetPlotArea(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom);

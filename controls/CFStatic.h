@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Tables.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Geometry.h"
@@ -137,6 +138,9 @@ private:
     void DrawGrid(CDC& dc, int divisions);
     // Every toggled output's curve, in channel order.
     void DrawOverlays(CDC& dc);
+    // The output plot's area, grid and overlays, from the cached layer when
+    // neither the toggles nor an overlaid curve changed since it was drawn.
+    void DrawOutputBase(CDC& dc);
     void DrawOutputCurve(CDC& dc, CKTV_OutData& output);
     void DrawTipText(CDC& dc);
     // The filter whose curve or tip text the plot shows: the highlight, else the current filter.
@@ -190,4 +194,13 @@ private:
     // Set while OnLButtonUp releases the capture itself.
     bool m_bReleasing = false;
     CFont m_labelFont; // 9-point Arial of the output plot's labels and tips
+    // The output plot's area, grid and overlays as last drawn, and what they showed.
+    struct OverlayKey {
+        int output;
+        std::array<PointF, kFreqPoints> curve;
+        bool operator==(const OverlayKey&) const = default;
+    };
+    CBitmap m_baseLayer;
+    std::vector<OverlayKey> m_baseKey;
+    bool m_baseValid = false;
 };

@@ -150,6 +150,43 @@ void CFStatic::DrawTipText(CDC& dc)
 
 // ---- Plots ---------------------------------------------------------------------------
 
+void CFStatic::DrawOutputBase(CDC& dc)
+{
+    std::vector<OverlayKey> key;
+    for (int i = 0; i < static_cast<int>(g_bShowOutputCurve.size()); ++i) {
+        CKTV_OutData* output = m_pOutputRoute->GetAt(i);
+        if (g_bShowOutputCurve[static_cast<std::size_t>(i)] && output != nullptr) {
+            output->UpdateCurve();
+            key.push_back({ i, output->GetCurvePointsF() });
+        }
+    }
+    CDC layer;
+    layer.CreateCompatibleDC(&dc);
+    if (!m_baseValid || key != m_baseKey) {
+        m_baseLayer.CreateCompatibleBitmap(m_rcPlot.Width(), m_rcPlot.Height());
+        layer.SelectObject(&m_baseLayer);
+        layer.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
+        CBrush fill(kFrameFill);
+        CPen dotted(PS_DOT, 1, kOutputGrid);
+        CBrush* oldBrush = layer.SelectObject(&fill);
+        CPen* oldPen = layer.SelectObject(&dotted);
+        layer.SetBkColor(kFrameFill);
+        layer.Rectangle(m_rcPlot);
+        DrawGrid(layer, 8);
+        for (const OverlayKey& k : key)
+            DrawOutputCurve(layer, *m_pOutputRoute->GetAt(k.output));
+        layer.SelectObject(oldPen);
+        layer.SelectObject(oldBrush);
+        m_baseKey = std::move(key);
+        m_baseValid = true;
+    } else {
+        layer.SelectObject(&m_baseLayer);
+        layer.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
+    }
+    dc.BitBlt(
+        m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width(), m_rcPlot.Height(), &layer, m_rcPlot.left, m_rcPlot.top, SRCCOPY);
+}
+
 void CFStatic::DrawIdlePlot(CDC& dc)
 {
     CBrush fill(RGB(0, 0, 0));
@@ -251,15 +288,12 @@ void CFStatic::DrawChannelPlot(CDC& dc)
 
 void CFStatic::DrawOutputPlot(CDC& dc)
 {
-    CBrush fill(kFrameFill);
+    DrawOutputBase(dc);
     CPen dotted(PS_DOT, 1, kOutputGrid);
-    CBrush* oldBrush = dc.SelectObject(&fill);
+    CBrush* oldBrush = dc.GetCurrentBrush();
     CPen* oldPen = dc.SelectObject(&dotted);
     dc.SetBkColor(kFrameFill);
-    dc.Rectangle(m_rcPlot);
-    DrawGrid(dc, 8);
 
-    DrawOverlays(dc);
     m_pCurOutput->UpdateCurve();
     DrawOutputCurve(dc, *m_pCurOutput);
     // Keeps the output's all-bypassed flag current; the plot shows no text for it.

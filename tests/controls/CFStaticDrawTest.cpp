@@ -183,6 +183,12 @@ TEST_F(GraphDrawTest, OverlaysLieUnderTheShownOutputInChannelOrder)
     graph.Redraw(-1);
     EXPECT_TRUE(NearAround(flank, Rgb(Out(2).GetGpColor()), 40));
 
+    // An overlaid output that changes is drawn anew.
+    Entry(2, 8).SetGainIndex(200);
+    graph.Redraw(-1);
+    EXPECT_FALSE(NearAround(flank, Rgb(Out(2).GetGpColor()), 40));
+    Entry(2, 8).SetGainIndex(320);
+
     g_bShowOutputCurve[5] = 1; // drawn after output 2
     graph.Redraw(-1);
     EXPECT_TRUE(NearAround(flank, Rgb(Out(5).GetGpColor()), 40));
