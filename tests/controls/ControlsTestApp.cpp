@@ -1,5 +1,5 @@
-// The Qt application of the control tests (offscreen, created once).
-
+// The Qt application of the control tests: created once, offscreen, unless
+// another part of the test program made one already.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@ class QtEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        if (QCoreApplication::instance() != nullptr)
+            return;
         static int argc = 1;
         static char name[] = "test_controls";
         static char* argv[] = { name, nullptr };
@@ -18,6 +20,8 @@ public:
     }
     void TearDown() override
     {
+        if (m_app == nullptr)
+            return;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete m_app;
         m_app = nullptr;

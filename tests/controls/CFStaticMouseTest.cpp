@@ -1,0 +1,208 @@
+// Synthetic mouse drags on the response graph, observed through the model and
+// the notifications posted to the owner.
+#include <functional>
+
+#include "tests/controls/GraphFixture.h"
+
+namespace
+{
+// What a drag may change of a filter.
+struct FilterState {
+    int freq, gain, q;
+    bool operator==(const FilterState&) const = default;
+};
+FilterState StateOf(const CFilter& f)
+{
+    return { f.GetFreq(), f.GetGainIndex(), f.GetQIndex() };
+}
+} // namespace
+
+using GraphMouseTest = GraphFixture;
+
+TEST_F(GraphMouseTest, EachDragPostsItsEntryAndOutputOncePerTick)
+{
+    struct Case {
+        const char* name;
+        int output;
+        int entry;
+        // Where the gesture starts (after hovering the handle) and the offset of each move.
+        std::function<CPoint(CFilter&)> grab;
+        CPoint step;
+    };
+    const auto centre = [](CFilter& f) { return f.GetHandleRect().CenterPoint(); };
+    const Case cases[] = {
+        { "band", 3, 4, centre, { 3, -12 } },
+        { "high-pass", 0, 31, centre, { 40, 0 } },
+        { "low-pass", 7, 32, centre, { -40, 0 } },
+        { "bandwidth edge", 1, 17, [](CFilter& f) { return f.GetRightEdgeRect().CenterPoint(); }, { 15, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.notes.clear();
+        ShowOutput(c.output);
+        CFilter& f = Entry(c.output, c.entry);
+        const FilterState before = StateOf(f);
+        const GraphNote expected { static_cast<WPARAM>(c.entry), 768 + c.output };
+
+        Hover(centre(f));
+        const CPoint from = c.grab(f);
+        Hover(from);
+        Press(from);
+        CPoint p = from;
+        for (int i = 0; i < 3; ++i)
+            DragTo(p = p + c.step);
+        Deliver();
+        EXPECT_TRUE(owner.notes.empty()) << "nothing before the tick";
+        EXPECT_NE(StateOf(f), before);
+
+        Tick();
+        ASSERT_EQ(owner.notes.size(), 1u);
+        EXPECT_EQ(owner.notes[0], expected);
+        Tick();
+        EXPECT_EQ(owner.notes.size(), 1u) << "a tick with nothing pending";
+
+        DragTo(p + c.step);
+        Tick();
+        ASSERT_EQ(owner.notes.size(), 2u);
+        EXPECT_EQ(owner.notes[1], expected);
+
+        Release(p + c.step);
+        Deliver();
+        EXPECT_EQ(owner.notes.size(), 2u);
+    }
+}
+
+TEST_F(GraphMouseTest, OverlappingHandlesPickTheLowestEntry)
+{
+    Entry(0, 6).SetFreq(63, 0); // on top of band 5
+    ASSERT_EQ(Entry(0, 6).GetHandleRect(), Entry(0, 5).GetHandleRect());
+    const FilterState six = StateOf(Entry(0, 6));
+    ShowOutput(0);
+
+    const CPoint c = Entry(0, 5).GetHandleRect().CenterPoint();
+    Drag(c, { { c.x, c.y - 15 } });
+    Tick();
+    ASSERT_EQ(owner.notes.size(), 1u);
+    EXPECT_EQ(owner.notes[0], (GraphNote { 5, 768 }));
+    EXPECT_GT(Entry(0, 5).GetGainIndex(), 200);
+    EXPECT_EQ(StateOf(Entry(0, 6)), six);
+}
+
+TEST_F(GraphMouseTest, ADragThatChangesNothingPostsNothing)
+{
+    ShowOutput(2);
+    const CPoint c = Entry(2, 12).GetHandleRect().CenterPoint();
+    const CPoint to(c.x + 4, c.y - 10);
+    Drag(c, { to });
+    Tick();
+    ASSERT_EQ(owner.notes.size(), 1u);
+
+    const FilterState moved = StateOf(Entry(2, 12));
+    DragTo(to); // the same row and column again
+    DragTo(to);
+    Tick();
+    Release(to);
+    Deliver();
+    EXPECT_EQ(owner.notes.size(), 1u);
+    EXPECT_EQ(StateOf(Entry(2, 12)), moved);
+}
+
+TEST_F(GraphMouseTest, NothingIsHoveredOrDraggedOutsideTheDrawingViewModesOrBeforeAChannel)
+{
+    const CPoint c = Entry(0, 4).GetHandleRect().CenterPoint();
+    const FilterState before = StateOf(Entry(0, 4));
+
+    // Mode 0: the press takes focus and capture until the button goes up, nothing more.
+    Drag(c, { { c.x, c.y - 20 } });
+    EXPECT_EQ(CWnd::GetCapture(), &graph);
+    EXPECT_EQ(CWnd::GetFocus(), &graph);
+    Release({ c.x, c.y - 20 });
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    for (const int viewMode : { 0, 3 }) {
+        g_nViewMode = viewMode;
+        ShowOutput(0);
+        Drag(c, { { c.x, c.y - 20 }, { c.x + 10, c.y - 30 } });
+        Release({ c.x + 10, c.y - 30 });
+        Tick();
+    }
+    EXPECT_TRUE(owner.notes.empty());
+    EXPECT_EQ(StateOf(Entry(0, 4)), before);
+}
+
+TEST_F(GraphMouseTest, ButtonUpReportsTheChangedBandAtOnceNotTheOneHoveredNext)
+{
+    ShowOutput(5);
+    const CPoint c = Entry(5, 4).GetHandleRect().CenterPoint();
+    Drag(c, { { c.x, c.y - 15 } });
+    Release({ c.x, c.y - 15 });
+    Deliver();
+    ASSERT_EQ(owner.notes.size(), 1u);
+    EXPECT_EQ(owner.notes[0], (GraphNote { 4, 768 + 5 }));
+
+    const CPoint other = Entry(5, 10).GetHandleRect().CenterPoint();
+    Hover(other);
+    Hover(other);
+    Tick();
+    EXPECT_EQ(owner.notes.size(), 1u);
+}
+
+TEST_F(GraphMouseTest, AChangeWaitingForItsOwnerKeepsItsEntryAndOutput)
+{
+    ShowOutput(6);
+    graph.SetNotifyWnd(nullptr);
+    const CPoint c = Entry(6, 4).GetHandleRect().CenterPoint();
+    Drag(c, { { c.x, c.y - 15 } });
+    Release({ c.x, c.y - 15 });
+    Tick();
+    const CPoint other = Entry(6, 10).GetHandleRect().CenterPoint();
+    Hover(other);
+    Hover(other);
+    ASSERT_TRUE(graph.ShowOutputChannel(8)); // another output, before anyone heard of the change
+
+    graph.SetNotifyWnd(&owner);
+    Tick();
+    ASSERT_EQ(owner.notes.size(), 1u);
+    EXPECT_EQ(owner.notes[0], (GraphNote { 4, 768 + 6 }));
+}
+
+TEST_F(GraphMouseTest, LosingTheCaptureEndsTheDrag)
+{
+    ShowOutput(0);
+    const CPoint c = Entry(0, 20).GetHandleRect().CenterPoint();
+    Drag(c, { { c.x, c.y - 15 } });
+    owner.SetCapture(); // another window takes the mouse
+    Deliver();
+    ASSERT_EQ(owner.notes.size(), 1u);
+    EXPECT_EQ(owner.notes[0], (GraphNote { 20, 768 }));
+
+    const FilterState after = StateOf(Entry(0, 20));
+    DragTo({ c.x + 60, 20 }); // the button is still down, but the drag is over
+    DragTo({ c.x - 60, 25 });
+    Tick();
+    EXPECT_EQ(StateOf(Entry(0, 20)), after);
+    EXPECT_EQ(owner.notes.size(), 1u);
+}
+
+TEST_F(GraphMouseTest, TheDragCursorShowsOverAHandle)
+{
+    ShowOutput(0);
+    const CPoint c = Entry(0, 15).GetHandleRect().CenterPoint();
+    Hover(c);
+    Hover(c); // the cursor is chosen before each move, from the hover state of the last
+    EXPECT_EQ(graph.GetWidget()->cursor().shape(), Qt::SizeAllCursor);
+    Hover({ c.x, 20 });
+    Hover({ c.x, 20 });
+    EXPECT_EQ(graph.GetWidget()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(GraphMouseTest, TimerThreeRunsFromTheLayoutOn)
+{
+    graph.SetDataSource(data.get()); // lays out and starts the timer again
+    ShowOutput(9);
+    const CPoint c = Entry(9, 25).GetHandleRect().CenterPoint();
+    Drag(c, { { c.x, c.y + 15 } });
+    EXPECT_TRUE(RunUntil([&] { return !owner.notes.empty(); }));
+    ASSERT_FALSE(owner.notes.empty());
+    EXPECT_EQ(owner.notes[0], (GraphNote { 25, 768 + 9 }));
+}
