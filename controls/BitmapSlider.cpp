@@ -45,8 +45,8 @@ bool PrepareMask(CBitmap& source, CBitmap& mask, COLORREF colour, int px, int py
 
 // Draws part (sx, sy, w, h) of picture at (x, y): through its mask when
 // transparent, else as a plain copy.
-void DrawPicture(CDC& dc, int x, int y, int w, int h, CBitmap& picture, CBitmap& mask, bool transparent, int sx = 0,
-    int sy = 0)
+void DrawPicture(
+    CDC& dc, int x, int y, int w, int h, CBitmap& picture, CBitmap& mask, bool transparent, int sx = 0, int sy = 0)
 {
     if (!picture.IsCreated() || w <= 0 || h <= 0)
         return;

@@ -64,8 +64,8 @@ void CMyProgressCtrl::OnPaint()
     GetRange(lower, upper);
     if (upper <= lower)
         return;
-    const double share = std::clamp(
-        (static_cast<double>(m_nPos.load()) - lower) / (static_cast<double>(upper) - lower), 0.0, 1.0);
+    const double share
+        = std::clamp((static_cast<double>(m_nPos.load()) - lower) / (static_cast<double>(upper) - lower), 0.0, 1.0);
     DrawBitmap(dc, m_bmBar, static_cast<int>(m_bmBar.GetSize().cx * share));
 }
 

@@ -60,8 +60,8 @@ protected:
     void Make(const Config& c, BOOL transparentChannel = FALSE)
     {
         frame.UpdateWindow();
-        ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_BITMAP,
-            CRect(CPoint(20, 20), c.window), &frame, kId));
+        ASSERT_TRUE(
+            slider.Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_BITMAP, CRect(CPoint(20, 20), c.window), &frame, kId));
         slider.SetRange(c.min, c.max);
         slider.SetDirect(c.direct);
         slider.SetVertical(c.vertical);
@@ -112,15 +112,11 @@ TEST_F(BitmapSliderTest, GeometryTableMapsValuesToThumbCentresAndBack)
     const Case cases[] = {
         { &kStrip, 60, 14, 0 }, // counts from the top: value 60 is position 0
         { &kStrip, 30, 54, 29 }, // 81 * 30 / 60 = 40.5; 40 * 60 / 81 = 29.6
-        { &kStrip, 0, 95, 60 },
-        { &kMaster, 0, 15, 0 },
+        { &kStrip, 0, 95, 60 }, { &kMaster, 0, 15, 0 },
         { &kMaster, 33, 107, 32 }, // 185 * 33 / 66 = 92.5; 92 * 66 / 185 = 32.8
-        { &kMaster, 66, 200, 66 },
-        { &kGrid, 50, 37, 49 }, // 65 * 50 / 100 = 32.5; 32 * 100 / 65 = 49.2
-        { &kGrid, 100, 70, 100 },
-        { &kBare, 50, 99, 49 }, // 171 * 50 / 100 = 85.5; 85 * 100 / 171 = 49.7
-        { &kBare, 100, 14, 0 },
-        { &kBare, 0, 185, 100 },
+        { &kMaster, 66, 200, 66 }, { &kGrid, 50, 37, 49 }, // 65 * 50 / 100 = 32.5; 32 * 100 / 65 = 49.2
+        { &kGrid, 100, 70, 100 }, { &kBare, 50, 99, 49 }, // 171 * 50 / 100 = 85.5; 85 * 100 / 171 = 49.7
+        { &kBare, 100, 14, 0 }, { &kBare, 0, 185, 100 },
         { &kBare, 25, 142, 74 }, // position 75: 171 * 75 / 100 = 128.25; 128 * 100 / 171 = 74.9
     };
     for (const Case& c : cases) {

@@ -168,11 +168,9 @@ TEST_F(GradientTest, BarFollowsThePositionsShareOfTheRange)
     };
     const Case cases[] = {
         { 0, 100, 50, 91 }, // target 90
-        { 0, 100, 100, 180 },
-        { 0, 100, 1, 2 }, // target 1
+        { 0, 100, 100, 180 }, { 0, 100, 1, 2 }, // target 1
         { 50, 150, 100, 91 }, // the lower end counts
-        { -100, 100, 0, 91 },
-        { 0, 100, 500, 180 }, // held at the upper end
+        { -100, 100, 0, 91 }, { 0, 100, 500, 180 }, // held at the upper end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lower << ".." << c.upper << " at " << c.pos);
