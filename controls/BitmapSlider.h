@@ -26,6 +26,7 @@
 //
 // User-interface thread only.
 
+#include <cstddef>
 #include <functional>
 
 #include "model/Filter.h"
@@ -111,6 +112,11 @@ public:
             m_buddyHighlight = [edit](BOOL on) { edit->SetHighlight(on); };
         else
             m_buddyHighlight = nullptr;
+    }
+    void SetBuddyEdit(std::nullptr_t)
+    {
+        m_pBuddyEdit = nullptr;
+        m_buddyHighlight = nullptr;
     }
     CWnd* GetBuddyEdit() const { return m_pBuddyEdit; }
     // Shown active or not (the buddy edit calls this on its focus changes).

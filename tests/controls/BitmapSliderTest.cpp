@@ -353,6 +353,12 @@ TEST_F(BitmapSliderTest, FocusHighlightsTheBuddyAndShowsTheActiveThumb)
     EXPECT_EQ(frame.Take(), std::vector<Notice> { Moving(30) });
     EXPECT_EQ(Shown(Picture(), 11, 54), kActiveFill);
 
+    other.SetFocus();
+    slider.SetBuddyEdit(nullptr);
+    slider.SetFocus();
+    EXPECT_FALSE(buddy.highlight); // no buddy any more
+    frame.Take();
+
     // The buddy's own focus shows the slider active through SetActive.
     other.SetFocus();
     slider.SetActive(TRUE);
