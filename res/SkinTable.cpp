@@ -26,6 +26,18 @@ constexpr SkinEntry kSkins[] = {
     { 281, 24, 110, K::Bitmap, L::SliderTrack, S::Active, G::Any, "", kGround, RGB(0, 150, 220), RGB(120, 124, 134) },
     { 218, 16, 29, K::Bitmap, L::SliderThumb, S::Normal, G::Any, "", kKey, RGB(200, 202, 210), RGB(60, 62, 70) },
     { 219, 16, 29, K::Bitmap, L::SliderThumb, S::Active, G::Any, "", kKey, RGB(0, 150, 220), RGB(255, 255, 255) },
+    // Auxiliary level sliders: channel and active channel (thumbs 218, 219).
+    { 764, 24, 85, K::Bitmap, L::SliderTrack, S::Normal, G::Any, "", kGround, RGB(60, 62, 70), RGB(120, 124, 134) },
+    { 763, 24, 85, K::Bitmap, L::SliderTrack, S::Active, G::Any, "", kGround, RGB(0, 150, 220), RGB(120, 124, 134) },
+    // Master level slider, horizontal: channel, active channel and thumb.
+    { 394, 216, 24, K::Bitmap, L::SliderTrack, S::Normal, G::Any, "", kGround, RGB(60, 62, 70), RGB(120, 124, 134) },
+    { 357, 216, 24, K::Bitmap, L::SliderTrack, S::Active, G::Any, "", kGround, RGB(0, 150, 220), RGB(120, 124, 134) },
+    { 681, 25, 14, K::Bitmap, L::SliderThumb, S::Normal, G::Any, "", kKey, RGB(200, 202, 210), RGB(60, 62, 70) },
+    // Level grid sliders, horizontal: channel, active channel, thumb, active thumb.
+    { 745, 77, 14, K::Bitmap, L::SliderTrack, S::Normal, G::Any, "", kGround, RGB(60, 62, 70), RGB(120, 124, 134) },
+    { 744, 77, 14, K::Bitmap, L::SliderTrack, S::Active, G::Any, "", kGround, RGB(0, 150, 220), RGB(120, 124, 134) },
+    { 740, 10, 12, K::Bitmap, L::SliderThumb, S::Normal, G::Any, "", kKey, RGB(200, 202, 210), RGB(60, 62, 70) },
+    { 743, 10, 12, K::Bitmap, L::SliderThumb, S::Active, G::Any, "", kKey, RGB(0, 150, 220), RGB(255, 255, 255) },
     // Combo button face and active face.
     { 240, 71, 20, K::Bitmap, L::ComboFace, S::Normal, G::Any, "", kGround, kDark, RGB(200, 204, 214) },
     { 241, 71, 20, K::Bitmap, L::ComboFace, S::Active, G::Any, "", kGround, RGB(0, 84, 150), RGB(255, 255, 255) },

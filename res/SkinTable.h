@@ -18,8 +18,8 @@ namespace res
 enum class SkinLook : BYTE {
     HandCursor, // pointing hand, hot spot at the finger tip
     SpeakerDot, // round speaker place marker on a transparent ground
-    SliderTrack, // vertical slider channel: a groove on the ground colour
-    SliderThumb, // slider thumb on the key colour of its top-left pixel
+    SliderTrack, // slider channel: a groove along its longer side on the ground colour
+    SliderThumb, // slider thumb on the key colour of its top-left pixel, grip across its longer side
     ComboFace, // dark box with a down arrow at the right
     ProgressBack, // empty progress bar
     ProgressBar, // filled progress bar

@@ -30,7 +30,7 @@ CMemDC::CMemDC(CDC* target, const RECT* rect, Start start)
         return;
     }
     if (!m_memoryMode) {
-        AttachImage(target->GetImage());
+        ShareTarget(*target);
         return;
     }
     CreateCompatibleDC(target);
@@ -43,6 +43,24 @@ CMemDC::CMemDC(CDC* target, const RECT* rect, Start start)
         BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), target, m_rect.left, m_rect.top, SRCCOPY);
     else if (start == Start::Fill)
         FillSolidRect(m_rect, target->GetBkColor());
+}
+
+void CMemDC::ShareTarget(CDC& target)
+{
+    // Draws on the target's device with the target's state, as if it were the target.
+    AttachImage(target.GetImage());
+    SetWindowOrg(target.GetWindowOrg().x, target.GetWindowOrg().y);
+    SetViewportOrg(target.GetViewportOrg().x, target.GetViewportOrg().y);
+    CRect clip;
+    if (target.GetClipBox(&clip) != NULLREGION)
+        IntersectClipRect(clip);
+    SetTextColor(target.GetTextColor());
+    SetBkColor(target.GetBkColor());
+    SetBkMode(target.GetBkMode());
+    SetROP2(target.GetROP2());
+    SelectObject(target.GetCurrentPen());
+    SelectObject(target.GetCurrentBrush());
+    SelectObject(target.GetCurrentFont());
 }
 
 CMemDC::~CMemDC()

@@ -6,7 +6,8 @@
 // clip box when null) with the target's origin; it starts as a copy of the
 // target's pixels when copyFirst is set, else filled with the target's
 // background colour. CMyMemDC(target): covers the target's clip box with no
-// initial fill. On a printing target both draw straight on the target.
+// initial fill. On a printing target both draw straight on the target, with
+// its origins, clip box, colours, modes and selected objects.
 // The target must outlive the object. User-interface thread only.
 
 #include "platform/gdi/Dc.h"
@@ -25,6 +26,8 @@ protected:
     CMemDC(CDC* target, const RECT* rect, Start start);
 
 private:
+    void ShareTarget(CDC& target);
+
     CDC* m_target;
     CBitmap m_bitmap;
     CRect m_rect;

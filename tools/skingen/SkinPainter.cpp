@@ -1,5 +1,7 @@
 #include "SkinPainter.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,25 +47,42 @@ void SpeakerDot(QPainter& p, const res::SkinEntry& e)
 
 void SliderTrack(QPainter& p, const res::SkinEntry& e)
 {
-    p.fillRect(0, 0, e.width, e.height, C(e.back));
-    const int grooveW = 6;
-    const int x = (e.width - grooveW) / 2;
-    for (int y = 10; y < e.height - 5; y += 10) {
-        p.fillRect(2, y, 4, 1, C(e.ink));
-        p.fillRect(e.width - 6, y, 4, 1, C(e.ink));
+    // Drawn for a vertical channel; a wider than tall one is the same turned
+    // a quarter.
+    const bool horizontal = e.width > e.height;
+    const int w = horizontal ? e.height : e.width;
+    const int h = horizontal ? e.width : e.height;
+    if (horizontal) {
+        p.translate(0, e.height);
+        p.rotate(-90);
     }
-    p.fillRect(x, 4, grooveW, e.height - 8, C(e.fill));
-    p.fillRect(x, 4, grooveW, 1, C(e.ink));
+    p.fillRect(0, 0, w, h, C(e.back));
+    const int grooveW = std::min(6, std::max(2, w / 4));
+    const int x = (w - grooveW) / 2;
+    const int tick = std::min(4, std::max(1, (w - grooveW) / 2 - 3));
+    for (int y = 10; y < h - 5; y += 10) {
+        p.fillRect(2, y, tick, 1, C(e.ink));
+        p.fillRect(w - 2 - tick, y, tick, 1, C(e.ink));
+    }
+    const int inset = std::min(4, h / 8);
+    p.fillRect(x, inset, grooveW, h - 2 * inset, C(e.fill));
+    p.fillRect(x, inset, grooveW, 1, C(e.ink));
 }
 
 void SliderThumb(QPainter& p, const res::SkinEntry& e)
 {
-    // Aliased, so that every ground pixel keeps the exact key colour.
+    // Aliased, so that every ground pixel keeps the exact key colour. The
+    // grip runs across the thumb's longer side (the slider's axis).
     p.fillRect(0, 0, e.width, e.height, C(e.back));
     p.fillRect(1, 2, e.width - 2, e.height - 4, C(e.fill));
     p.fillRect(2, 1, e.width - 4, e.height - 2, C(e.fill));
-    p.fillRect(3, e.height / 2 - 1, e.width - 6, 1, C(e.ink));
-    p.fillRect(3, e.height / 2 + 1, e.width - 6, 1, C(e.ink));
+    if (e.width > e.height) {
+        p.fillRect(e.width / 2 - 1, 3, 1, e.height - 6, C(e.ink));
+        p.fillRect(e.width / 2 + 1, 3, 1, e.height - 6, C(e.ink));
+    } else {
+        p.fillRect(3, e.height / 2 - 1, e.width - 6, 1, C(e.ink));
+        p.fillRect(3, e.height / 2 + 1, e.width - 6, 1, C(e.ink));
+    }
 }
 
 void ComboFace(QPainter& p, const res::SkinEntry& e)

@@ -318,6 +318,38 @@ TEST(Drawing, MemoryDcCopiesBackOnceWithOrWithoutTheFirstCopy)
     }
 }
 
+TEST(Drawing, MyMemoryDcCoversTheClipBoxWithoutAFill)
+{
+    Canvas canvas;
+    canvas.dc.IntersectClipRect(CRect(4, 4, 20, 12));
+    {
+        CMyMemDC mem(&canvas.dc);
+        EXPECT_EQ(mem.Rect(), CRect(4, 4, 20, 12));
+        mem.FillSolidRect(CRect(0, 0, 10, 10), RGB(0, 200, 0));
+        EXPECT_EQ(canvas.At(6, 6), kGround);
+    }
+    EXPECT_EQ(canvas.At(6, 6), RGB(0, 200, 0));
+    EXPECT_EQ(canvas.At(12, 8), RGB(0, 0, 0)); // not filled: the new bitmap's black
+    EXPECT_EQ(canvas.At(2, 2), kGround);
+}
+
+TEST(Drawing, MemoryDcOnAPrintingTargetDrawsStraightWithTheTargetsState)
+{
+    Canvas canvas;
+    canvas.dc.SetPrinting(true);
+    canvas.dc.SetWindowOrg(-5, -5); // logical (0, 0) is device (5, 5)
+    canvas.dc.IntersectClipRect(CRect(0, 0, 10, 10));
+    canvas.dc.SetTextColor(RGB(1, 2, 3));
+    CMemDC mem(&canvas.dc, nullptr, TRUE);
+    EXPECT_FALSE(mem.IsMemoryDC());
+    EXPECT_EQ(mem.GetTextColor(), RGB(1, 2, 3));
+    mem.FillSolidRect(CRect(0, 0, 20, 20), RGB(200, 0, 0));
+    EXPECT_EQ(canvas.image.pixelColor(5, 5), QColor(200, 0, 0)); // at once, through the origin
+    EXPECT_EQ(canvas.image.pixelColor(14, 14), QColor(200, 0, 0));
+    EXPECT_EQ(canvas.image.pixelColor(15, 15), QColor(10, 20, 30)); // clipped
+    EXPECT_EQ(canvas.image.pixelColor(4, 4), QColor(10, 20, 30));
+}
+
 TEST(Drawing, AntiAliasedCurveBlendsItsEdges)
 {
     Canvas canvas;
