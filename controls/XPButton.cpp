@@ -193,6 +193,11 @@ void CXPButton::OnTimer(UINT_PTR id)
         GetParent()->PostMessage(WM_XPBUTTON_REPEAT, static_cast<WPARAM>(GetDlgCtrlID()), m_nRepeatCount);
 }
 
+BOOL CXPButton::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
 BOOL CXPButton::OnSetCursor(CWnd*, UINT, UINT)
 {
     buttons::SetHandOrArrow(m_bUseHandCursor != FALSE, m_hCursor);

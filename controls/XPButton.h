@@ -66,6 +66,8 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnTimer(UINT_PTR id) override;
+    // An owner-drawn button's window is not erased: a state without a picture keeps what it showed.
+    BOOL OnEraseBkgnd(CDC* dc) override;
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
 
 private:
