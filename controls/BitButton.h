@@ -22,11 +22,11 @@ public:
     // of 0 takes the unchecked id of its state. Repaints.
     void SetBitmaps(UINT normal, UINT hover, UINT pressed, UINT checkedNormal, UINT checkedHover, UINT checkedPressed);
     // Stored unchanged, in the same order; no repaint.
-    void SetTextColors(COLORREF normal, COLORREF hover, COLORREF pressed, COLORREF checkedNormal,
-        COLORREF checkedHover, COLORREF checkedPressed);
+    void SetTextColors(COLORREF normal, COLORREF hover, COLORREF pressed, COLORREF checkedNormal, COLORREF checkedHover,
+        COLORREF checkedPressed);
     // Not owned; a null checked font takes the unchecked font of its state. No repaint.
-    void SetFonts(CFont* normal, CFont* hover, CFont* pressed, CFont* checkedNormal, CFont* checkedHover,
-        CFont* checkedPressed);
+    void SetFonts(
+        CFont* normal, CFont* hover, CFont* pressed, CFont* checkedNormal, CFont* checkedHover, CFont* checkedPressed);
     // Unchecking takes the hover look from the linked buttons. Repaints.
     void SetCheck(BOOL check);
     BOOL GetCheck() const { return m_bChecked; }

@@ -58,8 +58,8 @@ public:
     void LoadDisabledImages(UINT unchecked, UINT checked);
     // The second set (unchecked normal, hover, pressed, checked normal, hover,
     // pressed), shown while the interface language is Chinese.
-    void LoadChineseImages(UINT normal, UINT hover, UINT pressed, UINT checkedNormal, UINT checkedHover,
-        UINT checkedPressed);
+    void LoadChineseImages(
+        UINT normal, UINT hover, UINT pressed, UINT checkedNormal, UINT checkedHover, UINT checkedPressed);
     // A changed value is stored (unchecking takes the hover look from the
     // linked buttons) and repainted; an equal value does nothing.
     void SetCheck(BOOL check);

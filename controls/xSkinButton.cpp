@@ -45,8 +45,8 @@ BOOL CxSkinButton::RegionFromMask(const CBitmap& mask, COLORREF outside, CRgn* r
     return TRUE;
 }
 
-void CxSkinButton::LoadSkin(UINT normal, UINT down, UINT over, UINT disabled, UINT focus, UINT mask,
-    short drawMode, short border, short focusMargin)
+void CxSkinButton::LoadSkin(UINT normal, UINT down, UINT over, UINT disabled, UINT focus, UINT mask, short drawMode,
+    short border, short focusMargin)
 {
     for (CBitmap* b : { &m_bNormal, &m_bDownBmp, &m_bDisabled, &m_bMask, &m_bOver, &m_bFocus })
         b->DeleteObject();

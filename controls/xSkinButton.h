@@ -28,8 +28,8 @@ public:
     // focus margin counts as 0. A nonzero mask cuts the window to the mask's
     // non-white pixels and, in draw mode 0, sizes it to the mask. Repaints
     // the parent.
-    void LoadSkin(UINT normal, UINT down, UINT over, UINT disabled, UINT focus, UINT mask, short drawMode,
-        short border, short focusMargin);
+    void LoadSkin(UINT normal, UINT down, UINT over, UINT disabled, UINT focus, UINT mask, short drawMode, short border,
+        short focusMargin);
     // Returns the previous caption colour.
     COLORREF SetTextColor(COLORREF color);
     void SetTipText(const std::string& text);

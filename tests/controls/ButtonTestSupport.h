@@ -43,8 +43,8 @@ inline void RunFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-inline void Mouse(CWnd& w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton,
-    Qt::MouseButtons held = Qt::NoButton)
+inline void Mouse(
+    CWnd& w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton, Qt::MouseButtons held = Qt::NoButton)
 {
     QWidget* widget = w.GetWidget();
     QMouseEvent e(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, held, Qt::NoModifier);

@@ -29,18 +29,14 @@ protected:
 TEST_F(XPButtonTest, StateChoosesFromItsOwnTrioWithoutFallback)
 {
     // The ids stand for pictures and are not resources: painting reports them missing.
-    const ErrorHandler previous = SetErrorHandler([](const std::string&) { });
+    const ErrorHandler previous = SetErrorHandler([](const std::string&) {});
     struct Case {
         bool checked, hover, pressed;
         UINT all, checkedOnly;
     };
     const Case cases[] = {
-        { true, false, false, 1, 1 },
-        { true, true, false, 2, 2 },
-        { true, true, true, 3, 3 },
-        { false, false, false, 4, 0 },
-        { false, true, false, 5, 0 },
-        { false, true, true, 6, 0 },
+        { true, false, false, 1, 1 }, { true, true, false, 2, 2 }, { true, true, true, 3, 3 },
+        { false, false, false, 4, 0 }, { false, true, false, 5, 0 }, { false, true, true, 6, 0 },
         { false, false, true, 4, 0 }, // held but moved off: normal
     };
     for (const Case& c : cases) {
