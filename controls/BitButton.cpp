@@ -70,7 +70,7 @@ void CBitButton::SetCheck(BOOL check)
 {
     m_bChecked = check;
     if (!m_bChecked)
-        SetLinkedHover(m_bHover);
+        SetLinkedHover(FALSE);
     Repaint(FALSE);
 }
 

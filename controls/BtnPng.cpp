@@ -98,7 +98,7 @@ void CBtnPng::SetCheck(BOOL check)
         return;
     m_bChecked = check;
     if (!m_bChecked)
-        SetLinkedHover(m_bHover);
+        SetLinkedHover(FALSE);
     if (GetSafeHwnd() != nullptr)
         Invalidate(FALSE);
 }
@@ -109,7 +109,8 @@ BOOL CBtnPng::ShowWindow(int cmdShow)
         m_pLinked[0] = nullptr;
         m_pLinked[1] = nullptr;
     }
-    Invalidate(FALSE);
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(FALSE);
     return CWnd::ShowWindow(cmdShow);
 }
 

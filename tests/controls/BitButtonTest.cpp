@@ -229,13 +229,21 @@ TEST_F(BitButtonTest, LinkedButtonsFollowHoverOnlyWhileUncheckedAndHidingForgets
     EXPECT_TRUE(l1.IsHover());
     EXPECT_TRUE(l2.IsHover());
     a.SetCheck(TRUE); // a checked button passes nothing on
-    Leave(a);
     EXPECT_TRUE(l1.IsHover());
-    a.SetCheck(FALSE); // unchecking passes the (cleared) hover on
+    MoveTo(a, QPoint(200, 150));
+    ASSERT_TRUE(RunUntil([&] { return !a.IsHover(); }, 500));
+    EXPECT_TRUE(l1.IsHover());
+    MoveTo(a, QPoint(3, 3));
+    a.SetCheck(FALSE); // unchecking takes the hover look from them, even under the mouse
+    EXPECT_TRUE(a.IsHover());
     EXPECT_FALSE(l1.IsHover());
+    EXPECT_FALSE(l2.IsHover());
+    MoveTo(a, QPoint(200, 150));
+    ASSERT_TRUE(RunUntil([&] { return !a.IsHover(); }, 500));
     a.ShowWindow(SW_HIDE);
     a.ShowWindow(SW_SHOW);
     MoveTo(a, QPoint(3, 3));
+    EXPECT_TRUE(a.IsHover());
     EXPECT_FALSE(l1.IsHover());
 }
 
