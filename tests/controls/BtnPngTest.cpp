@@ -7,6 +7,7 @@
 #include "ButtonTestSupport.h"
 #include "controls/BtnPng.h"
 #include "model/SharedGlobals.h"
+#include "platform/gdi/Diagnostics.h"
 
 namespace
 {
@@ -134,6 +135,22 @@ TEST_F(BtnPngTest, SecondSetShowsInChineseAndEveryImageIsOwned)
         // Destroying the button releases all fourteen holders (the leak check sees any left).
     }
     g_bChineseUI = language;
+}
+
+TEST_F(BtnPngTest, AFirstImageThatFailsSizesTheButtonToNothing)
+{
+    int reports = 0;
+    const ErrorHandler previous = SetErrorHandler([&](const std::string&) { ++reports; });
+    CBtnPng b;
+    ASSERT_TRUE(b.Create(kChild, CRect(20, 20, 80, 60), &parent, 50));
+    b.LoadImages(9999, kActive, kActive);
+    CRect rect;
+    b.GetWindowRect(&rect);
+    EXPECT_EQ(rect.Size(), CSize(0, 0));
+    b.Invalidate();
+    b.UpdateWindow();
+    parent.RenderWithChildren();
+    SetErrorHandler(previous);
 }
 
 TEST(GpResourceBitmap, LoadsPngResourcesOnlyAndEmptiesOnFailure)
