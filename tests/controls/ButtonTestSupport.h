@@ -13,17 +13,9 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/Wnd.h"
 
-inline void EnsureQtApp()
-{
-    if (QApplication::instance() != nullptr)
-        return;
-    static int argc = 1;
-    static char name[] = "test_controls";
-    static char* argv[] = { name, nullptr };
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
+// Makes the Qt application when no other test made it; the one made here is
+// deleted when the tests end (ButtonTestApp.cpp).
+void EnsureQtApp();
 
 // Processes events until done() or the time-out; returns done().
 inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 3000)
