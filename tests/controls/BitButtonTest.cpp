@@ -126,6 +126,7 @@ TEST_F(BitButtonTest, WindowTakesTheBitmapSizeAndPressedShowsOnlyUnderTheCursor)
     EXPECT_TRUE(shows(kNormal));
     MoveTo(b, QPoint(5, 5));
     EXPECT_TRUE(shows(kHover));
+    EXPECT_EQ(b.GetWidget()->cursor().shape(), Qt::BitmapCursor); // the hand, not the arrow
     Press(b, QPoint(5, 5));
     EXPECT_TRUE(shows(kPressed));
     MoveTo(b, QPoint(120, 90), true);
@@ -183,12 +184,14 @@ TEST_F(BitButtonTest, SlotRightClickReachesEachOpenPresetDialogFromItsOwnSlotBut
     g_pSourceLoadWnd = &load;
     g_pSourceSaveWnd = &save;
 
-    CBitButton loadSlot3, saveSlot6, saveNotSlot, otherSlot;
+    CBitButton loadSlot3, saveSlot6, saveNotSlot, otherSlot, loadWithSaveId;
     ASSERT_TRUE(loadSlot3.Create(kChild, CRect(95, 25, 127, 46), &load, 2421, "3"));
     ASSERT_TRUE(saveSlot6.Create(kChild, CRect(200, 25, 232, 46), &save, 2406, "6"));
     ASSERT_TRUE(saveNotSlot.Create(kChild, CRect(10, 25, 42, 46), &save, 2407, "x"));
     // The channel-link dialog's buttons share the load dialog's ids.
     ASSERT_TRUE(otherSlot.Create(kChild, CRect(10, 25, 42, 46), &other, 2419, "L"));
+    // A save-slot id in the load dialog is not one of its slot buttons.
+    ASSERT_TRUE(loadWithSaveId.Create(kChild, CRect(10, 25, 42, 46), &load, 2403, "S"));
 
     auto rightClick = [](CBitButton& b) {
         Press(b, QPoint(3, 3), Qt::RightButton);
@@ -201,6 +204,7 @@ TEST_F(BitButtonTest, SlotRightClickReachesEachOpenPresetDialogFromItsOwnSlotBut
 
     rightClick(otherSlot);
     rightClick(saveNotSlot);
+    rightClick(loadWithSaveId);
     EXPECT_EQ(load.posted.size(), 1u);
     EXPECT_EQ(save.posted.size(), 1u);
 
