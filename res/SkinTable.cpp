@@ -44,6 +44,14 @@ constexpr SkinEntry kSkins[] = {
     // Bitmap progress bar: bar and background.
     { 410, 303, 30, K::Bitmap, L::ProgressBar, S::Normal, G::Any, "", kDark, RGB(0, 150, 220), RGB(120, 200, 255) },
     { 411, 303, 30, K::Bitmap, L::ProgressBack, S::Normal, G::Any, "", kDark, RGB(60, 62, 70), RGB(90, 96, 110) },
+    // Preset slot buttons of the preset dialogs: normal, hover, pressed.
+    { 463, 32, 21, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
+    { 459, 32, 21, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "", kGround, RGB(0, 110, 180), RGB(255, 255, 255) },
+    { 464, 32, 21, K::Bitmap, L::ButtonFace, S::Pressed, G::Any, "", kGround, RGB(0, 60, 110), RGB(255, 255, 255) },
+    // Listening position buttons: checked, unchecked, unchecked under the mouse.
+    { 379, 20, 20, K::Bitmap, L::ButtonFace, S::Checked, G::Any, "", kGround, RGB(255, 32, 32), RGB(255, 255, 255) },
+    { 381, 20, 20, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
+    { 380, 20, 20, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "", kGround, RGB(0, 110, 180), RGB(255, 255, 255) },
     // Preset recall window background, Chinese and English.
     { 457, 500, 228, K::Bitmap, L::Background, S::Normal, G::Chinese, "音效调用", kGround, RGB(200, 204, 220),
         RGB(30, 30, 40) },

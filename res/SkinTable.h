@@ -24,6 +24,7 @@ enum class SkinLook : BYTE {
     ProgressBack, // empty progress bar
     ProgressBar, // filled progress bar
     Background, // window background with its title label
+    ButtonFace, // flat push-button face with a rim and its label
 };
 
 // The state an image serves (for the generator's colours and for readers).

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "platform/gdi/GdiObjects.h"
 
@@ -130,6 +131,26 @@ void Background(QPainter& p, const res::SkinEntry& e)
     p.drawText(QRect(12, 0, e.width - 24, 28), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(e.label));
 }
 
+void ButtonFace(QPainter& p, const res::SkinEntry& e)
+{
+    p.fillRect(0, 0, e.width, e.height, C(e.back));
+    p.fillRect(1, 1, e.width - 2, e.height - 2, C(e.fill));
+    p.setPen(C(e.ink));
+    p.drawRect(1, 1, e.width - 3, e.height - 3);
+    if (e.state == res::SkinState::Pressed)
+        p.drawLine(2, 2, e.width - 3, 2); // pushed-in top edge
+    if (e.label[0] == '\0')
+        return;
+    QFont font;
+    font.setFamilies({ QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei") });
+    if (e.lang == res::SkinLang::Chinese)
+        font.setFamilies({ QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Liberation Sans") });
+    font.setPixelSize(std::max(8, e.height / 2));
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(font);
+    p.drawText(QRect(0, 0, e.width, e.height), Qt::AlignCenter, QString::fromUtf8(e.label));
+}
+
 } // namespace
 
 QImage PaintSkin(const res::SkinEntry& e)
@@ -161,6 +182,9 @@ QImage PaintSkin(const res::SkinEntry& e)
         break;
     case res::SkinLook::Background:
         Background(p, e);
+        break;
+    case res::SkinLook::ButtonFace:
+        ButtonFace(p, e);
         break;
     }
     p.end();

@@ -1,0 +1,134 @@
+// The hover bitmap button: checked trio first with no fallback, starting
+// checked, painting at once and sizing to the bitmap, and auto-repeat.
+
+#include <gtest/gtest.h>
+
+#include "ButtonTestSupport.h"
+#include "controls/XPButton.h"
+#include "platform/gdi/Diagnostics.h"
+#include "res/MessageIds.h"
+
+namespace
+{
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
+constexpr UINT kChecked = 379, kUnchecked = 381, kHover = 380; // 20 x 20 faces
+
+class XPButtonTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureQtApp();
+        ASSERT_TRUE(parent.Create(WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0, "Parent"));
+        parent.ShowWindow(SW_SHOW);
+    }
+    RecordingWnd parent;
+};
+
+TEST_F(XPButtonTest, StateChoosesFromItsOwnTrioWithoutFallback)
+{
+    // The ids stand for pictures and are not resources: painting reports them missing.
+    const ErrorHandler previous = SetErrorHandler([](const std::string&) {});
+    struct Case {
+        bool checked, hover, pressed;
+        UINT all, checkedOnly;
+    };
+    const Case cases[] = {
+        { true, false, false, 1, 1 }, { true, true, false, 2, 2 }, { true, true, true, 3, 3 },
+        { false, false, false, 4, 0 }, { false, true, false, 5, 0 }, { false, true, true, 6, 0 },
+        { false, false, true, 4, 0 }, // held but moved off: normal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.checked << c.hover << c.pressed);
+        CXPButton b;
+        ASSERT_TRUE(b.Create(kChild, CRect(10, 10, 40, 40), &parent, 100));
+        b.SetCheck(c.checked);
+        if (c.hover || c.pressed)
+            MoveTo(b, QPoint(3, 3));
+        if (c.pressed)
+            Press(b, QPoint(3, 3));
+        if (!c.hover && c.pressed) {
+            MoveTo(b, QPoint(200, 150), true);
+            RunUntil([&] { return !b.IsHover(); }, 500);
+        }
+        b.SetBitmaps(1, 2, 3, 4, 5, 6);
+        EXPECT_EQ(b.CurrentBitmapId(), c.all);
+        b.SetBitmaps(1, 2, 3, 0, 0, 0);
+        EXPECT_EQ(b.CurrentBitmapId(), c.checkedOnly);
+        Release(b, QPoint(3, 3));
+    }
+    CXPButton b;
+    b.SetBitmaps(1, 2, 3, 4, 5, 6);
+    b.SetDisabledBitmaps(7, 8);
+    b.SetFixedBitmaps(9, 10);
+    b.SetFixed(TRUE);
+    EXPECT_EQ(b.CurrentBitmapId(), 9u); // a new button is checked
+    b.SetCheck(FALSE);
+    EXPECT_EQ(b.CurrentBitmapId(), 10u);
+    b.SetDisabledLook(TRUE);
+    EXPECT_EQ(b.CurrentBitmapId(), 8u);
+    SetErrorHandler(previous);
+}
+
+TEST_F(XPButtonTest, PaintsAtOnceSizesToTheBitmapAndKeepsItsPictureForAnIdOfZero)
+{
+    CXPButton b;
+    ASSERT_TRUE(b.Create(kChild, CRect(10, 10, 70, 50), &parent, 100));
+    b.SetBitmaps(kChecked, kHover, kHover, 0, 0, 0);
+    CRect rect;
+    b.GetWindowRect(&rect);
+    EXPECT_EQ(rect.Size(), CSize(20, 20));
+    // The first picture was stretched to the template size; the resize repaints.
+    RunFor(20);
+    b.UpdateWindow();
+    const QImage checked = LoadBitmapResource(kChecked);
+    EXPECT_EQ(b.Surface().pixelColor(10, 10), checked.pixelColor(10, 10));
+    // Unchecked with no unchecked trio: nothing is painted, the picture stays.
+    b.SetCheck(FALSE);
+    b.Invalidate();
+    b.UpdateWindow();
+    EXPECT_EQ(b.Surface().pixelColor(10, 10), checked.pixelColor(10, 10));
+
+    b.SetBitmaps(kChecked, kHover, kHover, kUnchecked, kHover, kHover);
+    EXPECT_EQ(b.Surface().pixelColor(10, 10), LoadBitmapResource(kUnchecked).pixelColor(10, 10));
+    MoveTo(b, QPoint(5, 5));
+    b.UpdateWindow();
+    EXPECT_EQ(b.Surface().pixelColor(10, 10), LoadBitmapResource(kHover).pixelColor(10, 10));
+}
+
+TEST_F(XPButtonTest, AutoRepeatCountsOverAHeldPressAndResetsBeforeTheClick)
+{
+    CXPButton b;
+    ASSERT_TRUE(b.Create(kChild, CRect(10, 10, 40, 40), &parent, 321));
+    b.SetAutoRepeat(TRUE);
+    int countAtClick = -1;
+    parent.onClick = [&](int) { countAtClick = b.GetRepeatCount(); };
+
+    MoveTo(b, QPoint(3, 3));
+    Press(b, QPoint(3, 3));
+    ASSERT_TRUE(RunUntil([&] { return parent.posted.size() >= 2; }));
+    // Leaving the button does not stop the repeats.
+    MoveTo(b, QPoint(200, 150), true);
+    ASSERT_TRUE(RunUntil([&] { return parent.posted.size() >= 4; }));
+    EXPECT_EQ(b.GetRepeatCount(), static_cast<int>(parent.posted.size()));
+    for (std::size_t i = 0; i < parent.posted.size(); ++i)
+        EXPECT_EQ(parent.posted[i], (Posted { WM_XPBUTTON_REPEAT, 321, static_cast<LPARAM>(i + 1) }));
+
+    MoveTo(b, QPoint(3, 3), true);
+    Release(b, QPoint(3, 3));
+    EXPECT_EQ(countAtClick, 0);
+    EXPECT_EQ(parent.clicks, std::vector<int> { 321 });
+    const std::size_t after = parent.posted.size();
+    RunFor(2 * CXPButton::kRepeatMs);
+    EXPECT_EQ(parent.posted.size(), after);
+
+    // Switched off: a held press posts nothing.
+    b.SetAutoRepeat(FALSE);
+    Press(b, QPoint(3, 3));
+    RunFor(2 * CXPButton::kRepeatMs);
+    Release(b, QPoint(3, 3));
+    EXPECT_EQ(parent.posted.size(), after);
+}
+
+} // namespace
