@@ -143,36 +143,23 @@ void CEffect_Data::SetAllModified(BOOL v)
     m_bNameStamp = v;
     m_bGroupAStamp = v;
     m_bGroupBStamp = v;
-    for (int n = 0; n < m_eq.GetSize(); ++n)
-        m_eq.GetAt(n)->StepDeviceFreq(v);
+    m_eq.StepAllDeviceFreq(v);
 }
 
 void CEffect_Data::SetAllForceOff(BOOL b)
 {
-    for (int n = 0; n < m_eq.GetSize(); ++n)
-        m_eq.GetAt(n)->SetForceOff(b);
+    m_eq.SetForceOff(b);
 }
 
 BOOL CEffect_Data::UpdateAllBypassed()
 {
-    BOOL all = 1;
-    for (int n = 0; n < m_eq.GetSize(); ++n)
-        if (!m_eq.GetAt(n)->IsBypassed())
-            all = 0;
-    m_bAllBypassed = all;
-    return all;
+    m_bAllBypassed = m_eq.AllBypassed();
+    return m_bAllBypassed;
 }
 
 BOOL CEffect_Data::TakeFilterChange()
 {
-    BOOL changed = 0;
-    for (CFilter* f : {m_eq.GetAt(m_eq.GetSize() - 2), m_eq.GetAt(m_eq.GetSize() - 1)}) {
-        if (f && f->IsPending()) {
-            f->StepDeviceFreq(0);
-            changed = 1;
-        }
-    }
-    return changed;
+    return m_eq.TakeCrossoverChange();
 }
 
 // ---- Device image ---------------------------------------------------------------------

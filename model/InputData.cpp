@@ -151,8 +151,7 @@ void CInputData::SetAllModified(BOOL v)
     m_bNameStamp = v;
     m_bThresholdStamp = v;
     m_bDynStamp = v;
-    for (int n = 0; n < m_eq.GetSize(); ++n)
-        m_eq.GetAt(n)->StepDeviceFreq(v);
+    m_eq.StepAllDeviceFreq(v);
 }
 
 int CInputData::ConsideredEntries() const
@@ -162,30 +161,18 @@ int CInputData::ConsideredEntries() const
 
 void CInputData::SetAllForceOff(BOOL b)
 {
-    for (int n = 0; n < ConsideredEntries(); ++n)
-        m_eq.GetAt(n)->SetForceOff(b);
+    m_eq.SetForceOff(b, ConsideredEntries());
 }
 
 BOOL CInputData::UpdateAllBypassed()
 {
-    BOOL all = 1;
-    for (int n = 0; n < ConsideredEntries(); ++n)
-        if (!m_eq.GetAt(n)->IsBypassed())
-            all = 0;
-    m_bAllBypassed = all;
-    return all;
+    m_bAllBypassed = m_eq.AllBypassed(ConsideredEntries());
+    return m_bAllBypassed;
 }
 
 BOOL CInputData::TakeFilterChange()
 {
-    BOOL changed = 0;
-    for (CFilter* f : {m_eq.GetAt(m_eq.GetSize() - 2), m_eq.GetAt(m_eq.GetSize() - 1)}) {
-        if (f && f->IsPending()) {
-            f->StepDeviceFreq(0);
-            changed = 1;
-        }
-    }
-    return changed;
+    return m_eq.TakeCrossoverChange();
 }
 
 // ---- Loading -------------------------------------------------------------------

@@ -245,3 +245,40 @@ int CKTVEQ::HandleAt(CPoint pt) const
     }
     return -1;
 }
+
+namespace {
+int Limit(int count, int size) { return count < 0 ? size : std::min(count, size); }
+} // namespace
+
+void CKTVEQ::SetForceOff(BOOL forceOff, int count)
+{
+    for (int n = 0; n < Limit(count, GetSize()); ++n)
+        GetAt(n)->SetForceOff(forceOff);
+}
+
+BOOL CKTVEQ::AllBypassed(int count) const
+{
+    for (int n = 0; n < Limit(count, GetSize()); ++n)
+        if (!GetAt(n)->IsBypassed())
+            return FALSE;
+    return TRUE;
+}
+
+void CKTVEQ::StepAllDeviceFreq(BOOL synced)
+{
+    for (int n = 0; n < GetSize(); ++n)
+        GetAt(n)->StepDeviceFreq(synced);
+}
+
+BOOL CKTVEQ::TakeCrossoverChange()
+{
+    BOOL changed = FALSE;
+    for (int n = std::max(0, GetSize() - 2); n < GetSize(); ++n) {
+        CFilter* f = GetAt(n);
+        if (f->IsPending()) {
+            f->StepDeviceFreq(0);
+            changed = TRUE;
+        }
+    }
+    return changed;
+}

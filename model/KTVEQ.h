@@ -43,6 +43,14 @@ public:
     CFilter* GetAt(int n);
     const CFilter* GetAt(int n) const;
 
+    // Group operations over the first count entries (all when count < 0).
+    void SetForceOff(BOOL forceOff, int count = -1);
+    BOOL AllBypassed(int count = -1) const;
+    void StepAllDeviceFreq(BOOL synced);
+    // Steps the device frequency of a pending high-pass or low-pass (the last
+    // two entries) and reports whether either was pending.
+    BOOL TakeCrossoverChange();
+
     // Builders, called once by the channel that owns the set; each replaces
     // whatever the set held. Bands 0..lastBand (at most the table's length)
     // come first, then the high-pass and the low-pass, both in the frame item

@@ -317,18 +317,13 @@ void CKTV_OutData::UpdateBandCurve(int n)
 
 BOOL CKTV_OutData::CheckAllBypassed()
 {
-    BOOL all = TRUE;
-    for (int n = 0; n < GetEqCount(); ++n)
-        if (!m_eq.GetAt(n)->IsBypassed())
-            all = FALSE;
-    m_bAllBypassed = all;
-    return all;
+    m_bAllBypassed = m_eq.AllBypassed(GetEqCount());
+    return m_bAllBypassed;
 }
 
 void CKTV_OutData::ForceAllBandsOff(BOOL flag)
 {
-    for (int n = 0; n < GetEqCount(); ++n)
-        m_eq.GetAt(n)->SetForceOff(flag);
+    m_eq.SetForceOff(flag, GetEqCount());
 }
 
 void CKTV_OutData::SetAllStamps(int value)
@@ -336,8 +331,7 @@ void CKTV_OutData::SetAllStamps(int value)
     for (std::atomic<int>* s :
         { &m_nNameStamp, &m_nLevelsAStamp, &m_nGainGroupStamp, &m_nLimiterStamp, &m_nLevelsBStamp })
         *s = value;
-    for (int n = 0; n < GetEqCount(); ++n)
-        m_eq.GetAt(n)->StepDeviceFreq(value);
+    m_eq.StepAllDeviceFreq(value);
 }
 
 void CKTV_OutData::CopyEqFrom(const CKTV_OutData& src)
