@@ -56,6 +56,19 @@ bool ScriptedUiServices::FileDialog(CWnd*, FileDialogRequest& request)
     return answer.has_value();
 }
 
+bool ScriptedUiServices::FolderDialog(CWnd*, FolderDialogRequest& request)
+{
+    std::optional<std::string> answer;
+    if (!m_folderAnswers.empty()) {
+        answer = m_folderAnswers.front();
+        m_folderAnswers.pop_front();
+    }
+    if (answer)
+        request.folder = *answer;
+    m_folderDialogs.push_back(request);
+    return answer.has_value();
+}
+
 bool ScriptedUiServices::PrintDialog(CWnd*, PrintDialogRequest& request)
 {
     bool ok = false;
