@@ -34,7 +34,12 @@ public:
     // otherwise the box answers its default button and a mismatch is counted).
     void AnswerMessageBox(int answer) { m_boxAnswers.push_back(answer); }
     // The next file dialog chooses this path; nullopt cancels.
-    void AnswerFileDialog(std::optional<std::string> path) { m_fileAnswers.push_back(std::move(path)); }
+    void AnswerFileDialog(std::optional<std::string> path)
+    {
+        m_fileAnswers.push_back(path ? std::optional<std::vector<std::string>>({ *path }) : std::nullopt);
+    }
+    // The next file dialog chooses these files (a multiple selection; path is the first).
+    void AnswerFileDialogFiles(std::vector<std::string> paths) { m_fileAnswers.push_back(std::move(paths)); }
     // The next folder dialog chooses this folder; nullopt cancels.
     void AnswerFolderDialog(std::optional<std::string> folder) { m_folderAnswers.push_back(std::move(folder)); }
     void AnswerPrintDialog(bool ok) { m_printAnswers.push_back(ok); }
@@ -64,7 +69,7 @@ public:
 
 private:
     std::deque<int> m_boxAnswers;
-    std::deque<std::optional<std::string>> m_fileAnswers;
+    std::deque<std::optional<std::vector<std::string>>> m_fileAnswers;
     std::deque<std::optional<std::string>> m_folderAnswers;
     std::deque<bool> m_printAnswers;
     std::deque<UINT> m_popupAnswers;
