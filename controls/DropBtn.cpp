@@ -134,7 +134,8 @@ void CDropWnd::ShowDrop(BOOL show)
     if (GetSafeHwnd() == nullptr)
         return;
     m_bShown = show;
-    ShowWindow(show ? SW_SHOW : SW_HIDE);
+    // Shown without activation, so the button's window keeps the focus until the list is used.
+    ShowWindow(show ? SW_SHOWNA : SW_HIDE);
 }
 
 void CDropWnd::OnSize(UINT type, int cx, int cy)

@@ -128,7 +128,9 @@ TEST_F(ComBoxBtnTest, PressOnTheButtonAgainHidesTheList)
 {
     Make(0, 3);
     Open();
+    RunFor(30); // showing the list takes no focus from the button's window
     Click(combo, QPoint(5, 5));
+    RunFor(30);
     EXPECT_FALSE(combo.GetDropWnd()->IsShown());
     EXPECT_FALSE(combo.GetDropWnd()->IsWindowVisible());
     EXPECT_TRUE(Posted().empty());
@@ -164,6 +166,19 @@ TEST_F(ComBoxBtnTest, KeyWithThePointerOutsideRestoresThePreviousIndexAndSendsNo
     QApplication::sendEvent(List().GetWidget(), &down);
     EXPECT_FALSE(combo.GetDropWnd()->IsShown());
     EXPECT_EQ(combo.GetCurSel(), 1);
+    EXPECT_TRUE(Posted().empty());
+}
+
+TEST_F(ComBoxBtnTest, ListLosingTheFocusHides)
+{
+    Make(0, 3);
+    Open();
+    List().SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return CWnd::GetFocus() == &List(); }, 500));
+    owner.GetWidget()->activateWindow(); // the user clicks elsewhere in the owner window
+    combo.SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return !combo.GetDropWnd()->IsShown(); }, 500));
+    EXPECT_FALSE(combo.GetDropWnd()->IsWindowVisible());
     EXPECT_TRUE(Posted().empty());
 }
 
