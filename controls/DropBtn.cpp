@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "res/MessageIds.h"
 #include "platform/gdi/Dc.h"
+#include "res/MessageIds.h"
 
 CDropListBox::CDropListBox() = default;
 
@@ -124,8 +124,8 @@ BOOL CDropWnd::CreateDrop(CWnd* ownerButton)
     if (!CreateEx(WS_EX_TOPMOST, {}, WS_POPUP, CRect(0, 0, 0, 0), ownerButton, 0))
         return FALSE;
     m_bShown = FALSE;
-    constexpr DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS
-        | LBS_NOINTEGRALHEIGHT;
+    constexpr DWORD style
+        = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
     return m_list.Create(style, CRect(0, 0, 0, 0), this, CDropListBox::kListId);
 }
 

@@ -52,8 +52,8 @@ public:
 
     // The folder picker, preselecting startFolder; IDOK (1) and the folder
     // kept when one was chosen, else IDCANCEL (2).
-    int SelectFolder(const std::string& title, const std::string& startFolder = {}, DWORD flags = 0,
-        CWnd* parent = nullptr);
+    int SelectFolder(
+        const std::string& title, const std::string& startFolder = {}, DWORD flags = 0, CWnd* parent = nullptr);
     std::string GetSelectedFolder() const { return m_strFolder; }
 
 private:

@@ -11,8 +11,8 @@
 namespace
 {
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
-                   kYellow = RGB(255, 255, 0), kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0),
+                   kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
 
 class ColorListCtrlTest : public ::testing::Test
 {

@@ -111,6 +111,11 @@ TEST_F(EnTabCtrlTest, AllLookFlagsGiveGradientFacesAndCaptionColours)
     selected.top -= 2;
     EXPECT_GT(CountColour(shot, selected, RGB(229, 0, 0)), 3);
     EXPECT_EQ(CountColour(shot, t0, RGB(229, 0, 0)), 0);
+
+    // Background strips above and right of the tab row.
+    const CRect t4 = TabRect(4);
+    EXPECT_EQ(At(shot, 650, 0), kBack);
+    EXPECT_EQ(At(shot, t4.right + 5, t4.CenterPoint().y), kBack);
 }
 
 TEST_F(EnTabCtrlTest, SpecialTabHasTheBackgroundColourAndNoBorder)
