@@ -120,7 +120,7 @@ BOOL CDropWnd::CreateDrop(CWnd* ownerButton)
 {
     if (ownerButton == nullptr || ownerButton->GetSafeHwnd() == nullptr)
         return FALSE;
-    m_pOwnerButton = ownerButton;
+    m_hOwnerButton = ownerButton->GetSafeHwnd();
     if (!CreateEx(WS_EX_TOPMOST, {}, WS_POPUP, CRect(0, 0, 0, 0), ownerButton, 0))
         return FALSE;
     m_bShown = FALSE;
@@ -156,8 +156,7 @@ BOOL CDropWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     GetCursorPos(&cursor);
     const int index = m_list.GetCurSel();
     if (window.PtInRect(cursor) && index >= 0) {
-        if (m_pOwnerButton != nullptr && CWnd::FromHandle(m_pOwnerButton->GetSafeHwnd()) == m_pOwnerButton)
-            m_pOwnerButton->SendMessage(WM_COMBOBTN_SELCHANGE, static_cast<WPARAM>(index), 0);
+        ::SendMessage(m_hOwnerButton, WM_COMBOBTN_SELCHANGE, static_cast<WPARAM>(index), 0);
     } else {
         m_list.SetCurSel(m_list.GetRemembered());
     }

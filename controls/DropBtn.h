@@ -84,7 +84,7 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
 
 private:
-    CWnd* m_pOwnerButton = nullptr;
+    HWND m_hOwnerButton = nullptr;
     BOOL m_bShown = FALSE;
     CDropListBox m_list;
 };
