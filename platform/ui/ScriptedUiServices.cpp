@@ -45,14 +45,32 @@ int ScriptedUiServices::MessageBox(CWnd* owner, const std::string& text, const s
 
 bool ScriptedUiServices::FileDialog(CWnd*, FileDialogRequest& request)
 {
-    std::optional<std::string> answer;
+    std::optional<std::vector<std::string>> answer;
     if (!m_fileAnswers.empty()) {
         answer = m_fileAnswers.front();
         m_fileAnswers.pop_front();
     }
-    if (answer)
-        request.path = *answer;
+    if (answer && answer->empty())
+        answer.reset();
+    if (answer) {
+        request.path = answer->front();
+        if (answer->size() > 1)
+            request.paths = *answer;
+    }
     m_fileDialogs.push_back(request);
+    return answer.has_value();
+}
+
+bool ScriptedUiServices::FolderDialog(CWnd*, FolderDialogRequest& request)
+{
+    std::optional<std::string> answer;
+    if (!m_folderAnswers.empty()) {
+        answer = m_folderAnswers.front();
+        m_folderAnswers.pop_front();
+    }
+    if (answer)
+        request.folder = *answer;
+    m_folderDialogs.push_back(request);
     return answer.has_value();
 }
 

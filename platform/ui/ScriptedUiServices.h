@@ -2,7 +2,7 @@
 // The service for tests (see UiServices.h): records every question and
 // answers from scripts, in order. Unscripted questions get the answer of a
 // user who presses Enter or Escape at once: a message box its default button
-// (MB_DEFBUTTONn), a file or print dialog Cancel, a popup menu no entry.
+// (MB_DEFBUTTONn), a file, folder or print dialog Cancel, a popup menu no entry.
 
 #include <deque>
 #include <optional>
@@ -34,7 +34,14 @@ public:
     // otherwise the box answers its default button and a mismatch is counted).
     void AnswerMessageBox(int answer) { m_boxAnswers.push_back(answer); }
     // The next file dialog chooses this path; nullopt cancels.
-    void AnswerFileDialog(std::optional<std::string> path) { m_fileAnswers.push_back(std::move(path)); }
+    void AnswerFileDialog(std::optional<std::string> path)
+    {
+        m_fileAnswers.push_back(path ? std::optional<std::vector<std::string>>({ *path }) : std::nullopt);
+    }
+    // The next file dialog chooses these files (a multiple selection; path is the first).
+    void AnswerFileDialogFiles(std::vector<std::string> paths) { m_fileAnswers.push_back(std::move(paths)); }
+    // The next folder dialog chooses this folder; nullopt cancels.
+    void AnswerFolderDialog(std::optional<std::string> folder) { m_folderAnswers.push_back(std::move(folder)); }
     void AnswerPrintDialog(bool ok) { m_printAnswers.push_back(ok); }
     // The next popup chooses this command (0: none); a command that is not an
     // enabled entry of the popup chooses none and counts a mismatch.
@@ -42,6 +49,7 @@ public:
 
     const std::vector<Box>& Boxes() const { return m_boxes; }
     const std::vector<FileDialogRequest>& FileDialogs() const { return m_fileDialogs; }
+    const std::vector<FolderDialogRequest>& FolderDialogs() const { return m_folderDialogs; }
     const std::vector<PrintDialogRequest>& PrintDialogs() const { return m_printDialogs; }
     const std::vector<Popup>& Popups() const { return m_popups; }
     // Scripted answers that did not fit their question.
@@ -49,21 +57,25 @@ public:
     // Scripted answers not used yet.
     size_t PendingAnswers() const
     {
-        return m_boxAnswers.size() + m_fileAnswers.size() + m_printAnswers.size() + m_popupAnswers.size();
+        return m_boxAnswers.size() + m_fileAnswers.size() + m_folderAnswers.size() + m_printAnswers.size()
+            + m_popupAnswers.size();
     }
 
     int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) override;
     bool FileDialog(CWnd* owner, FileDialogRequest& request) override;
+    bool FolderDialog(CWnd* owner, FolderDialogRequest& request) override;
     bool PrintDialog(CWnd* owner, PrintDialogRequest& request) override;
     UINT TrackPopupMenu(CWnd* owner, const std::vector<MenuItem>& items, int x, int y, UINT flags) override;
 
 private:
     std::deque<int> m_boxAnswers;
-    std::deque<std::optional<std::string>> m_fileAnswers;
+    std::deque<std::optional<std::vector<std::string>>> m_fileAnswers;
+    std::deque<std::optional<std::string>> m_folderAnswers;
     std::deque<bool> m_printAnswers;
     std::deque<UINT> m_popupAnswers;
     std::vector<Box> m_boxes;
     std::vector<FileDialogRequest> m_fileDialogs;
+    std::vector<FolderDialogRequest> m_folderDialogs;
     std::vector<PrintDialogRequest> m_printDialogs;
     std::vector<Popup> m_popups;
     int m_mismatches = 0;

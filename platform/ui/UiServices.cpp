@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/core/Text.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
 
@@ -119,7 +120,10 @@ public:
         }
         QFileDialog dialog(OwnerWidget(owner), Q(request.title), QString(), filters.join(QStringLiteral(";;")));
         dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        const bool many = request.open && (request.flags & OFN_ALLOWMULTISELECT) != 0;
+        dialog.setFileMode(many ? QFileDialog::ExistingFiles
+                : request.open  ? QFileDialog::ExistingFile
+                                : QFileDialog::AnyFile);
         if (!request.defaultExt.empty())
             dialog.setDefaultSuffix(Q(request.defaultExt));
         if (!request.fileName.empty())
@@ -127,6 +131,19 @@ public:
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
         request.path = dialog.selectedFiles().front().toStdString();
+        if (many)
+            for (const QString& file : dialog.selectedFiles())
+                request.paths.push_back(file.toStdString());
+        return true;
+    }
+
+    bool FolderDialog(CWnd* owner, FolderDialogRequest& request) override
+    {
+        const QString folder = QFileDialog::getExistingDirectory(
+            OwnerWidget(owner), Q(request.title), Q(request.startFolder), QFileDialog::ShowDirsOnly);
+        if (folder.isEmpty())
+            return false;
+        request.folder = folder.toStdString();
         return true;
     }
 

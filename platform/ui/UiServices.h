@@ -41,6 +41,15 @@ struct FileDialogRequest {
     std::vector<FileFilter> filters;
     DWORD flags = 0;
     std::string path; // the answer: the chosen file's full path
+    // With OFN_ALLOWMULTISELECT (open only): every chosen file's full path, path the first.
+    std::vector<std::string> paths;
+};
+
+struct FolderDialogRequest {
+    std::string title; // shown above the folder tree
+    std::string startFolder; // preselected when the dialog opens; empty for none
+    DWORD flags = 0;
+    std::string folder; // the answer: the chosen folder
 };
 
 struct PrintDialogRequest {
@@ -56,6 +65,8 @@ public:
     virtual int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) = 0;
     // True when the user chose a file; request.path holds it.
     virtual bool FileDialog(CWnd* owner, FileDialogRequest& request) = 0;
+    // True when the user chose a folder; request.folder holds it.
+    virtual bool FolderDialog(CWnd* owner, FolderDialogRequest& request) = 0;
     // True when the user confirmed; request.printer is configured.
     virtual bool PrintDialog(CWnd* owner, PrintDialogRequest& request) = 0;
     // The chosen command id of the popup's entries at (x, y) (screen), 0 when none.
