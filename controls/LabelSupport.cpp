@@ -6,7 +6,8 @@
 #include "platform/ui/Wnd.h"
 #include "res/MessageIds.h"
 
-namespace labels {
+namespace labels
+{
 
 UINT TextFormat(DWORD style)
 {

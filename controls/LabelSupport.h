@@ -9,7 +9,8 @@
 
 class CWnd;
 
-namespace labels {
+namespace labels
+{
 
 // The DT_ format of a label's text from its window style: DT_RIGHT for
 // SS_RIGHT, DT_CENTER for SS_CENTER, DT_VCENTER | DT_SINGLELINE for

@@ -22,20 +22,11 @@ TEST(PadDoubleByteTextTest, EveryDoubleByteCharacterStartsAtAnEvenOffset)
         const char* out;
     };
     const Case cases[] = {
-        { "", "" },
-        { "abc", "abc" },
-        { "中", "中" },
-        { "a中", "a 中" },
-        { "ab中", "ab中" },
-        { "abc中文", "abc 中文" },
-        { "a中b中", "a 中b 中" },
-        { "中a中", "中a 中" },
-        { "中文ab", "中文ab" },
+        { "", "" }, { "abc", "abc" }, { "中", "中" }, { "a中", "a 中" }, { "ab中", "ab中" }, { "abc中文", "abc 中文" },
+        { "a中b中", "a 中b 中" }, { "中a中", "中a 中" }, { "中文ab", "中文ab" },
         { "a€中", "a€中" }, // the euro sign is one CP936 byte (0x80)
-        { "€中", "€ 中" },
-        { "丂中", "丂中" }, // a trail byte below 0x80 is still part of its character
-        { "a丂", "a 丂" },
-        { "a😀中", "a😀中" }, // outside CP936: one byte ('?') in the field
+        { "€中", "€ 中" }, { "丂中", "丂中" }, // a trail byte below 0x80 is still part of its character
+        { "a丂", "a 丂" }, { "a😀中", "a😀中" }, // outside CP936: one byte ('?') in the field
     };
     for (const Case& c : cases) {
         const std::string padded = PadDoubleByteText(c.in);
