@@ -1,6 +1,11 @@
 #include "controls/ChEnEdit.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QInputMethodEvent>
+#include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include "platform/core/Text.h"
 
@@ -11,6 +16,38 @@ std::string Utf8Of(char32_t ch)
 {
     return QString::fromUcs4(&ch, 1).toStdString();
 }
+// Hands the text an input method commits to the window as WM_CHAR messages,
+// so that the edit's character rules apply to it; the composition goes on.
+class CommitToChars : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::InputMethod)
+            return false;
+        auto* e = static_cast<QInputMethodEvent*>(event);
+        if (e->commitString().isEmpty())
+            return false;
+        const HWND hwnd = [&] {
+            const CWnd* w = CWnd::FromWidget(static_cast<QWidget*>(watched));
+            return w != nullptr ? w->GetSafeHwnd() : nullptr;
+        }();
+        if (hwnd == nullptr)
+            return false;
+        const QList<uint> chars = e->commitString().toUcs4();
+        QInputMethodEvent rest(e->preeditString(), e->attributes());
+        QCoreApplication::sendEvent(watched, &rest);
+        for (const uint ch : chars)
+            if (::SendMessage(hwnd, WM_CHAR, ch, 1) == 0 && !::IsWindow(hwnd))
+                break;
+        return true;
+    }
+};
+
+constexpr const char* kFilterProperty = "sabreli.chenedit.commit";
 } // namespace
 
 bool IsDoubleByteChar(char32_t ch)
@@ -38,6 +75,16 @@ std::string PadDoubleByteText(const std::string& utf8)
         out += Utf8Of(ch);
     }
     return out;
+}
+
+void CChEnEdit::PreSubclassWindow()
+{
+    CEdit::PreSubclassWindow();
+    QWidget* w = GetWidget();
+    if (w == nullptr || w->property(kFilterProperty).toBool())
+        return;
+    w->installEventFilter(new CommitToChars(w));
+    w->setProperty(kFilterProperty, true);
 }
 
 void CChEnEdit::OnChar(UINT ch, UINT repeat, UINT flags)

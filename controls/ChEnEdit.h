@@ -7,7 +7,8 @@
 // double-byte input is refused; otherwise, when the text's CP936 length is
 // odd, a space is typed before it. Leaving the field (after the usual
 // kill-focus handling, while double-byte input is allowed) pads the whole
-// text with PadDoubleByteText. User-interface thread only.
+// text with PadDoubleByteText. Text that an input method commits takes the
+// same way as typed characters (one WM_CHAR each). User-interface thread only.
 
 #include <string>
 
@@ -28,6 +29,7 @@ public:
     BOOL IsChineseAllowed() const { return m_bChineseAllowed; }
 
 protected:
+    void PreSubclassWindow() override;
     void OnChar(UINT ch, UINT repeat, UINT flags) override;
     void OnKillFocus(CWnd* newWnd) override;
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -104,6 +105,24 @@ TEST_F(TextEditTest, ChEnEditRefusingChineseDropsDoubleByteCharactersOnly)
     edit.SetWindowText("x中");
     Focus(other);
     EXPECT_EQ(edit.GetWindowText(), "x中"); // no padding while refused
+}
+
+TEST_F(TextEditTest, ChEnEditAppliesItsRulesToInputMethodText)
+{
+    CChEnEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), &parent, 1));
+    Focus(edit);
+    const auto commit = [&](const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(edit.GetWidget(), &e);
+    };
+    TypeText(edit, "a");
+    commit(QStringLiteral("中文"));
+    EXPECT_EQ(edit.GetWindowText(), "a 中文");
+    edit.SetChineseAllowed(FALSE);
+    commit(QStringLiteral("x中y"));
+    EXPECT_EQ(edit.GetWindowText(), "a 中文xy");
 }
 
 TEST_F(TextEditTest, ChEnEditPadsTheWholeTextOnLeaving)
