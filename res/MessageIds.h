@@ -25,3 +25,5 @@ constexpr UINT WM_COMBOBTN_SELCHANGE = 0x722;
 // Bitmap slider: thumb moving while dragged, and moved (control id, position).
 constexpr UINT WM_SLIDER_MOVING = 0x28D1;
 constexpr UINT WM_SLIDER_MOVED = 0x28D2;
+// Labels: a font could not be created; the label says so once (0, 0; posted to itself).
+constexpr UINT WM_LABEL_FONT_FAILED = WM_APP + 0x101; // 0x8101
