@@ -14,30 +14,13 @@
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/Wnd.h"
+#include "tests/platform/ui/TestApp.h"
 
 // The control tests' Qt application is made once for the whole program
 // (ControlsTestApp.cpp); the button tests need it.
 inline void EnsureQtApp()
 {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
-}
-
-// Processes events until done() or the time-out; returns done().
-inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-inline void RunFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 inline void Mouse(

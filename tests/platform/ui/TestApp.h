@@ -7,7 +7,7 @@
 #include <functional>
 
 // Processes events until done() or the time-out; returns done().
-inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 2000)
+inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 3000)
 {
     QElapsedTimer timer;
     timer.start();
