@@ -17,6 +17,7 @@
 #include "link/LinkGlobals.h"
 #include "model/DeviceImage.h"
 #include "model/SharedGlobals.h"
+#include "tests/link/UntouchableBytes.h"
 
 namespace
 {
@@ -47,27 +48,6 @@ public:
     void SetText(const std::string&) override { }
 };
 
-// Bytes that no reply addresses.
-std::vector<BYTE> Untouchable()
-{
-    std::vector<BYTE> u;
-    auto add = [&u](std::span<const BYTE> s) { u.insert(u.end(), s.begin(), s.end()); };
-    add(g_DelayPositions);
-    add(std::span(g_SystemBlock).subspan(20, 4));
-    add(std::span(g_abDeviceIdentity).subspan(17));
-    for (const auto& entry : g_EffectLibrary)
-        add(std::span(entry.bytes).first(image::kEffectNameSize));
-    auto addImage = [&add](PresetImage& img) {
-        add(img.Header().subspan(15));
-        for (std::size_t ch = 0; ch < image::kOutputCount; ++ch)
-            add(img.Output(ch).subspan(image::kOutputRecordSize));
-    };
-    addImage(g_DeviceImage);
-    for (auto& store : g_PresetImages)
-        addImage(store);
-    return u;
-}
-
 void QueueHead(CKTVCommand& engine, FuzzedDataProvider& fdp)
 {
     auto record = BuildParamFrame(BLOCK_POLL, 0, 0);
@@ -93,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         g_pProgressBar.store(std::make_shared<CountingBar>());
         g_pUpgradeProgress.store(std::make_shared<CountingBar>());
         g_pUpgradeStatus.store(std::make_shared<IgnoredText>());
-        return Untouchable();
+        return UntouchableBytes();
     }();
 
     FuzzedDataProvider fdp(data, size);
@@ -122,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (collected < 0 || collected > CKTVCommand::kMaxTotal || engine.IsSynchronised() != (collected > 0))
             __builtin_trap();
     }
-    if (Untouchable() != untouchable)
+    if (UntouchableBytes() != untouchable)
         __builtin_trap();
     g_bFirmwareOutdated = 0;
     g_bUpgradeDone = 0;

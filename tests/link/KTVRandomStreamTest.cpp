@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/link/EngineFixture.h"
+#include "tests/link/UntouchableBytes.h"
 
 namespace
 {
@@ -103,30 +104,6 @@ private:
     std::mt19937 m_rng;
 };
 
-// Bytes that no reply addresses.
-struct Untouchable {
-    std::vector<BYTE> bytes;
-
-    static Untouchable Take()
-    {
-        Untouchable u;
-        auto add = [&u](std::span<const BYTE> s) { u.bytes.insert(u.bytes.end(), s.begin(), s.end()); };
-        add(g_DelayPositions);
-        add(std::span(g_SystemBlock).subspan(20, 4));
-        add(std::span(g_abDeviceIdentity).subspan(17));
-        for (const auto& entry : g_EffectLibrary)
-            add(std::span(entry.bytes).first(image::kEffectNameSize));
-        auto addImage = [&add](PresetImage& img) {
-            add(img.Header().subspan(15));
-            for (std::size_t ch = 0; ch < image::kOutputCount; ++ch)
-                add(img.Output(ch).subspan(image::kOutputRecordSize));
-        };
-        addImage(g_DeviceImage);
-        for (auto& store : g_PresetImages)
-            addImage(store);
-        return u;
-    }
-};
 
 class RandomStreams : public EngineFixture
 {
@@ -146,7 +123,7 @@ protected:
 
 TEST_F(RandomStreams, StayInBoundsAndRecover)
 {
-    const Untouchable before = Untouchable::Take();
+    const std::vector<BYTE> before = UntouchableBytes();
     auto ack = MakeFrame({ REPLY_ACK, 1, 0, BLOCK_SYSTEM, SYS_STATUS, 0, 0 }, std::vector<BYTE>(8, 0));
 
     for (unsigned seed = 1; seed <= 1500; ++seed) {
@@ -182,7 +159,7 @@ TEST_F(RandomStreams, StayInBoundsAndRecover)
             EXPECT_EQ(engine.RxFromTcp(clean), 1);
             EXPECT_EQ(engine.GetQueueSize(), queued - 1);
         }
-        ASSERT_TRUE(Untouchable::Take().bytes == before.bytes);
+        ASSERT_TRUE(UntouchableBytes() == before);
         g_bFirmwareOutdated = 0;
     }
 }
