@@ -9,19 +9,20 @@
 
 #include "model/Filter.h"
 
-namespace {
+namespace
+{
 
 constexpr int kBands = 31;
 constexpr int kOutputs = 10;
 const CRect kPlot(35, 10, 35 + 600, 10 + 200);
 
-constexpr std::array<int, kBands> kCentres = {20, 25, 31, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630,
-    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+constexpr std::array<int, kBands> kCentres = { 20, 25, 31, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630,
+    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000 };
 
 // One output's filters and its summed curve.
 struct Output {
     std::vector<std::unique_ptr<CFilter>> filters;
-    response::Curve sum{};
+    response::Curve sum {};
 
     Output()
     {
@@ -33,7 +34,7 @@ struct Output {
             f->SetGainIndex(i % 2 ? 140 : 260);
             filters.push_back(std::move(f));
         }
-        for (int kind : {kHighPass, kLowPass}) {
+        for (int kind : { kHighPass, kLowPass }) {
             auto f = std::make_unique<CFilter>();
             f->SetEqBand(0);
             f->SetKind(kind);

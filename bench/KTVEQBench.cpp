@@ -4,7 +4,8 @@
 
 #include "model/KTVEQ.h"
 
-namespace {
+namespace
+{
 
 const CRect kPlot(35, 10, 35 + 600, 10 + 200);
 

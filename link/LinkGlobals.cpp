@@ -1,11 +1,11 @@
 #include "link/LinkGlobals.h"
 
-HidReport g_abOutReport{};
-HidReport g_abInReport{};
-std::atomic<int> g_nLinkType{LINK_USB};
-std::atomic<int> g_nDeviceId{1};
-std::atomic<int> g_bHidOpen{0};
-std::atomic<int> g_bFirmwareOutdated{0};
-std::atomic<int> g_bUpgradeDone{0};
-std::atomic<int> g_bMainFirmwareLoaded{0};
-std::atomic<CSendData*> g_pSerialRecord{nullptr};
+HidReport g_abOutReport {};
+HidReport g_abInReport {};
+std::atomic<int> g_nLinkType { LINK_USB };
+std::atomic<int> g_nDeviceId { 1 };
+std::atomic<int> g_bHidOpen { 0 };
+std::atomic<int> g_bFirmwareOutdated { 0 };
+std::atomic<int> g_bUpgradeDone { 0 };
+std::atomic<int> g_bMainFirmwareLoaded { 0 };
+std::atomic<CSendData*> g_pSerialRecord { nullptr };

@@ -10,7 +10,8 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"
 
-namespace {
+namespace
+{
 
 namespace fx = image::fx;
 
@@ -36,50 +37,46 @@ void WriteCrossover(const CFilter* f, BYTE* p)
     p[3] = static_cast<BYTE>(f->GetSlope() & 0xFF);
 }
 
-std::string Percent(int v) { return text::FormatC("%d%%", v); }
+std::string Percent(int v)
+{
+    return text::FormatC("%d%%", v);
+}
 
 } // namespace
 
-CEffect_Data::CEffect_Data() : m_gpColor(kEffectCurveColor)
+CEffect_Data::CEffect_Data()
+    : m_gpColor(kEffectCurveColor)
 {
     m_eq.BuildEffectBands(kBandCount - 1, kFilterItem, kFreqMax);
 }
 
 std::array<CEffect_Data::ParamField, 11> CEffect_Data::ParamFields()
 {
-    return {{{&m_nParam128, 128},
-             {&m_nParam129, 129},
-             {&m_nParam130, 130},
-             {&m_nParam131, 131},
-             {&m_nParam134, 134},
-             {&m_nParam136, 136},
-             {&m_nParam137, 137},
-             {&m_nParam138, 138},
-             {&m_nParam139, 139},
-             {&m_nParam140, 140},
-             {&m_nParam143, 143}}};
+    return { { { &m_nParam128, 128 }, { &m_nParam129, 129 }, { &m_nParam130, 130 }, { &m_nParam131, 131 },
+        { &m_nParam134, 134 }, { &m_nParam136, 136 }, { &m_nParam137, 137 }, { &m_nParam138, 138 },
+        { &m_nParam139, 139 }, { &m_nParam140, 140 }, { &m_nParam143, 143 } } };
 }
 
 void CEffect_Data::Serialize(CArchive& ar)
 {
-    int* const archived[] = {&m_nParam128, &m_nParam129, &m_nParam130, &m_nParam131, &m_nParam134,
-                             &m_nParam136, &m_nParam137, &m_nParam138, &m_nParam139, &m_nParam143};
+    int* const archived[] = { &m_nParam128, &m_nParam129, &m_nParam130, &m_nParam131, &m_nParam134, &m_nParam136,
+        &m_nParam137, &m_nParam138, &m_nParam139, &m_nParam143 };
     if (ar.IsStoring()) {
         ar << m_strName;
         for (const int* v : archived)
-            ar << LONG{*v};
-        ar << LONG{m_bAllBypassed};
+            ar << LONG { *v };
+        ar << LONG { m_bAllBypassed };
         m_eq.Serialize(ar);
         return;
     }
     std::string name;
-    std::array<LONG, std::size(archived)> values{};
+    std::array<LONG, std::size(archived)> values {};
     LONG allBypassed = 0;
     ar >> name;
     for (LONG& v : values)
         ar >> v;
     ar >> allBypassed;
-    m_eq.Serialize(ar);  // changes nothing when it throws
+    m_eq.Serialize(ar); // changes nothing when it throws
     m_strName = name;
     for (std::size_t i = 0; i < values.size(); ++i)
         *archived[i] = values[i];
@@ -93,7 +90,7 @@ void CEffect_Data::InitCurve(int left, int top, int right, int bottom)
     m_nPlotHeight = std::max(0, bottom - top);
     m_nPlotWidth = std::max(0, right - left);
     for (std::size_t i = 0; i < m_ptCurve.size(); ++i) {
-        m_ptCurve[i] = {FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2};
+        m_ptCurve[i] = { FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2 };
         m_ptfCurve[i].X = FreqToXf(g_FreqTable[i], m_nPlotWidth) + kPlotLeft;
     }
     m_eq.SetPlotRect(CRect(left, top, right, bottom));
@@ -113,8 +110,14 @@ void CEffect_Data::UpdateCurve()
 
 // ---- Setters ----------------------------------------------------------------------
 
-void CEffect_Data::StampGroupA() { m_bGroupAStamp = g_bLinkSynced.load(); }
-void CEffect_Data::StampGroupB() { m_bGroupBStamp = g_bLinkSynced.load(); }
+void CEffect_Data::StampGroupA()
+{
+    m_bGroupAStamp = g_bLinkSynced.load();
+}
+void CEffect_Data::StampGroupB()
+{
+    m_bGroupBStamp = g_bLinkSynced.load();
+}
 
 void CEffect_Data::SetName(const std::string& name)
 {
@@ -177,7 +180,8 @@ void CEffect_Data::LoadRecord(EffectBlockBytes block)
     LoadFilters(std::span<const BYTE, image::kItemSize>(b.data() + fx::kHighPassFreq, image::kItemSize));
     const int bands = std::min(m_eq.GetSize() - 2, kBandCount);
     for (int n = 0; n < bands; ++n) {
-        const auto rec = std::span<const BYTE, image::kBandRecordSize>(b.data() + n * image::kItemSize, image::kItemSize);
+        const auto rec
+            = std::span<const BYTE, image::kBandRecordSize>(b.data() + n * image::kItemSize, image::kItemSize);
         m_eq.SetBandRecord(BandRecord::Read(rec), n);
     }
 }
@@ -217,13 +221,43 @@ std::string CEffect_Data::GetParamText128() const
     return {};
 }
 
-std::string CEffect_Data::GetParamText129() const { return text::FormatC("%dms", 2 * m_nParam129); }
-std::string CEffect_Data::GetParamText130() const { return Percent(m_nParam130); }
-std::string CEffect_Data::GetParamText131() const { return Percent(m_nParam131); }
-std::string CEffect_Data::GetParamText134() const { return text::FormatC("%d", m_nParam134); }
-std::string CEffect_Data::GetParamText136() const { return text::FormatC("%0.1fs", m_nParam136 * 0.1); }
-std::string CEffect_Data::GetParamText137() const { return Percent(m_nParam137); }
-std::string CEffect_Data::GetParamText138() const { return text::FormatC("%d", m_nParam138); }
-std::string CEffect_Data::GetParamText139() const { return Percent(m_nParam139); }
-std::string CEffect_Data::GetParamText140() const { return Percent(m_nParam140); }
-std::string CEffect_Data::GetParamText143() const { return text::FormatC("%dms", m_nParam143); }
+std::string CEffect_Data::GetParamText129() const
+{
+    return text::FormatC("%dms", 2 * m_nParam129);
+}
+std::string CEffect_Data::GetParamText130() const
+{
+    return Percent(m_nParam130);
+}
+std::string CEffect_Data::GetParamText131() const
+{
+    return Percent(m_nParam131);
+}
+std::string CEffect_Data::GetParamText134() const
+{
+    return text::FormatC("%d", m_nParam134);
+}
+std::string CEffect_Data::GetParamText136() const
+{
+    return text::FormatC("%0.1fs", m_nParam136 * 0.1);
+}
+std::string CEffect_Data::GetParamText137() const
+{
+    return Percent(m_nParam137);
+}
+std::string CEffect_Data::GetParamText138() const
+{
+    return text::FormatC("%d", m_nParam138);
+}
+std::string CEffect_Data::GetParamText139() const
+{
+    return Percent(m_nParam139);
+}
+std::string CEffect_Data::GetParamText140() const
+{
+    return Percent(m_nParam140);
+}
+std::string CEffect_Data::GetParamText143() const
+{
+    return text::FormatC("%dms", m_nParam143);
+}

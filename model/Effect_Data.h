@@ -26,14 +26,15 @@
 #include "model/DeviceImage.h"
 #include "model/KTVEQ.h"
 #include "model/Tables.h"
-#include "platform/gdi/Geometry.h"
 #include "platform/core/Types.h"
+#include "platform/gdi/Geometry.h"
 
 class CArchive;
 
 using EffectBlockBytes = std::span<const BYTE, image::kEffectBlockSize>;
 
-class CEffect_Data {
+class CEffect_Data
+{
 public:
     // Name "Effect", parameters 128: 20, 129: 84, 130: 50, 131: 68, 134: 0,
     // 136: 18, 137: 50, 138: 0, 139: 40, 140: 50, 143: 0; peaking bands at 100,
@@ -134,16 +135,16 @@ public:
     // ---- Texts ----------------------------------------------------------------------------
     // 128: "R_%d%" of 100 - v up to 99, "OFF" at 100, "L_%d%" of v - 100 up to 195, else empty.
     std::string GetParamText128() const;
-    std::string GetParamText129() const;  // "%dms" of 2v
-    std::string GetParamText130() const;  // "%d%"
-    std::string GetParamText131() const;  // "%d%"
-    std::string GetParamText134() const;  // "%d"
-    std::string GetParamText136() const;  // "%0.1fs" of v * 0.1
-    std::string GetParamText137() const;  // "%d%"
-    std::string GetParamText138() const;  // "%d"
-    std::string GetParamText139() const;  // "%d%"
-    std::string GetParamText140() const;  // "%d%"
-    std::string GetParamText143() const;  // "%dms"
+    std::string GetParamText129() const; // "%dms" of 2v
+    std::string GetParamText130() const; // "%d%"
+    std::string GetParamText131() const; // "%d%"
+    std::string GetParamText134() const; // "%d"
+    std::string GetParamText136() const; // "%0.1fs" of v * 0.1
+    std::string GetParamText137() const; // "%d%"
+    std::string GetParamText138() const; // "%d"
+    std::string GetParamText139() const; // "%d%"
+    std::string GetParamText140() const; // "%d%"
+    std::string GetParamText143() const; // "%dms"
 
 private:
     void StampGroupA();
@@ -168,8 +169,8 @@ private:
     int m_nParam139 = 40;
     int m_nParam143 = 0;
     CKTVEQ m_eq;
-    std::array<CPoint, kFreqPoints> m_ptCurve{};
-    std::array<PointF, kFreqPoints> m_ptfCurve{};
+    std::array<CPoint, kFreqPoints> m_ptCurve {};
+    std::array<PointF, kFreqPoints> m_ptfCurve {};
     int m_nPlotHeight = 0;
     int m_nPlotWidth = 0;
     COLORREF m_crColor = RGB(255, 0, 0);

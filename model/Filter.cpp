@@ -7,23 +7,39 @@
 #include "platform/core/Archive.h"
 #include "platform/core/Text.h"
 
-namespace {
+namespace
+{
 
-int ClampFreq(int hz) { return std::clamp(hz, kFreqMin, kFreqMax); }
+int ClampFreq(int hz)
+{
+    return std::clamp(hz, kFreqMin, kFreqMax);
+}
 
-double ClampGain(double dB) { return std::isnan(dB) ? 0.0 : std::clamp(dB, kGainMinDb, kGainMaxDb); }
+double ClampGain(double dB)
+{
+    return std::isnan(dB) ? 0.0 : std::clamp(dB, kGainMinDb, kGainMaxDb);
+}
 
 double ClampBandwidth(double oct)
 {
     return std::isnan(oct) ? 0.2 : std::clamp(oct, kBandwidthMinOct, kBandwidthMaxOct);
 }
 
-BOOL Flag(BOOL b) { return b ? 1 : 0; }
+BOOL Flag(BOOL b)
+{
+    return b ? 1 : 0;
+}
 
-bool Chinese() { return g_bChineseUI.load() != 0; }
+bool Chinese()
+{
+    return g_bChineseUI.load() != 0;
+}
 
 // Q text: three decimals up to Q 10, two above.
-std::string FormatQ(double q) { return q <= 10.0 ? text::FormatC("%0.3f", q) : text::FormatC("%0.2f", q); }
+std::string FormatQ(double q)
+{
+    return q <= 10.0 ? text::FormatC("%0.3f", q) : text::FormatC("%0.2f", q);
+}
 
 } // namespace
 
@@ -42,7 +58,10 @@ int CFilter::GetGainIndex() const
     return static_cast<int>((m_dGain + 20.0) * 100.0 / 10.0 + 0.5);
 }
 
-int CFilter::GetQIndex() const { return static_cast<int>((m_dBandwidth - 0.05) / 0.01 + 0.05); }
+int CFilter::GetQIndex() const
+{
+    return static_cast<int>((m_dBandwidth - 0.05) / 0.01 + 0.05);
+}
 
 int CFilter::GetShelfMode() const
 {
@@ -58,21 +77,30 @@ int CFilter::GetShelfMode() const
 
 // ---- Texts ---------------------------------------------------------------
 
-std::string CFilter::GetFreqText() const { return text::FormatC("%dHz", m_nFreq.load()); }
+std::string CFilter::GetFreqText() const
+{
+    return text::FormatC("%dHz", m_nFreq.load());
+}
 
 std::string CFilter::GetGainText() const
 {
     return IsBypassed() ? std::string("0.0dB") : text::FormatC("%0.1fdB", m_dGain.load());
 }
 
-std::string CFilter::GetBandwidthText() const { return text::FormatC("%0.2fOct", m_dBandwidth.load()); }
+std::string CFilter::GetBandwidthText() const
+{
+    return text::FormatC("%0.2fOct", m_dBandwidth.load());
+}
 
-std::string CFilter::GetQText() const { return FormatQ(IndexToQ(GetQIndex())); }
+std::string CFilter::GetQText() const
+{
+    return FormatQ(IndexToQ(GetQIndex()));
+}
 
 std::string CFilter::GetFamilyText() const
 {
-    static const char* const kChinese[] = {"宁克", "贝塞尔", "巴特沃斯"};
-    static const char* const kEnglish[] = {"Link_Ril", "Bessel", "Butter_W"};
+    static const char* const kChinese[] = { "宁克", "贝塞尔", "巴特沃斯" };
+    static const char* const kEnglish[] = { "Link_Ril", "Bessel", "Butter_W" };
     const int f = m_nFamily;
     if (f < 0 || f > 2)
         return {};
@@ -183,7 +211,10 @@ void CFilter::SetFreq(int hz, BOOL bStamp)
         Stamp();
 }
 
-void CFilter::SetDeviceFreq(int hz) { m_nDeviceFreq = ClampFreq(hz); }
+void CFilter::SetDeviceFreq(int hz)
+{
+    m_nDeviceFreq = ClampFreq(hz);
+}
 
 void CFilter::StepDeviceFreq(BOOL bStampIfEqual)
 {
@@ -386,8 +417,8 @@ void CFilter::CopyFrom(const CFilter& src)
 void CFilter::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << LONG{m_nKind} << LONG{m_nFreq} << LONG{m_nDeviceFreq} << m_dGain.load() << LONG{m_bForcedOff}
-           << LONG{m_bBypass} << m_dBandwidth.load() << LONG{m_nFamily} << LONG{m_nSlope} << LONG{m_nItem};
+        ar << LONG { m_nKind } << LONG { m_nFreq } << LONG { m_nDeviceFreq } << m_dGain.load() << LONG { m_bForcedOff }
+           << LONG { m_bBypass } << m_dBandwidth.load() << LONG { m_nFamily } << LONG { m_nSlope } << LONG { m_nItem };
     } else {
         LONG kind = 0, freq = 0, deviceFreq = 0, forcedOff = 0, bypass = 0, family = 0, slope = 0, item = 0;
         double gain = 0.0, bandwidth = 0.0;
@@ -423,4 +454,7 @@ void CFilter::Recompute()
     UpdateResponse();
 }
 
-void CFilter::Stamp() { m_bPending = Flag(g_bLinkSynced.load()); }
+void CFilter::Stamp()
+{
+    m_bPending = Flag(g_bLinkSynced.load());
+}

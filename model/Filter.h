@@ -23,14 +23,15 @@
 
 #include "model/FilterResponse.h"
 #include "model/FilterTypes.h"
-#include "platform/gdi/Geometry.h"
 #include "platform/core/Types.h"
+#include "platform/gdi/Geometry.h"
 
 class CArchive;
 
 // What a slider linked to a filter must offer. The controls layer's bitmap
 // slider implements it; the filter does not own it.
-class IFilterSlider {
+class IFilterSlider
+{
 public:
     virtual void SetFreqValue(int hz) = 0;
     virtual void SetValue(int value) = 0;
@@ -44,7 +45,8 @@ constexpr int kPlotLeft = 35;
 constexpr int kPlotTop = 10;
 constexpr int kCurvePoints = kFreqPoints + 2;
 
-class CFilter {
+class CFilter
+{
 public:
     CFilter() = default;
     virtual ~CFilter() = default;
@@ -221,34 +223,34 @@ private:
     };
     ResponseKey CurrentKey() const;
 
-    response::Curve m_dResponse{};
+    response::Curve m_dResponse {};
     CPoint m_ptGrabOffset;
     CRect m_rcHandle;
     CRect m_rcLeftEdge;
     CRect m_rcRightEdge;
     IFilterSlider* m_pLinkedSlider = nullptr;
-    std::atomic<int> m_nKind{kPeaking};
-    std::atomic<int> m_nFreq{1000};
-    std::atomic<int> m_nDeviceFreq{20};
+    std::atomic<int> m_nKind { kPeaking };
+    std::atomic<int> m_nFreq { 1000 };
+    std::atomic<int> m_nDeviceFreq { 20 };
     int m_nDragMode = kDragDefault;
-    std::atomic<double> m_dGain{0.0};
-    std::atomic<BOOL> m_bBypass{1};
-    std::atomic<BOOL> m_bForcedOff{0};
+    std::atomic<double> m_dGain { 0.0 };
+    std::atomic<BOOL> m_bBypass { 1 };
+    std::atomic<BOOL> m_bForcedOff { 0 };
     BOOL m_bSavedForcedOff = 0;
-    std::atomic<double> m_dBandwidth{0.2};
-    std::atomic<int> m_nFamily{kButterworth};
-    std::atomic<int> m_nSlope{2};
-    std::atomic<int> m_nItem{0};
+    std::atomic<double> m_dBandwidth { 0.2 };
+    std::atomic<int> m_nFamily { kButterworth };
+    std::atomic<int> m_nSlope { 2 };
+    std::atomic<int> m_nItem { 0 };
     int m_nPlotWidth = 0;
     int m_nPlotHeight = 0;
     BOOL m_bEqBand = 1;
-    std::atomic<BOOL> m_bPending{0};
+    std::atomic<BOOL> m_bPending { 0 };
     int m_nSlopeListMode = kFullSlopeList;
     BOOL m_bGraphicEq = 0;
-    std::array<CPoint, kCurvePoints> m_ptCurve{};
+    std::array<CPoint, kCurvePoints> m_ptCurve {};
     CRect m_rcLabel;
     std::string m_strLabel;
 
     ResponseKey m_lastKey;
-    int m_nCurveHeight = -1;  // plot height the curve's rows were placed for
+    int m_nCurveHeight = -1; // plot height the curve's rows were placed for
 };

@@ -3,7 +3,8 @@
 
 #include "model/Filter.h"
 
-namespace {
+namespace
+{
 
 // Rows far off the plot still convert to pixels without overflowing an int.
 constexpr double kDrawableDb = 10000.0;
@@ -14,7 +15,7 @@ int CFilter::DrawnSlope() const
 {
     const int s = m_nSlope;
     if (m_nSlopeListMode == kShortSlopeList && s == 2)
-        return 3;  // labelled 24 dB/oct
+        return 3; // labelled 24 dB/oct
     return s;
 }
 
@@ -29,21 +30,21 @@ CFilter::ResponseKey CFilter::CurrentKey() const
         if (m_bForcedOff || m_bBypass)
             key.kind = kFlat;
         else
-            key = {kind, 0, 0, hz, m_dGain, m_dBandwidth};
+            key = { kind, 0, 0, hz, m_dGain, m_dBandwidth };
         break;
     case kLowShelf:
     case kHighShelf:
         if (m_bForcedOff || m_bBypass || m_dGain == 0.0)
             key.kind = kFlat;
         else
-            key = {kind, m_nSlope != 0 ? 1 : 0, 0, hz, m_dGain, 0.0};
+            key = { kind, m_nSlope != 0 ? 1 : 0, 0, hz, m_dGain, 0.0 };
         break;
     case kHighPass:
     case kLowPass:
         if (hz == (kind == kHighPass ? kFreqMin : kFreqMax) || m_nSlope == kSlopeOff)
             key.kind = kFlat;
         else
-            key = {kind, DrawnSlope(), m_nFamily, hz, 0.0, 0.0};
+            key = { kind, DrawnSlope(), m_nFamily, hz, 0.0, 0.0 };
         break;
     default:
         key.kind = kFlat;
@@ -86,13 +87,25 @@ void CFilter::UpdateResponse()
     }
 }
 
-void CFilter::CalcPeakResponse() { response::PeakResponse(m_nFreq, m_dGain, m_dBandwidth, m_dResponse); }
+void CFilter::CalcPeakResponse()
+{
+    response::PeakResponse(m_nFreq, m_dGain, m_dBandwidth, m_dResponse);
+}
 
-void CFilter::CalcShelfResponse() { response::ShelfResponse(m_nKind, m_nSlope, m_nFreq, m_dGain, m_dResponse); }
+void CFilter::CalcShelfResponse()
+{
+    response::ShelfResponse(m_nKind, m_nSlope, m_nFreq, m_dGain, m_dResponse);
+}
 
-void CFilter::CalcHighPassResponse() { response::HighPassResponse(m_nFamily, DrawnSlope(), m_nFreq, m_dResponse); }
+void CFilter::CalcHighPassResponse()
+{
+    response::HighPassResponse(m_nFamily, DrawnSlope(), m_nFreq, m_dResponse);
+}
 
-void CFilter::CalcLowPassResponse() { response::LowPassResponse(m_nFamily, DrawnSlope(), m_nFreq, m_dResponse); }
+void CFilter::CalcLowPassResponse()
+{
+    response::LowPassResponse(m_nFamily, DrawnSlope(), m_nFreq, m_dResponse);
+}
 
 void CFilter::SetPlotRect(const CRect& plot)
 {
@@ -100,8 +113,8 @@ void CFilter::SetPlotRect(const CRect& plot)
     m_nPlotWidth = std::max(0, plot.Width());
     PlaceHandles();
     const int zeroY = GainToY(0.0, m_nPlotHeight) + kPlotTop;
-    m_ptCurve.front() = {kPlotLeft, zeroY};
-    m_ptCurve.back() = {m_nPlotWidth + kPlotLeft, zeroY};
+    m_ptCurve.front() = { kPlotLeft, zeroY };
+    m_ptCurve.back() = { m_nPlotWidth + kPlotLeft, zeroY };
     for (std::size_t i = 0; i < g_FreqTable.size(); ++i)
         m_ptCurve[i + 1].x = FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft;
     UpdateResponse();

@@ -4,7 +4,8 @@
 
 #include "model/Filter.h"
 
-namespace {
+namespace
+{
 
 constexpr int kShelfPivotHz = 2000;
 constexpr int kEffectHighPassMaxHz = 1000;
@@ -40,7 +41,7 @@ int ChooseCutoff(int mode, bool highPass, int hz, int otherHz)
             return hz == kFreqMax ? kFreqMax : otherHz;
         }
         return hz >= otherHz ? hz : otherHz;
-    default:  // 0, 7, 8 and any other mode
+    default: // 0, 7, 8 and any other mode
         if (highPass)
             return hz <= otherHz ? hz : otherHz;
         return hz >= otherHz ? hz : otherHz;
@@ -49,7 +50,10 @@ int ChooseCutoff(int mode, bool highPass, int hz, int otherHz)
 
 } // namespace
 
-void CFilter::BeginHandleDrag(CPoint pt) { m_ptGrabOffset = pt - m_rcHandle.CenterPoint(); }
+void CFilter::BeginHandleDrag(CPoint pt)
+{
+    m_ptGrabOffset = pt - m_rcHandle.CenterPoint();
+}
 
 void CFilter::BeginEdgeDrag(CPoint pt)
 {

@@ -4,7 +4,8 @@
 
 #include "model/Filter.h"
 
-namespace {
+namespace
+{
 
 constexpr int kHandleSize = 16;
 constexpr int kHalfHandle = 8;
@@ -34,10 +35,10 @@ void CFilter::PlaceBandHandle()
         bottom = h;
         y = h - kHandleSize;
     }
-    m_rcHandle = {x + kPlotLeft, y + kPlotTop, right + kPlotLeft, bottom + kPlotTop};
+    m_rcHandle = { x + kPlotLeft, y + kPlotTop, right + kPlotLeft, bottom + kPlotTop };
 
     const CRect& hr = m_rcHandle;
-    CRect label{hr.left, hr.top + 25, hr.right, hr.bottom + 25};
+    CRect label { hr.left, hr.top + 25, hr.right, hr.bottom + 25 };
     const int plotRight = w + kPlotLeft;
     const int kind = m_nKind;
     if (kind == kLowShelf || kind == kHighShelf) {
@@ -69,9 +70,9 @@ void CFilter::PlaceEdgeHandles()
     const double span = std::pow(2.0, m_dBandwidth.load());
     const int hz = m_nFreq;
     const int xr = FreqToX(hz * span, w) + 45;
-    m_rcRightEdge = {xr - 6, cy - 6, xr + 7, cy + 6};
+    m_rcRightEdge = { xr - 6, cy - 6, xr + 7, cy + 6 };
     const int xl = FreqToX(hz / span, w) + 25;
-    m_rcLeftEdge = {xl - 7, cy - 6, xl + 6, cy + 6};
+    m_rcLeftEdge = { xl - 7, cy - 6, xl + 6, cy + 6 };
 }
 
 void CFilter::PlaceCrossoverHandle()
@@ -86,7 +87,7 @@ void CFilter::PlaceCrossoverHandle()
         right = w + kHalfHandle;
         x = right - kHandleSize;
     }
-    m_rcHandle = {x + kPlotLeft, y + kPlotTop, right + kPlotLeft, bottom + kPlotTop};
+    m_rcHandle = { x + kPlotLeft, y + kPlotTop, right + kPlotLeft, bottom + kPlotTop };
 
     const CRect& hr = m_rcHandle;
     const int plotRight = w + kPlotLeft;

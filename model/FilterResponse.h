@@ -10,7 +10,8 @@
 #include "model/FilterTypes.h"
 #include "model/Tables.h"
 
-namespace response {
+namespace response
+{
 
 constexpr double kSampleRate = 96000.0;
 constexpr double kTwoPi = 6.2831852;

@@ -25,8 +25,8 @@ constexpr int kSlopeOff = 8;
 
 // SlopeListMode
 enum SlopeListMode : int {
-    kFullSlopeList = 0,   // every slope, 6 to 48 dB/oct and OFF
-    kShortSlopeList = 1,  // slope 1 is 12 dB/oct, slope 2 is 24 dB/oct
+    kFullSlopeList = 0, // every slope, 6 to 48 dB/oct and OFF
+    kShortSlopeList = 1, // slope 1 is 12 dB/oct, slope 2 is 24 dB/oct
 };
 
 // DragMode values that the crossover builders give (limits of a handle drag).
@@ -41,7 +41,7 @@ enum DragMode : int {
 
 constexpr int kFreqMin = 20;
 constexpr int kFreqMax = 20000;
-constexpr int kGainIndexMax = 400;      // 0.1 dB steps from -20 dB; 200 is 0 dB
+constexpr int kGainIndexMax = 400; // 0.1 dB steps from -20 dB; 200 is 0 dB
 constexpr int kBandwidthIndexMax = 295; // 0.01 octave steps from 0.05 octave
 constexpr double kGainMinDb = -20.0;
 constexpr double kGainMaxDb = 20.0;

@@ -7,23 +7,33 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"
 
-namespace {
+namespace
+{
 
 using image::kItemSize;
 namespace in = image::in;
 
-constexpr std::size_t kLevelSlot = in::kSlotLevel * kItemSize;          // 72
-constexpr std::size_t kFilterSlot = in::kSlotFilters * kItemSize;       // 80
-constexpr std::size_t kThresholdSlot = in::kSlotThreshold * kItemSize;  // 88
-constexpr std::size_t kDynamicsSlot = in::kSlotDynamics * kItemSize;    // 96
+constexpr std::size_t kLevelSlot = in::kSlotLevel * kItemSize; // 72
+constexpr std::size_t kFilterSlot = in::kSlotFilters * kItemSize; // 80
+constexpr std::size_t kThresholdSlot = in::kSlotThreshold * kItemSize; // 88
+constexpr std::size_t kDynamicsSlot = in::kSlotDynamics * kItemSize; // 96
 
 static_assert(kLevelSlot == in::kMicLevel && kFilterSlot == in::kHighPassFreq && kThresholdSlot == in::kThreshold
-              && kDynamicsSlot == in::kDynamicsLevel && in::kName == in::kSlotName * kItemSize);
+    && kDynamicsSlot == in::kDynamicsLevel && in::kName == in::kSlotName * kItemSize);
 
-BYTE Low8(int v) { return static_cast<BYTE>(v & 0xFF); }
-std::uint16_t Low16(int v) { return static_cast<std::uint16_t>(v & 0xFFFF); }
+BYTE Low8(int v)
+{
+    return static_cast<BYTE>(v & 0xFF);
+}
+std::uint16_t Low16(int v)
+{
+    return static_cast<std::uint16_t>(v & 0xFFFF);
+}
 
-bool Chinese() { return g_bChineseUI.load() != 0; }
+bool Chinese()
+{
+    return g_bChineseUI.load() != 0;
+}
 
 // Frequency, family and slope of one crossover filter from 4 slot bytes.
 void LoadCrossover(CFilter* f, const BYTE* p)
@@ -48,7 +58,10 @@ void WriteCrossover(const CFilter* f, BYTE* p)
 } // namespace
 
 CInputData::CInputData(int block, int blockChannel, std::size_t offset, BOOL bandsOnly)
-    : m_nBlock(block), m_nBlockChannel(blockChannel), m_nOffset(offset), m_bBandsOnly(bandsOnly)
+    : m_nBlock(block)
+    , m_nBlockChannel(blockChannel)
+    , m_nOffset(offset)
+    , m_bBandsOnly(bandsOnly)
 {
     m_nChannel = blockChannel;
     m_eq.BuildInputBands(static_cast<int>(in::kBandCount) - 1, in::kSlotFilters, kFreqMax);
@@ -61,7 +74,7 @@ void CInputData::InitCurve(int left, int top, int right, int bottom)
     m_nPlotHeight = std::max(0, bottom - top);
     m_nPlotWidth = std::max(0, right - left);
     for (std::size_t i = 0; i < m_ptCurve.size(); ++i) {
-        m_ptCurve[i] = {FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2};
+        m_ptCurve[i] = { FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2 };
         m_ptfCurve[i].X = FreqToXf(g_FreqTable[i], m_nPlotWidth) + kPlotLeft;
     }
     m_eq.SetPlotRect(CRect(left, top, right, bottom));
@@ -204,7 +217,10 @@ void CInputData::LoadFilters(SlotBytes slot)
     LoadCrossover(m_eq.GetAt(m_eq.GetSize() - 1), slot.data() + 4);
 }
 
-void CInputData::LoadThreshold(SlotBytes slot) { m_nThreshold = slot[0]; }
+void CInputData::LoadThreshold(SlotBytes slot)
+{
+    m_nThreshold = slot[0];
+}
 
 void CInputData::LoadDynamics(SlotBytes slot)
 {
@@ -233,7 +249,10 @@ void CInputData::WriteFilters(BYTE* block) const
     WriteCrossover(m_eq.GetAt(m_eq.GetSize() - 1), block + in::kLowPassFreq);
 }
 
-void CInputData::WriteThreshold(BYTE* block) const { block[in::kThreshold] = Low8(m_nThreshold); }
+void CInputData::WriteThreshold(BYTE* block) const
+{
+    block[in::kThreshold] = Low8(m_nThreshold);
+}
 
 void CInputData::WriteDynamics(BYTE* block) const
 {
@@ -341,7 +360,10 @@ std::unique_ptr<CSendData> CInputData::SendBand(int n, int item)
 
 // ---- Texts -----------------------------------------------------------------------
 
-std::string CInputData::GetGainText() const { return text::FormatC("%ddB", m_nGain - 80); }
+std::string CInputData::GetGainText() const
+{
+    return text::FormatC("%ddB", m_nGain - 80);
+}
 
 std::string CInputData::GetPolarityText() const
 {
@@ -350,7 +372,10 @@ std::string CInputData::GetPolarityText() const
     return m_bPolarity ? "Pol-" : "Pol+";
 }
 
-std::string CInputData::GetOnOffText() const { return m_bOnOff ? "On" : "OFF"; }
+std::string CInputData::GetOnOffText() const
+{
+    return m_bOnOff ? "On" : "OFF";
+}
 
 std::string CInputData::GetDelayText() const
 {
@@ -359,7 +384,10 @@ std::string CInputData::GetDelayText() const
     return text::FormatC("%0.1fms", ms);
 }
 
-std::string CInputData::GetDynText() const { return text::FormatC("%0.1f", m_nDynLevel * 0.1 - 30.0); }
+std::string CInputData::GetDynText() const
+{
+    return text::FormatC("%0.1f", m_nDynLevel * 0.1 - 30.0);
+}
 
 std::string CInputData::GetThresholdText() const
 {

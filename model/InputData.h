@@ -33,13 +33,14 @@
 #include "model/KTVEQ.h"
 #include "model/SharedGlobals.h"
 #include "model/Tables.h"
-#include "platform/gdi/Geometry.h"
 #include "platform/core/Types.h"
+#include "platform/gdi/Geometry.h"
 
 using InputBlockBytes = std::span<const BYTE, image::kInputBlockSize>;
 using SlotBytes = std::span<const BYTE, image::kItemSize>;
 
-class CInputData {
+class CInputData
+{
 public:
     virtual ~CInputData() = default;
     CInputData(const CInputData&) = delete;
@@ -164,7 +165,7 @@ public:
     // None reads or clears a stamp. Called by the link worker under g_csLink
     // (they take it too, so another caller is still consistent).
     std::unique_ptr<CSendData> SendLevelGroup(BOOL send);
-    std::unique_ptr<CSendData> SendFilters(BOOL send);  // item 10, fixed
+    std::unique_ptr<CSendData> SendFilters(BOOL send); // item 10, fixed
     std::unique_ptr<CSendData> SendThreshold(BOOL send);
     std::unique_ptr<CSendData> SendGroupC(BOOL send);
     std::unique_ptr<CSendData> SendName(BOOL send);
@@ -175,12 +176,12 @@ public:
 
     // ---- Texts (g_bChineseUI selects the language) -------------------------
 
-    std::string GetGainText() const;       // "%d" of gain - 80, "dB"
-    std::string GetPolarityText() const;   // "Pol-"/"Pol+", "反相"/"正相"
-    std::string GetOnOffText() const;      // "On"/"OFF"
-    std::string GetDelayText() const;      // "%0.1fms"
-    std::string GetDynText() const;        // "%0.1f" of level * 0.1 - 30
-    std::string GetThresholdText() const;  // "OFF" or "%0.1fdBu" of v - 120
+    std::string GetGainText() const; // "%d" of gain - 80, "dB"
+    std::string GetPolarityText() const; // "Pol-"/"Pol+", "反相"/"正相"
+    std::string GetOnOffText() const; // "On"/"OFF"
+    std::string GetDelayText() const; // "%0.1fms"
+    std::string GetDynText() const; // "%0.1f" of level * 0.1 - 30
+    std::string GetThresholdText() const; // "OFF" or "%0.1fdBu" of v - 120
 
 protected:
     // block: BLOCK_MIC or BLOCK_MUSIC; blockChannel: the only channel that
@@ -204,26 +205,26 @@ protected:
 
     void Stamp(std::atomic<int>& stamp) { stamp = g_bLinkSynced.load(); }
 
-    std::atomic<int> m_bOnOff{0};
-    std::atomic<int> m_bPolarity{0};
-    std::atomic<int> m_nDelay{0};
-    std::atomic<int> m_nGain{0};
-    std::atomic<int> m_bMute{0};
-    std::atomic<int> m_nThreshold{40};
-    std::atomic<int> m_nDynLevel{500};
-    std::atomic<int> m_nDynA{0};
-    std::atomic<int> m_nDynB{0};
-    std::atomic<int> m_nNameItem{image::in::kSlotName};
-    std::atomic<int> m_nLevelItem{image::in::kSlotLevel};
-    std::atomic<int> m_nThresholdItem{image::in::kSlotThreshold};
-    std::atomic<int> m_nDynItem{image::in::kSlotDynamics};
-    std::atomic<int> m_nChannel{0};
-    std::atomic<int> m_bLevelStamp{0};
-    std::atomic<int> m_bNameStamp{0};
-    std::atomic<int> m_bThresholdStamp{0};
-    std::atomic<int> m_bDynStamp{0};
+    std::atomic<int> m_bOnOff { 0 };
+    std::atomic<int> m_bPolarity { 0 };
+    std::atomic<int> m_nDelay { 0 };
+    std::atomic<int> m_nGain { 0 };
+    std::atomic<int> m_bMute { 0 };
+    std::atomic<int> m_nThreshold { 40 };
+    std::atomic<int> m_nDynLevel { 500 };
+    std::atomic<int> m_nDynA { 0 };
+    std::atomic<int> m_nDynB { 0 };
+    std::atomic<int> m_nNameItem { image::in::kSlotName };
+    std::atomic<int> m_nLevelItem { image::in::kSlotLevel };
+    std::atomic<int> m_nThresholdItem { image::in::kSlotThreshold };
+    std::atomic<int> m_nDynItem { image::in::kSlotDynamics };
+    std::atomic<int> m_nChannel { 0 };
+    std::atomic<int> m_bLevelStamp { 0 };
+    std::atomic<int> m_bNameStamp { 0 };
+    std::atomic<int> m_bThresholdStamp { 0 };
+    std::atomic<int> m_bDynStamp { 0 };
     BOOL m_bAllBypassed = 0;
-    mutable std::mutex m_nameLock;  // guards the derived class's name
+    mutable std::mutex m_nameLock; // guards the derived class's name
 
 private:
     // Writers of the slots that both kinds write alike; caller holds g_csLink.
@@ -242,11 +243,11 @@ private:
     const BOOL m_bBandsOnly;
 
     CKTVEQ m_eq;
-    std::array<CPoint, kFreqPoints> m_ptCurve{};
-    std::array<PointF, kFreqPoints> m_ptfCurve{};
+    std::array<CPoint, kFreqPoints> m_ptCurve {};
+    std::array<PointF, kFreqPoints> m_ptfCurve {};
     int m_nCurveOffset = 0;
     int m_nPlotHeight = 0;
     int m_nPlotWidth = 0;
     COLORREF m_crColor = 0;
-    ArgbColor m_gpColor{};
+    ArgbColor m_gpColor {};
 };

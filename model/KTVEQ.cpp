@@ -5,7 +5,8 @@
 
 #include "platform/core/Archive.h"
 
-namespace {
+namespace
+{
 
 // Rows far off the plot still convert to pixels without overflowing an int.
 constexpr double kDrawableDb = 10000.0;
@@ -55,7 +56,7 @@ void CKTVEQ::BuildInputBands(int lastBand, int crossoverItem, int lowPassHz)
         }
         f.SetItem(static_cast<int>(n));
     }
-    for (const int kind : {kHighPass, kLowPass}) {
+    for (const int kind : { kHighPass, kLowPass }) {
         CFilter& f = Append();
         f.SetKind(kind);
         f.SetSlope(0, 1);
@@ -76,7 +77,7 @@ void CKTVEQ::BuildEffectBands(int lastBand, int crossoverItem, int lowPassHz)
         f.SetFreq(kEffectBandFreqs[n], 1);
         f.SetItem(static_cast<int>(n));
     }
-    for (const int kind : {kHighPass, kLowPass}) {
+    for (const int kind : { kHighPass, kLowPass }) {
         CFilter& f = Append();
         f.SetKind(kind);
         f.SetEqBand(0);
@@ -97,7 +98,7 @@ void CKTVEQ::BuildOutputBands(int lastBand, int crossoverItem, int dragMode, int
         f.SetFreq(kOutputBandFreqs[n], 1);
         f.SetItem(static_cast<int>(n));
     }
-    for (const int kind : {kHighPass, kLowPass}) {
+    for (const int kind : { kHighPass, kLowPass }) {
         CFilter& f = Append();
         f.SetKind(kind);
         f.SetEqBand(0);
@@ -114,14 +115,14 @@ void CKTVEQ::SetPlotRect(const CRect& plot)
     m_nPlotHeight = std::max(0, plot.Height());
     m_nPlotWidth = std::max(0, plot.Width());
     for (std::size_t i = 0; i < m_ptSum.size(); ++i)
-        m_ptSum[i] = {FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2};
+        m_ptSum[i] = { FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2 };
     for (const auto& f : m_filters)
         f->SetPlotRect(plot);
 }
 
 void CKTVEQ::SumResponse()
 {
-    response::Curve sum{};
+    response::Curve sum {};
     for (const auto& f : m_filters) {
         const response::Curve& r = f->GetResponse();
         for (std::size_t i = 0; i < sum.size(); ++i)
@@ -188,7 +189,7 @@ void CKTVEQ::CopyFrom(const CKTVEQ& src)
 void CKTVEQ::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << LONG{GetSize()};
+        ar << LONG { GetSize() };
         for (const auto& f : m_filters)
             f->Serialize(ar);
         return;
@@ -246,8 +247,12 @@ int CKTVEQ::HandleAt(CPoint pt) const
     return -1;
 }
 
-namespace {
-int Limit(int count, int size) { return count < 0 ? size : std::min(count, size); }
+namespace
+{
+int Limit(int count, int size)
+{
+    return count < 0 ? size : std::min(count, size);
+}
 } // namespace
 
 void CKTVEQ::SetForceOff(BOOL forceOff, int count)

@@ -24,14 +24,13 @@
 class CArchive;
 
 // Band frequencies in hertz of the three kinds of sets.
-inline constexpr std::array<int, 9> kInputBandFreqs = {40, 80, 160, 317, 632, 1261, 2515, 5018, 10000};
-inline constexpr std::array<int, 3> kEffectBandFreqs = {100, 1000, 10000};
-inline constexpr std::array<int, 31> kOutputBandFreqs = {20,   25,   32,   40,   50,    63,    80,    100,
-                                                         125,  160,  200,  250,  315,   400,   500,   630,
-                                                         800,  1000, 1250, 1600, 2000,  2500,  3150,  4000,
-                                                         5000, 6300, 8000, 10000, 12500, 16000, 20000};
+inline constexpr std::array<int, 9> kInputBandFreqs = { 40, 80, 160, 317, 632, 1261, 2515, 5018, 10000 };
+inline constexpr std::array<int, 3> kEffectBandFreqs = { 100, 1000, 10000 };
+inline constexpr std::array<int, 31> kOutputBandFreqs = { 20, 25, 32, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400,
+    500, 630, 800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000 };
 
-class CKTVEQ {
+class CKTVEQ
+{
 public:
     CKTVEQ() = default;
     virtual ~CKTVEQ() = default;
@@ -113,8 +112,8 @@ private:
     CFilter& Append();
 
     std::vector<std::unique_ptr<CFilter>> m_filters;
-    std::array<CPoint, kFreqPoints> m_ptSum{};
-    std::array<PointF, kFreqPoints> m_ptfSum{};
+    std::array<CPoint, kFreqPoints> m_ptSum {};
+    std::array<PointF, kFreqPoints> m_ptfSum {};
     int m_nPlotHeight = 0;
     int m_nPlotWidth = 0;
 };

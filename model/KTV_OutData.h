@@ -32,8 +32,8 @@
 #include "model/KTVEQ.h"
 #include "model/Tables.h"
 #include "model/TextFields.h"
-#include "platform/gdi/Geometry.h"
 #include "platform/core/Types.h"
+#include "platform/gdi/Geometry.h"
 
 class CArchive;
 class CKTV_OutData;

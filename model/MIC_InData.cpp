@@ -9,15 +9,16 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"
 
-namespace {
+namespace
+{
 
 namespace in = image::in;
-constexpr std::size_t kSlot = in::kSlotLevel * image::kItemSize;  // slot bytes are block bytes - 72
+constexpr std::size_t kSlot = in::kSlotLevel * image::kItemSize; // slot bytes are block bytes - 72
 
 // The CP936 bytes of a name, at most eight of them, never half a character.
 std::array<BYTE, in::kNameSize> NameField(std::string_view cp936)
 {
-    std::array<BYTE, in::kNameSize> field{};
+    std::array<BYTE, in::kNameSize> field {};
     const std::size_t n = text::Cp936PrefixLength(cp936, field.size());
     std::copy_n(cp936.begin(), n, field.begin());
     return field;
@@ -25,12 +26,13 @@ std::array<BYTE, in::kNameSize> NameField(std::string_view cp936)
 
 } // namespace
 
-CMIC_InData::CMIC_InData() : CInputData(BLOCK_MIC, CHANNEL_MIC, image::kMicOffset, 0)
+CMIC_InData::CMIC_InData()
+    : CInputData(BLOCK_MIC, CHANNEL_MIC, image::kMicOffset, 0)
 {
     m_bOnOff = 1;
     m_nGain = 40;
     SetColor(RGB(255, 128, 51));
-    SetGpColor({255, 255, 128, 51});
+    SetGpColor({ 255, 255, 128, 51 });
     StoreName("Mic 1");
 }
 
@@ -47,12 +49,12 @@ void CMIC_InData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << GetNameText();
-        for (const int v : {m_nLevel.load(), m_bOnOff.load(), m_bPolarity.load(), m_nSwitch74.load(), m_nGain.load(),
-                            m_nDelay.load(), m_nThreshold.load()})
-            ar << LONG{v};
+        for (const int v : { m_nLevel.load(), m_bOnOff.load(), m_bPolarity.load(), m_nSwitch74.load(), m_nGain.load(),
+                 m_nDelay.load(), m_nThreshold.load() })
+            ar << LONG { v };
         ar << static_cast<WORD>(m_nDynLevel & 0xFFFF);
-        for (const int v : {m_nDynA.load(), m_nDynB.load(), m_bAllBypassed})
-            ar << LONG{v};
+        for (const int v : { m_nDynA.load(), m_nDynB.load(), m_bAllBypassed })
+            ar << LONG { v };
         GetEq().Serialize(ar);
         return;
     }
@@ -62,7 +64,7 @@ void CMIC_InData::Serialize(CArchive& ar)
     LONG dynA = 0, dynB = 0, allBypassed = 0;
     ar >> name >> level >> onOff >> polarity >> switch74 >> gain >> delay >> threshold >> dynLevel >> dynA >> dynB
         >> allBypassed;
-    GetEq().Serialize(ar);  // changes nothing when it throws
+    GetEq().Serialize(ar); // changes nothing when it throws
     StoreName(name);
     m_nLevel = level;
     m_bOnOff = onOff;
@@ -106,11 +108,14 @@ void CMIC_InData::SetName(const std::string& name)
     Stamp(m_bNameStamp);
 }
 
-std::string CMIC_InData::NameForField() const { return GetNameText(); }
+std::string CMIC_InData::NameForField() const
+{
+    return GetNameText();
+}
 
 void CMIC_InData::LoadName(std::span<const BYTE, in::kNameSize> field)
 {
-    std::array<BYTE, in::kNameSize> name{};
+    std::array<BYTE, in::kNameSize> name {};
     std::copy_n(field.begin(), LoadedNameLength(field), name.begin());
     std::lock_guard lock(m_nameLock);
     m_abName = name;

@@ -16,7 +16,8 @@
 
 class CArchive;
 
-class CMIC_InData : public CInputData {
+class CMIC_InData : public CInputData
+{
 public:
     CMIC_InData();
 
@@ -76,7 +77,7 @@ private:
     void LoadName(std::span<const BYTE, image::in::kNameSize> field) override;
     void StoreName(const std::string& name);
 
-    std::array<BYTE, image::in::kNameSize> m_abName{};  // guarded by m_nameLock
-    std::atomic<int> m_nLevel{0};
-    std::atomic<int> m_nSwitch74{1};
+    std::array<BYTE, image::in::kNameSize> m_abName {}; // guarded by m_nameLock
+    std::atomic<int> m_nLevel { 0 };
+    std::atomic<int> m_nSwitch74 { 1 };
 };

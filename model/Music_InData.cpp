@@ -5,18 +5,20 @@
 #include "platform/core/Archive.h"
 #include "platform/core/ByteOrder.h"
 
-namespace {
+namespace
+{
 
 namespace in = image::in;
-constexpr std::size_t kSlot = in::kSlotLevel * image::kItemSize;  // slot bytes are block bytes - 72
+constexpr std::size_t kSlot = in::kSlotLevel * image::kItemSize; // slot bytes are block bytes - 72
 
 } // namespace
 
-CMusic_InData::CMusic_InData() : CInputData(BLOCK_MUSIC, CHANNEL_MUSIC, image::kMusicOffset, 1)
+CMusic_InData::CMusic_InData()
+    : CInputData(BLOCK_MUSIC, CHANNEL_MUSIC, image::kMusicOffset, 1)
 {
     m_nGain = 60;
     SetColor(RGB(54, 121, 237));
-    SetGpColor({255, 54, 121, 237});
+    SetGpColor({ 255, 54, 121, 237 });
     m_strName = "Music 1";
 }
 
@@ -41,16 +43,16 @@ void CMusic_InData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << GetName();
-        for (const int v : {m_bOnOff.load(), m_bPolarity.load(), m_nGain.load(), m_nDelay.load(), m_nThreshold.load(),
-                            m_nDynLevel.load(), m_nDynA.load(), m_nDynB.load()})
-            ar << LONG{v};
+        for (const int v : { m_bOnOff.load(), m_bPolarity.load(), m_nGain.load(), m_nDelay.load(), m_nThreshold.load(),
+                 m_nDynLevel.load(), m_nDynA.load(), m_nDynB.load() })
+            ar << LONG { v };
         GetEq().Serialize(ar);
         return;
     }
     std::string name;
     LONG onOff = 0, polarity = 0, gain = 0, delay = 0, threshold = 0, dynLevel = 0, dynA = 0, dynB = 0;
     ar >> name >> onOff >> polarity >> gain >> delay >> threshold >> dynLevel >> dynA >> dynB;
-    GetEq().Serialize(ar);  // changes nothing when it throws
+    GetEq().Serialize(ar); // changes nothing when it throws
     {
         std::lock_guard lock(m_nameLock);
         m_strName = name;
@@ -80,7 +82,10 @@ void CMusic_InData::SetName(const std::string& name)
     Stamp(m_bNameStamp);
 }
 
-std::string CMusic_InData::NameForField() const { return GetName(); }
+std::string CMusic_InData::NameForField() const
+{
+    return GetName();
+}
 
 void CMusic_InData::LoadName(std::span<const BYTE, in::kNameSize> field)
 {

@@ -16,7 +16,8 @@
 
 class CArchive;
 
-class CMusic_InData : public CInputData {
+class CMusic_InData : public CInputData
+{
 public:
     CMusic_InData();
 
@@ -53,5 +54,5 @@ private:
     // At most seven bytes up to a zero, never half a character, trimmed.
     void LoadName(std::span<const BYTE, image::in::kNameSize> field) override;
 
-    std::string m_strName;  // guarded by m_nameLock
+    std::string m_strName; // guarded by m_nameLock
 };

@@ -6,8 +6,8 @@
 CFont g_fontArial12, g_fontArial14, g_fontArial16, g_fontArial18;
 CBrush g_brBackground;
 
-std::atomic<int> g_bChineseUI{0};
-std::atomic<int> g_bChineseMsg{0};
+std::atomic<int> g_bChineseUI { 0 };
+std::atomic<int> g_bChineseMsg { 0 };
 
 const std::string g_strAppTitle = "SABRELI-PRO";
 const std::string g_strCaptionPrefix = "ORVANTA-PRO:";
@@ -20,12 +20,12 @@ std::string g_strPresetFilePath;
 std::string g_strPresetFileTitle;
 
 CCriticalSection g_csLink;
-std::atomic<int> g_bLinkSynced{0};
-std::array<BYTE, kLinkStateSize> g_abLinkState{};
+std::atomic<int> g_bLinkSynced { 0 };
+std::array<BYTE, kLinkStateSize> g_abLinkState {};
 std::vector<std::string> g_astrUsbDevices;
 LONGLONG g_liPerfFreq = 1000000000;
 
-std::array<int, kLinkGroupCount> g_nLinkGroup = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+std::array<int, kLinkGroupCount> g_nLinkGroup = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
 
 void CreateSharedDrawingObjects()
 {
@@ -46,14 +46,18 @@ BOOL IsLinkedOutput(int n)
     return FALSE;
 }
 
-void ClearLinkFlags() { g_abLinkState.fill(0); }
+void ClearLinkFlags()
+{
+    g_abLinkState.fill(0);
+}
 
 std::string FormatHexWord(int value, int radix)
 {
     if (radix < 2 || radix > 36)
         radix = 10;
     const bool negative = value < 0;
-    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long v
+        = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     std::string digits;
     do {
         const int d = static_cast<int>(v % static_cast<unsigned>(radix));

@@ -17,16 +17,16 @@ constexpr COLORREF kBackgroundColor = RGB(227, 228, 238);
 void CreateSharedDrawingObjects();
 
 // Curve colour of the effect.
-constexpr ArgbColor kEffectCurveColor{220, 255, 0, 0};
+constexpr ArgbColor kEffectCurveColor { 220, 255, 0, 0 };
 
 // Language: nonzero means Chinese. g_bChineseMsg is the copy that messages read.
 extern std::atomic<int> g_bChineseUI;
 extern std::atomic<int> g_bChineseMsg;
 
 // Texts
-extern const std::string g_strAppTitle;       // "SABRELI-PRO"
-extern const std::string g_strCaptionPrefix;  // "ORVANTA-PRO:"
-extern const std::string g_strCaptionModel;   // "ORVANTA-PRO"
+extern const std::string g_strAppTitle; // "SABRELI-PRO"
+extern const std::string g_strCaptionPrefix; // "ORVANTA-PRO:"
+extern const std::string g_strCaptionModel; // "ORVANTA-PRO"
 extern std::string g_strComPort;
 extern std::string g_strDeviceIp;
 extern std::string g_strDevicePath;
@@ -37,11 +37,11 @@ extern std::string g_strPresetFileTitle;
 // Link state
 // Nonzero while a processor is linked and its parameters have been read; setters copy it into pending stamps.
 extern std::atomic<int> g_bLinkSynced;
-extern CCriticalSection g_csLink;  // guards the command queue, the device image and the model
+extern CCriticalSection g_csLink; // guards the command queue, the device image and the model
 constexpr std::size_t kLinkStateSize = 14;
 extern std::array<BYTE, kLinkStateSize> g_abLinkState;
 extern std::vector<std::string> g_astrUsbDevices;
-extern LONGLONG g_liPerfFreq;  // ticks per second of the elapsed-time clock
+extern LONGLONG g_liPerfFreq; // ticks per second of the elapsed-time clock
 
 // Link groups of outputs 0..9; equal numbers form one group.
 constexpr int kLinkGroupCount = 10;

@@ -8,7 +8,8 @@
 #include "model/SharedGlobals.h"
 #include "platform/core/Text.h"
 
-namespace {
+namespace
+{
 
 std::string FieldText(const BYTE* field, std::size_t take)
 {

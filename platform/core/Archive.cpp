@@ -7,11 +7,12 @@
 
 #include "platform/core/Text.h"
 
-namespace {
+namespace
+{
 
 template <typename T> std::array<BYTE, sizeof(T)> ToLittleEndian(T v)
 {
-    std::array<BYTE, sizeof(T)> out{};
+    std::array<BYTE, sizeof(T)> out {};
     for (std::size_t i = 0; i < sizeof(T); ++i)
         out[i] = static_cast<BYTE>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xFF);
     return out;
@@ -29,9 +30,17 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 
 } // namespace
 
-CArchive::CArchive(std::vector<BYTE>& buffer, Mode mode) : m_buffer(&buffer), m_mode(mode) { }
+CArchive::CArchive(std::vector<BYTE>& buffer, Mode mode)
+    : m_buffer(&buffer)
+    , m_mode(mode)
+{
+}
 
-CArchive::CArchive(std::FILE* file, Mode mode) : m_file(file), m_mode(mode) { }
+CArchive::CArchive(std::FILE* file, Mode mode)
+    : m_file(file)
+    , m_mode(mode)
+{
+}
 
 void CArchive::Fail(CArchiveException::Cause cause, const char* what)
 {
@@ -155,7 +164,7 @@ CArchive& CArchive::operator>>(BYTE& v)
 
 CArchive& CArchive::operator>>(WORD& v)
 {
-    std::array<BYTE, 2> b{};
+    std::array<BYTE, 2> b {};
     ReadExact(b.data(), b.size());
     v = FromLittleEndian<WORD>(b);
     return *this;
@@ -171,7 +180,7 @@ CArchive& CArchive::operator>>(LONG& v)
 
 CArchive& CArchive::operator>>(DWORD& v)
 {
-    std::array<BYTE, 4> b{};
+    std::array<BYTE, 4> b {};
     ReadExact(b.data(), b.size());
     v = FromLittleEndian<DWORD>(b);
     return *this;
@@ -187,7 +196,7 @@ CArchive& CArchive::operator>>(float& v)
 
 CArchive& CArchive::operator>>(double& v)
 {
-    std::array<BYTE, 8> b{};
+    std::array<BYTE, 8> b {};
     ReadExact(b.data(), b.size());
     v = std::bit_cast<double>(FromLittleEndian<std::uint64_t>(b));
     return *this;

@@ -23,17 +23,23 @@
 
 #include "platform/core/Types.h"
 
-class CArchiveException : public std::runtime_error {
+class CArchiveException : public std::runtime_error
+{
 public:
     enum Cause { kEndOfFile, kReadError, kWriteError, kBadDirection, kTooLong };
-    CArchiveException(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) { }
+    CArchiveException(Cause cause, const std::string& what)
+        : std::runtime_error(what)
+        , m_cause(cause)
+    {
+    }
     Cause GetCause() const { return m_cause; }
 
 private:
     Cause m_cause;
 };
 
-class CArchive {
+class CArchive
+{
 public:
     enum Mode { store, load };
 

@@ -8,7 +8,8 @@
 #include <optional>
 #include <span>
 
-namespace bytes {
+namespace bytes
+{
 
 inline std::optional<std::uint16_t> ReadU16(std::span<const std::uint8_t> buf, std::size_t off)
 {
@@ -41,13 +42,22 @@ inline bool WriteI16(std::span<std::uint8_t> buf, std::size_t off, std::int16_t 
 
 // Unchecked forms for fixed layouts whose offsets are compile-time constants
 // inside fixed-size arrays; callers guarantee off + 2 <= size.
-inline std::uint16_t GetU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-inline std::int16_t GetI16(const std::uint8_t* p) { return static_cast<std::int16_t>(GetU16(p)); }
+inline std::uint16_t GetU16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::int16_t GetI16(const std::uint8_t* p)
+{
+    return static_cast<std::int16_t>(GetU16(p));
+}
 inline void PutU16(std::uint8_t* p, std::uint16_t v)
 {
     p[0] = static_cast<std::uint8_t>(v & 0xFF);
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
-inline void PutI16(std::uint8_t* p, std::int16_t v) { PutU16(p, static_cast<std::uint16_t>(v)); }
+inline void PutI16(std::uint8_t* p, std::int16_t v)
+{
+    PutU16(p, static_cast<std::uint16_t>(v));
+}
 
 } // namespace bytes

@@ -4,7 +4,8 @@
 
 #include <mutex>
 
-class CCriticalSection {
+class CCriticalSection
+{
 public:
     void Lock() { m_mutex.lock(); }
     void Unlock() { m_mutex.unlock(); }

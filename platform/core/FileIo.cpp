@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace fileio {
-namespace {
+namespace fileio
+{
+namespace
+{
 
 void SetError(std::string* error, const std::string& what, int err)
 {
@@ -80,7 +82,8 @@ bool SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::str
         err = errno;
     }
     // Keep the permissions of an existing file; otherwise the usual 0666 & ~umask.
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(path.c_str(), &st) == 0) {
         ::fchmod(fd, st.st_mode & 07777);
     } else {

@@ -11,12 +11,13 @@
 
 #include "platform/core/Types.h"
 
-namespace fileio {
+namespace fileio
+{
 
 // The file's bytes, or nullopt (with the reason in *error) when it cannot be
 // opened or read, or is larger than maxBytes.
-std::optional<std::vector<BYTE>> ReadWholeFile(const std::string& path, std::size_t maxBytes,
-                                               std::string* error = nullptr);
+std::optional<std::vector<BYTE>> ReadWholeFile(
+    const std::string& path, std::size_t maxBytes, std::string* error = nullptr);
 
 // Writes data to path through a temporary file renamed into place. False (with
 // the reason in *error) when anything fails; the old file then stays as it was.

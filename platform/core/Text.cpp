@@ -10,12 +10,16 @@
 #include <stdexcept>
 #include <vector>
 
-namespace text {
-namespace {
+namespace text
+{
+namespace
+{
 
-class Converter {
+class Converter
+{
 public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from))
+    Converter(const char* to, const char* from)
+        : m_cd(iconv_open(to, from))
     {
         if (m_cd == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
@@ -113,7 +117,10 @@ std::size_t Cp936PrefixLength(std::string_view cp936, std::size_t maxBytes)
     return pos;
 }
 
-std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+std::string Trim(std::string_view s)
+{
+    return std::string(TrimView(s));
+}
 
 std::string FormatC(const char* fmt, ...)
 {

@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-namespace text {
+namespace text
+{
 
 // UTF-8 to CP936 bytes. A character that CP936 cannot hold, or a malformed
 // UTF-8 sequence, becomes '?'.

@@ -4,10 +4,10 @@
 // buttons post and report.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
-#include <QCoreApplication>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>

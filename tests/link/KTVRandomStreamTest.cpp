@@ -104,7 +104,6 @@ private:
     std::mt19937 m_rng;
 };
 
-
 class RandomStreams : public EngineFixture
 {
 protected:

@@ -14,7 +14,8 @@
 #include "model/DeviceImage.h"
 #include "model/SharedGlobals.h"
 
-class ChannelFixture : public ::testing::Test {
+class ChannelFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -43,7 +44,7 @@ protected:
         if (!r)
             return {};
         const auto b = r->GetBuffer();
-        return {b.begin(), b.end()};
+        return { b.begin(), b.end() };
     }
 
     // Payload of a frame (between the length field and the checksum).
@@ -51,7 +52,7 @@ protected:
     {
         if (f.size() < frame::kOverhead)
             return {};
-        return {f.begin() + frame::kPayload, f.end() - 2};
+        return { f.begin() + frame::kPayload, f.end() - 2 };
     }
 
 private:

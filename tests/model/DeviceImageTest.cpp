@@ -4,35 +4,42 @@
 
 #include "model/DataDefine.h"
 
-namespace {
+namespace
+{
 
-std::vector<BYTE> Slice(const BYTE* p, std::size_t n) { return std::vector<BYTE>(p, p + n); }
+std::vector<BYTE> Slice(const BYTE* p, std::size_t n)
+{
+    return std::vector<BYTE>(p, p + n);
+}
 
 TEST(DeviceImageLayout, BlockSizesAndOffsets)
 {
-    struct Case { const char* name; std::size_t value, expected; };
+    struct Case {
+        const char* name;
+        std::size_t value, expected;
+    };
     const Case cases[] = {
-        {"preset image", sizeof(PresetImage), 3388},
-        {"header", image::kHeaderSize, 32},
-        {"effect offset", image::kEffectOffset, 32},
-        {"effect block", image::kEffectBlockSize, 152},
-        {"mic offset", image::kMicOffset, 184},
-        {"music offset", image::kMusicOffset, 296},
-        {"input block", image::kInputBlockSize, 112},
-        {"output 0", image::OutputOffset(0), 408},
-        {"output 9", image::OutputOffset(9), 408 + 298 * 9},
-        {"output block", image::kOutputBlockSize, 298},
-        {"music on/off", image::kMusicOnOffByte, 371},
-        {"effect entry", sizeof(EffectLibraryEntry), 168},
-        {"system block", sizeof(g_SystemBlock), 32},
-        {"delay positions", sizeof(g_DelayPositions), 50},
-        {"setup block", sizeof(g_LimiterSystem), 8},
-        {"identity", sizeof(g_abDeviceIdentity), 18},
-        {"serial", sizeof(g_abDeviceSerial), 25},
-        {"output name", image::out::kName, 290},
-        {"output limiter", image::out::kLimiterThreshold, 282},
-        {"input name", image::in::kName, 104},
-        {"effect name", image::fx::kName, 144},
+        { "preset image", sizeof(PresetImage), 3388 },
+        { "header", image::kHeaderSize, 32 },
+        { "effect offset", image::kEffectOffset, 32 },
+        { "effect block", image::kEffectBlockSize, 152 },
+        { "mic offset", image::kMicOffset, 184 },
+        { "music offset", image::kMusicOffset, 296 },
+        { "input block", image::kInputBlockSize, 112 },
+        { "output 0", image::OutputOffset(0), 408 },
+        { "output 9", image::OutputOffset(9), 408 + 298 * 9 },
+        { "output block", image::kOutputBlockSize, 298 },
+        { "music on/off", image::kMusicOnOffByte, 371 },
+        { "effect entry", sizeof(EffectLibraryEntry), 168 },
+        { "system block", sizeof(g_SystemBlock), 32 },
+        { "delay positions", sizeof(g_DelayPositions), 50 },
+        { "setup block", sizeof(g_LimiterSystem), 8 },
+        { "identity", sizeof(g_abDeviceIdentity), 18 },
+        { "serial", sizeof(g_abDeviceSerial), 25 },
+        { "output name", image::out::kName, 290 },
+        { "output limiter", image::out::kLimiterThreshold, 282 },
+        { "input name", image::in::kName, 104 },
+        { "effect name", image::fx::kName, 144 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value, c.expected) << c.name;
@@ -46,13 +53,14 @@ TEST(DeviceImageLayout, BlockSizesAndOffsets)
 
 TEST(BandRecordBytes, ReadWriteLittleEndian)
 {
-    std::array<BYTE, 8> raw{};
-    BandRecord{1000, 600, 95, 3, 1}.Write(raw);
-    EXPECT_EQ(raw, (std::array<BYTE, 8>{0xE8, 0x03, 0x58, 0x02, 0x5F, 0x00, 0x03, 0x01}));
-    EXPECT_EQ(BandRecord::Read(raw), (BandRecord{1000, 600, 95, 3, 1}));
+    std::array<BYTE, 8> raw {};
+    BandRecord { 1000, 600, 95, 3, 1 }.Write(raw);
+    EXPECT_EQ(raw, (std::array<BYTE, 8> { 0xE8, 0x03, 0x58, 0x02, 0x5F, 0x00, 0x03, 0x01 }));
+    EXPECT_EQ(BandRecord::Read(raw), (BandRecord { 1000, 600, 95, 3, 1 }));
 }
 
-class DefaultData : public ::testing::Test {
+class DefaultData : public ::testing::Test
+{
 protected:
     void SetUp() override { InitDefaultData(); }
 };
@@ -60,14 +68,14 @@ protected:
 TEST_F(DefaultData, OutputRecordsHoldTheDefaults)
 {
     const std::vector<BYTE> tail = {
-        0x01, 0x00, 0x3C, 0x00, 0x00, 0x00, 0x00, 0x00,  // gain group
-        0x14, 0x00, 0x02, 0x02, 0x20, 0x4E, 0x02, 0x02,  // crossover
-        0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // levels
-        0x68, 0x01, 0x6A, 0x05, 0x00, 0x00, 0x00, 0x00,  // limiter
-        ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0x00,         // name item
+        0x01, 0x00, 0x3C, 0x00, 0x00, 0x00, 0x00, 0x00, // gain group
+        0x14, 0x00, 0x02, 0x02, 0x20, 0x4E, 0x02, 0x02, // crossover
+        0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // levels
+        0x68, 0x01, 0x6A, 0x05, 0x00, 0x00, 0x00, 0x00, // limiter
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0x00, // name item
     };
-    const int freqs[31] = {20, 26, 33, 41, 51, 62, 81, 101, 124, 161, 201, 251, 316, 401, 501, 631,
-        801, 1001, 1251, 1601, 2001, 2501, 3151, 4001, 5001, 6299, 8001, 10001, 12501, 16001, 20000};
+    const int freqs[31] = { 20, 26, 33, 41, 51, 62, 81, 101, 124, 161, 201, 251, 316, 401, 501, 631, 801, 1001, 1251,
+        1601, 2001, 2501, 3151, 4001, 5001, 6299, 8001, 10001, 12501, 16001, 20000 };
     for (std::size_t n = 0; n < image::kOutputCount; ++n) {
         auto out = g_DeviceImage.Output(n);
         EXPECT_EQ(Slice(out.data() + 248, 48), tail) << "output " << n;
@@ -75,15 +83,15 @@ TEST_F(DefaultData, OutputRecordsHoldTheDefaults)
         EXPECT_EQ(out[297], 0);
         for (std::size_t b = 0; b < 31; ++b) {
             const auto rec = BandRecord::Read(out.subspan(b * 8).first<8>());
-            EXPECT_EQ(rec, (BandRecord{static_cast<std::uint16_t>(freqs[b]), 600, 15, 0, 0})) << n << "/" << b;
+            EXPECT_EQ(rec, (BandRecord { static_cast<std::uint16_t>(freqs[b]), 600, 15, 0, 0 })) << n << "/" << b;
         }
     }
 }
 
 TEST_F(DefaultData, InputAndEffectBlocks)
 {
-    const BandRecord flat{1000, 600, 0, 0, 0};
-    for (auto block : {g_DeviceImage.Mic(), g_DeviceImage.Music()}) {
+    const BandRecord flat { 1000, 600, 0, 0, 0 };
+    for (auto block : { g_DeviceImage.Mic(), g_DeviceImage.Music() }) {
         for (std::size_t b = 0; b < 9; ++b)
             EXPECT_EQ(BandRecord::Read(block.subspan(b * 8).first<8>()), flat);
         for (std::size_t i = 72; i < image::kInputBlockSize; ++i)
@@ -115,10 +123,10 @@ TEST_F(DefaultData, PresetStorePaddingAndLibrary)
 TEST_F(DefaultData, SystemBlockAndOthers)
 {
     const std::vector<BYTE> expected = {
-        0, 0, 60, 0, 2, 1, 0, 5,                    // item 144
-        1, 7, 2, 8, 3, 9, 15, 18, 21, 24, 0, 0,     // item 145
-        0, 0, 0, 0,                                 // reserved
-        200, 0, 200, 0, 200, 0, 0, 0,               // item 146
+        0, 0, 60, 0, 2, 1, 0, 5, // item 144
+        1, 7, 2, 8, 3, 9, 15, 18, 21, 24, 0, 0, // item 145
+        0, 0, 0, 0, // reserved
+        200, 0, 200, 0, 200, 0, 0, 0, // item 146
     };
     EXPECT_EQ(Slice(g_SystemBlock.data(), 32), expected);
     for (BYTE b : g_DelayPositions)

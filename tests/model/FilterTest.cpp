@@ -7,11 +7,13 @@
 #include "model/SharedGlobals.h"
 #include "platform/core/Archive.h"
 
-namespace {
+namespace
+{
 
 // Sets the link's synchronised flag and the language for one test and puts
 // them back afterwards.
-class FilterTest : public ::testing::Test {
+class FilterTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -70,7 +72,7 @@ TEST_F(FilterTest, GainIndexAndBypass)
     f.SetGainIndex(200);
     EXPECT_EQ(f.GetGain(), 0.0);
     EXPECT_TRUE(f.IsBypassed());
-    f.SetBypass(0);  // a 0 dB band stays bypassed
+    f.SetBypass(0); // a 0 dB band stays bypassed
     EXPECT_TRUE(f.IsBypassed());
 
     f.SetGainIndex(150);
@@ -112,8 +114,8 @@ TEST_F(FilterTest, BandwidthIndex)
         double octaves;
         int readBack;
     };
-    for (const Case c : {Case{-5, 0.09, 4}, {0, 0.09, 4}, {3, 0.09, 4}, {4, 0.09, 4}, {15, 0.2, 15}, {95, 1.0, 95},
-             {295, 3.0, 295}, {296, 3.0, 295}, {60000, 3.0, 295}}) {
+    for (const Case c : { Case { -5, 0.09, 4 }, { 0, 0.09, 4 }, { 3, 0.09, 4 }, { 4, 0.09, 4 }, { 15, 0.2, 15 },
+             { 95, 1.0, 95 }, { 295, 3.0, 295 }, { 296, 3.0, 295 }, { 60000, 3.0, 295 } }) {
         CFilter f;
         f.SetQIndex(c.index);
         EXPECT_NEAR(f.GetBandwidth(), c.octaves, 1e-12) << c.index;
@@ -134,7 +136,7 @@ TEST_F(FilterTest, DeviceFrequencyStepsUpWhileSynchronised)
     EXPECT_EQ(f.GetFreq(), 1000);
     EXPECT_EQ(f.GetDeviceFreq(), 100);
     EXPECT_TRUE(f.IsPending());
-    for (int expected : {200, 400, 800, 1000}) {
+    for (int expected : { 200, 400, 800, 1000 }) {
         f.StepDeviceFreq(0);
         EXPECT_EQ(f.GetDeviceFreq(), expected);
         EXPECT_TRUE(f.IsPending()) << expected;
@@ -142,7 +144,7 @@ TEST_F(FilterTest, DeviceFrequencyStepsUpWhileSynchronised)
     f.StepDeviceFreq(0);
     EXPECT_EQ(f.GetDeviceFreq(), 1000);
     EXPECT_FALSE(f.IsPending());
-    f.StepDeviceFreq(1);  // set-all-pending
+    f.StepDeviceFreq(1); // set-all-pending
     EXPECT_TRUE(f.IsPending());
 }
 
@@ -155,13 +157,13 @@ TEST_F(FilterTest, DeviceFrequencyFollowsAtOnce)
         int from, to, device;
     };
     const Case cases[] = {
-        {"band down while synchronised", 1, 1, 1000, 40, 40},
-        {"band up by less than an octave", 1, 1, 1000, 1999, 1999},
-        {"band up by an octave while synchronised", 1, 1, 1000, 2000, 1000},
-        {"band up while unsynchronised", 0, 1, 100, 1000, 1000},
-        {"crossover down while synchronised", 1, 0, 1000, 40, 40},
-        {"crossover up while synchronised", 1, 0, 100, 1000, 100},
-        {"crossover up while unsynchronised", 0, 0, 100, 1000, 1000},
+        { "band down while synchronised", 1, 1, 1000, 40, 40 },
+        { "band up by less than an octave", 1, 1, 1000, 1999, 1999 },
+        { "band up by an octave while synchronised", 1, 1, 1000, 2000, 1000 },
+        { "band up while unsynchronised", 0, 1, 100, 1000, 1000 },
+        { "crossover down while synchronised", 1, 0, 1000, 40, 40 },
+        { "crossover up while synchronised", 1, 0, 100, 1000, 100 },
+        { "crossover up while unsynchronised", 0, 0, 100, 1000, 1000 },
     };
     for (const Case& c : cases) {
         g_bLinkSynced = c.synced;
@@ -189,7 +191,7 @@ TEST_F(FilterTest, DeviceFrequencyStepsDownAfterLowPassKind)
         f.StepDeviceFreq(0);
         steps.push_back(f.GetDeviceFreq());
     }
-    EXPECT_EQ(steps, (std::vector<int>{10000, 5000, 2500, 1250, 1000}));
+    EXPECT_EQ(steps, (std::vector<int> { 10000, 5000, 2500, 1250, 1000 }));
 }
 
 TEST_F(FilterTest, UntrustedValuesAreClamped)
@@ -240,32 +242,32 @@ TEST_F(FilterTest, Texts)
         const char *freqText, *gainText, *bandwidthText, *qText, *familyText, *shortSlope, *slopeText, *kindText;
     };
     const Case cases[] = {
-        {"peaking", 0, kPeaking, 1000, 230, 9, kLinkwitzRiley, 0, 0, 0,
-         "1000Hz", "3.0dB", "0.14Oct", "10.30", "Link_Ril", "6dB/Oct", "6dB/Oct", "PEQ"},
-        {"graphic", 0, kPeaking, 63, 105, 10, kBessel, 1, 0, 1,
-         "63Hz", "-9.5dB", "0.15Oct", "9.614", "Bessel", "12dB/Oct", "12dB/Oct", "GEQ"},
-        {"bypassed", 0, kPeaking, 20000, 200, 295, kButterworth, 8, 0, 0,
-         "20000Hz", "0.0dB", "3.00Oct", "0.404", "Butter_W", "", "OFF", "PEQ"},
-        {"low shelf", 0, kLowShelf, 100, 155, 15, kButterworth, 7, 0, 0,
-         "100Hz", "-4.5dB", "0.20Oct", "7.208", "Butter_W", "", "48dB/Oct", "Lo_Shf"},
-        {"high shelf", 0, kHighShelf, 10000, 220, 15, kButterworth, 3, 1, 0,
-         "10000Hz", "2.0dB", "0.20Oct", "7.208", "Butter_W", "", "", "Hi_Shf"},
-        {"short list 12", 0, kHighPass, 80, 200, 15, kButterworth, 1, 1, 0,
-         "80Hz", "0.0dB", "0.20Oct", "7.208", "Butter_W", "12dB/Oct", "12dB/Oct", ""},
-        {"short list 24", 0, kLowPass, 80, 200, 15, kButterworth, 2, 1, 0,
-         "80Hz", "0.0dB", "0.20Oct", "7.208", "Butter_W", "", "24dB/Oct", ""},
-        {"short list 6", 0, kLowPass, 80, 200, 15, kButterworth, 0, 1, 0,
-         "80Hz", "0.0dB", "0.20Oct", "7.208", "Butter_W", "6dB/Oct", "", ""},
-        {"unknown list mode", 0, kLowPass, 80, 200, 15, kButterworth, 1, 2, 0,
-         "80Hz", "0.0dB", "0.20Oct", "7.208", "Butter_W", "12dB/Oct", "", ""},
-        {"Chinese peaking", 1, kPeaking, 1000, 230, 15, kLinkwitzRiley, 0, 0, 0,
-         "1000Hz", "3.0dB", "0.20Oct", "7.208", "宁克", "6dB/Oct", "6dB/Oct", "参量均衡"},
-        {"Chinese graphic", 1, kPeaking, 1000, 230, 15, kBessel, 0, 0, 1,
-         "1000Hz", "3.0dB", "0.20Oct", "7.208", "贝塞尔", "6dB/Oct", "6dB/Oct", "图示均衡"},
-        {"Chinese shelves", 1, kLowShelf, 1000, 230, 15, kButterworth, 0, 0, 0,
-         "1000Hz", "3.0dB", "0.20Oct", "7.208", "巴特沃斯", "6dB/Oct", "6dB/Oct", "低架"},
-        {"Chinese high shelf", 1, kHighShelf, 3000, 230, 15, kButterworth, 0, 0, 0,
-         "3000Hz", "3.0dB", "0.20Oct", "7.208", "巴特沃斯", "6dB/Oct", "6dB/Oct", "高架"},
+        { "peaking", 0, kPeaking, 1000, 230, 9, kLinkwitzRiley, 0, 0, 0, "1000Hz", "3.0dB", "0.14Oct", "10.30",
+            "Link_Ril", "6dB/Oct", "6dB/Oct", "PEQ" },
+        { "graphic", 0, kPeaking, 63, 105, 10, kBessel, 1, 0, 1, "63Hz", "-9.5dB", "0.15Oct", "9.614", "Bessel",
+            "12dB/Oct", "12dB/Oct", "GEQ" },
+        { "bypassed", 0, kPeaking, 20000, 200, 295, kButterworth, 8, 0, 0, "20000Hz", "0.0dB", "3.00Oct", "0.404",
+            "Butter_W", "", "OFF", "PEQ" },
+        { "low shelf", 0, kLowShelf, 100, 155, 15, kButterworth, 7, 0, 0, "100Hz", "-4.5dB", "0.20Oct", "7.208",
+            "Butter_W", "", "48dB/Oct", "Lo_Shf" },
+        { "high shelf", 0, kHighShelf, 10000, 220, 15, kButterworth, 3, 1, 0, "10000Hz", "2.0dB", "0.20Oct", "7.208",
+            "Butter_W", "", "", "Hi_Shf" },
+        { "short list 12", 0, kHighPass, 80, 200, 15, kButterworth, 1, 1, 0, "80Hz", "0.0dB", "0.20Oct", "7.208",
+            "Butter_W", "12dB/Oct", "12dB/Oct", "" },
+        { "short list 24", 0, kLowPass, 80, 200, 15, kButterworth, 2, 1, 0, "80Hz", "0.0dB", "0.20Oct", "7.208",
+            "Butter_W", "", "24dB/Oct", "" },
+        { "short list 6", 0, kLowPass, 80, 200, 15, kButterworth, 0, 1, 0, "80Hz", "0.0dB", "0.20Oct", "7.208",
+            "Butter_W", "6dB/Oct", "", "" },
+        { "unknown list mode", 0, kLowPass, 80, 200, 15, kButterworth, 1, 2, 0, "80Hz", "0.0dB", "0.20Oct", "7.208",
+            "Butter_W", "12dB/Oct", "", "" },
+        { "Chinese peaking", 1, kPeaking, 1000, 230, 15, kLinkwitzRiley, 0, 0, 0, "1000Hz", "3.0dB", "0.20Oct", "7.208",
+            "宁克", "6dB/Oct", "6dB/Oct", "参量均衡" },
+        { "Chinese graphic", 1, kPeaking, 1000, 230, 15, kBessel, 0, 0, 1, "1000Hz", "3.0dB", "0.20Oct", "7.208",
+            "贝塞尔", "6dB/Oct", "6dB/Oct", "图示均衡" },
+        { "Chinese shelves", 1, kLowShelf, 1000, 230, 15, kButterworth, 0, 0, 0, "1000Hz", "3.0dB", "0.20Oct", "7.208",
+            "巴特沃斯", "6dB/Oct", "6dB/Oct", "低架" },
+        { "Chinese high shelf", 1, kHighShelf, 3000, 230, 15, kButterworth, 0, 0, 0, "3000Hz", "3.0dB", "0.20Oct",
+            "7.208", "巴特沃斯", "6dB/Oct", "6dB/Oct", "高架" },
     };
     for (const Case& c : cases) {
         g_bChineseUI = c.chinese;
@@ -297,13 +299,13 @@ TEST_F(FilterTest, TipTexts)
         const char* tip;
     };
     const Case cases[] = {
-        {kPeaking, 1000, 230, 20, 0, 0, "G:3.0-F:1000-Q:5.764"},
-        {kPeaking, 1000, 230, 9, 0, 0, "G:3.0-F:1000-Q:10.30"},
-        {kPeaking, 250, 230, 20, 0, 1, "G:0.0-F:250-Q:5.764"},
-        {kLowShelf, 100, 155, 15, 0, 0, "Lo 100-6dB/Oct G-4.5"},
-        {kHighShelf, 10000, 220, 15, 1, 0, "Hi F:10000-12dB/Oct G:2.0"},
-        {kHighPass, 120, 200, 15, 3, 0, "F:120"},
-        {kLowPass, 16000, 200, 15, 3, 0, "F:16000"},
+        { kPeaking, 1000, 230, 20, 0, 0, "G:3.0-F:1000-Q:5.764" },
+        { kPeaking, 1000, 230, 9, 0, 0, "G:3.0-F:1000-Q:10.30" },
+        { kPeaking, 250, 230, 20, 0, 1, "G:0.0-F:250-Q:5.764" },
+        { kLowShelf, 100, 155, 15, 0, 0, "Lo 100-6dB/Oct G-4.5" },
+        { kHighShelf, 10000, 220, 15, 1, 0, "Hi F:10000-12dB/Oct G:2.0" },
+        { kHighPass, 120, 200, 15, 3, 0, "F:120" },
+        { kLowPass, 16000, 200, 15, 3, 0, "F:16000" },
     };
     for (const Case& c : cases) {
         CFilter f;
@@ -325,9 +327,9 @@ TEST_F(FilterTest, StampFollowsTheSynchronisedFlag)
     g_bLinkSynced = 1;
     f.SetGainIndex(251);
     EXPECT_TRUE(f.IsPending());
-    f.StepDeviceFreq(0);  // device frequency 20 -> doubles
+    f.StepDeviceFreq(0); // device frequency 20 -> doubles
     EXPECT_TRUE(f.IsPending());
-    f.SetFreq(1000, 0);  // loading: no stamp
+    f.SetFreq(1000, 0); // loading: no stamp
     f.StepDeviceFreq(0);
     EXPECT_FALSE(f.IsPending());
     f.SetSlope(3, 0);
@@ -347,8 +349,9 @@ TEST_F(FilterTest, ShelfModes)
     struct Case {
         int mode, freq, kind, slope, freqAfter, shelfMode;
     };
-    for (const Case c : {Case{1, 5000, kLowShelf, 0, 2000, 1}, {2, 500, kLowShelf, 1, 500, 2},
-             {3, 500, kHighShelf, 0, 2000, 3}, {4, 8000, kHighShelf, 1, 8000, 4}, {0, 8000, kPeaking, 2, 8000, 0}}) {
+    for (const Case c :
+        { Case { 1, 5000, kLowShelf, 0, 2000, 1 }, { 2, 500, kLowShelf, 1, 500, 2 }, { 3, 500, kHighShelf, 0, 2000, 3 },
+            { 4, 8000, kHighShelf, 1, 8000, 4 }, { 0, 8000, kPeaking, 2, 8000, 0 } }) {
         CFilter f;
         f.SetFreq(c.freq, 0);
         f.SetShelfMode(c.mode);
@@ -431,7 +434,7 @@ TEST_F(FilterTest, ArchiveRoundTrip)
     EXPECT_FALSE(g.IsPending());
 
     // Truncated data throws and leaves the filter as it was.
-    for (std::size_t cut : {0u, 4u, 13u, 47u}) {
+    for (std::size_t cut : { 0u, 4u, 13u, 47u }) {
         std::vector<BYTE> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         CFilter h;
         CArchive shortIn(part, CArchive::load);
@@ -445,8 +448,8 @@ TEST_F(FilterTest, ArchiveValuesOutOfRangeAreClamped)
 {
     std::vector<BYTE> bytes;
     CArchive out(bytes, CArchive::store);
-    out << LONG{9} << LONG{0} << LONG{-5} << 1e300 << LONG{2} << LONG{0} << std::nan("") << LONG{3} << LONG{12}
-        << LONG{1};
+    out << LONG { 9 } << LONG { 0 } << LONG { -5 } << 1e300 << LONG { 2 } << LONG { 0 } << std::nan("") << LONG { 3 }
+        << LONG { 12 } << LONG { 1 };
     CFilter f;
     CArchive in(bytes, CArchive::load);
     f.Serialize(in);
@@ -470,12 +473,12 @@ TEST_F(FilterTest, HandlePlacement)
     band.SetPlotRect(plot);
     // Bypassed: the handle sits on the 0 dB row.
     EXPECT_EQ(band.GetHandleRect(), CRect(FreqToX(1000, 600) - 8 + 35, 92 + 10, FreqToX(1000, 600) + 8 + 35, 118));
-    band.SetGainIndex(400);  // +20 dB: top row
+    band.SetGainIndex(400); // +20 dB: top row
     EXPECT_EQ(band.GetHandleRect().top, 10);
-    band.SetFreq(20000, 0);  // right end: the handle stays inside
+    band.SetFreq(20000, 0); // right end: the handle stays inside
     EXPECT_EQ(band.GetHandleRect().right, 635);
     EXPECT_EQ(band.GetLabelRect(), CRect(435, 35, 635, 51));
-    band.SetQIndex(95);  // one octave: edges an octave either side, 10 px outside
+    band.SetQIndex(95); // one octave: edges an octave either side, 10 px outside
     band.SetFreq(1000, 0);
     const CPoint c = band.GetHandleRect().CenterPoint();
     EXPECT_EQ(band.GetRightEdgeRect(), CRect(FreqToX(2000, 600) + 39, c.y + 4, FreqToX(2000, 600) + 52, c.y + 16));

@@ -12,9 +12,11 @@
 #include "platform/core/ByteOrder.h"
 #include "tests/model/ChannelFixture.h"
 
-namespace {
+namespace
+{
 
-class InputThreadsTest : public ChannelFixture {
+class InputThreadsTest : public ChannelFixture
+{
 };
 
 // The link worker holds g_csLink for a whole transaction; an edit made
@@ -59,8 +61,8 @@ TEST_F(InputThreadsTest, EditsRacingTheWorkerAreSentWithTheirLastValues)
 {
     CMusic_InData music;
     g_bLinkSynced = 1;
-    std::atomic<bool> editing{true};
-    std::atomic<int> frames{0};
+    std::atomic<bool> editing { true };
+    std::atomic<int> frames { 0 };
     std::thread worker([&] {
         for (;;) {
             const bool last = !editing.load();

@@ -8,10 +8,12 @@
 #include "model/SharedGlobals.h"
 #include "platform/core/Archive.h"
 
-namespace {
+namespace
+{
 
 // Clears the link's synchronised flag for one test and puts it back afterwards.
-class KTVEQTest : public ::testing::Test {
+class KTVEQTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -22,7 +24,7 @@ protected:
 
     static std::array<BYTE, 8> Bytes(const BandRecord& rec)
     {
-        std::array<BYTE, 8> out{};
+        std::array<BYTE, 8> out {};
         rec.Write(out);
         return out;
     }
@@ -45,14 +47,15 @@ struct SetCase {
 TEST_F(KTVEQTest, BuildersGiveBandsThenHighPassThenLowPass)
 {
     const SetCase cases[] = {
-        {"input", [](CKTVEQ& eq) { eq.BuildInputBands(8, 10, 20000); },
-         {40, 80, 160, 317, 632, 1261, 2515, 5018, 10000}, {1, 0, 0, 0, 0, 0, 0, 0, 2}, 10, 0, kShortSlopeList, 0},
-        {"effect", [](CKTVEQ& eq) { eq.BuildEffectBands(2, 8, 20000); }, {100, 1000, 10000}, {0, 0, 0}, 8,
-         kDragEffect, kShortSlopeList, 2},
-        {"output", [](CKTVEQ& eq) { eq.BuildOutputBands(30, 32, 9, 20, 20000); },
-         {20, 25, 32, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000,
-          2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000},
-         std::vector<int>(31, 0), 32, 9, kFullSlopeList, 2},
+        { "input", [](CKTVEQ& eq) { eq.BuildInputBands(8, 10, 20000); },
+            { 40, 80, 160, 317, 632, 1261, 2515, 5018, 10000 }, { 1, 0, 0, 0, 0, 0, 0, 0, 2 }, 10, 0, kShortSlopeList,
+            0 },
+        { "effect", [](CKTVEQ& eq) { eq.BuildEffectBands(2, 8, 20000); }, { 100, 1000, 10000 }, { 0, 0, 0 }, 8,
+            kDragEffect, kShortSlopeList, 2 },
+        { "output", [](CKTVEQ& eq) { eq.BuildOutputBands(30, 32, 9, 20, 20000); },
+            { 20, 25, 32, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000,
+                2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000 },
+            std::vector<int>(31, 0), 32, 9, kFullSlopeList, 2 },
     };
     for (const SetCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +72,7 @@ TEST_F(KTVEQTest, BuildersGiveBandsThenHighPassThenLowPass)
             EXPECT_TRUE(f.IsEqBand());
             EXPECT_FALSE(f.IsPending());
             if (f.GetKind() != kPeaking) {
-                EXPECT_EQ(f.GetSlope(), 0) << n;  // 6 dB/oct shelves
+                EXPECT_EQ(f.GetSlope(), 0) << n; // 6 dB/oct shelves
             }
         }
         const CFilter* hp = eq.GetHighPass();
@@ -81,7 +84,7 @@ TEST_F(KTVEQTest, BuildersGiveBandsThenHighPassThenLowPass)
         EXPECT_EQ(hp->GetFreq(), 20);
         EXPECT_EQ(lp->GetFreq(), 20000);
         EXPECT_EQ(lp->GetDeviceFreq(), 20000);
-        for (const CFilter* f : {hp, lp}) {
+        for (const CFilter* f : { hp, lp }) {
             EXPECT_FALSE(f->IsEqBand());
             EXPECT_EQ(f->GetItem(), c.crossoverItem);
             EXPECT_EQ(f->GetDragMode(), c.dragMode);
@@ -120,16 +123,16 @@ TEST_F(KTVEQTest, BandRecordsAsBytes)
     eq.BuildOutputBands(30, 32, 9, 20, 20000);
     using Bytes8 = std::array<BYTE, 8>;
     // Fresh band 17: 1000 Hz, 600 (0 dB), index 15 (0.2 octave), slope 2, peaking.
-    EXPECT_EQ(Bytes(eq.GetBandRecord(17)), (Bytes8{0xE8, 0x03, 0x58, 0x02, 0x0F, 0x00, 0x02, 0x00}));
+    EXPECT_EQ(Bytes(eq.GetBandRecord(17)), (Bytes8 { 0xE8, 0x03, 0x58, 0x02, 0x0F, 0x00, 0x02, 0x00 }));
     // Fresh band 0 at 20 Hz.
-    EXPECT_EQ(Bytes(eq.GetBandRecord(0)), (Bytes8{0x14, 0x00, 0x58, 0x02, 0x0F, 0x00, 0x02, 0x00}));
+    EXPECT_EQ(Bytes(eq.GetBandRecord(0)), (Bytes8 { 0x14, 0x00, 0x58, 0x02, 0x0F, 0x00, 0x02, 0x00 }));
 
     CFilter& f = *eq.GetAt(17);
     f.SetGainIndex(230);
     f.SetQIndex(45);
-    EXPECT_EQ(Bytes(eq.GetBandRecord(17)), (Bytes8{0xE8, 0x03, 0x76, 0x02, 0x2D, 0x00, 0x02, 0x00}));
+    EXPECT_EQ(Bytes(eq.GetBandRecord(17)), (Bytes8 { 0xE8, 0x03, 0x76, 0x02, 0x2D, 0x00, 0x02, 0x00 }));
     f.SetBypass(1);
-    EXPECT_EQ(Bytes(eq.GetBandRecord(17)), (Bytes8{0xE8, 0x03, 0x58, 0x02, 0x2D, 0x00, 0x02, 0x00}));
+    EXPECT_EQ(Bytes(eq.GetBandRecord(17)), (Bytes8 { 0xE8, 0x03, 0x58, 0x02, 0x2D, 0x00, 0x02, 0x00 }));
 
     // Records are values: one taken earlier keeps its contents.
     const BandRecord band0 = eq.GetBandRecord(0);
@@ -139,15 +142,15 @@ TEST_F(KTVEQTest, BandRecordsAsBytes)
     EXPECT_EQ(band17.widthIndex, 45);
 
     // Out of range: an empty record.
-    EXPECT_EQ(eq.GetBandRecord(33), BandRecord{});
-    EXPECT_EQ(eq.GetBandRecord(-1), BandRecord{});
+    EXPECT_EQ(eq.GetBandRecord(33), BandRecord {});
+    EXPECT_EQ(eq.GetBandRecord(-1), BandRecord {});
 }
 
 TEST_F(KTVEQTest, LoadingARecord)
 {
     CKTVEQ eq;
     eq.BuildOutputBands(30, 32, 9, 20, 20000);
-    const std::array<BYTE, 8> lowShelf{0xD0, 0x07, 0x76, 0x02, 0x2D, 0x00, 0x01, 0x01};
+    const std::array<BYTE, 8> lowShelf { 0xD0, 0x07, 0x76, 0x02, 0x2D, 0x00, 0x01, 0x01 };
     eq.SetBandRecord(BandRecord::Read(lowShelf), 3);
     const CFilter& f = *eq.GetAt(3);
     EXPECT_EQ(f.GetFreq(), 2000);
@@ -190,7 +193,7 @@ TEST_F(KTVEQTest, RecordsFromTheDeviceAreHeldToTheLimits)
     CKTVEQ eq;
     eq.BuildOutputBands(30, 32, 9, 20, 20000);
     // Frequency 0xFFFF reads as -1, gain code 0 as index -400, width 0x7FFF.
-    const std::array<BYTE, 8> wild{0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x7F, 0xC8, 0x00};
+    const std::array<BYTE, 8> wild { 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x7F, 0xC8, 0x00 };
     eq.SetBandRecord(BandRecord::Read(wild), 5);
     const CFilter& f = *eq.GetAt(5);
     EXPECT_EQ(f.GetFreq(), 20);
@@ -208,10 +211,10 @@ void ShapeSet(CKTVEQ& eq)
 {
     eq.BuildOutputBands(30, 32, 9, 20, 20000);
     eq.SetPlotRect(CRect(35, 10, 635, 410));
-    eq.GetAt(5)->SetGainIndex(260);   // +6 dB at 63 Hz
-    eq.GetAt(17)->SetGainIndex(80);   // -12 dB at 1000 Hz
+    eq.GetAt(5)->SetGainIndex(260); // +6 dB at 63 Hz
+    eq.GetAt(17)->SetGainIndex(80); // -12 dB at 1000 Hz
     eq.GetAt(17)->SetQIndex(95);
-    eq.GetAt(18)->SetGainIndex(330);  // +13 dB at 1250 Hz, overlapping band 17
+    eq.GetAt(18)->SetGainIndex(330); // +13 dB at 1250 Hz, overlapping band 17
     eq.GetHighPass()->SetFreq(120, 1);
     eq.GetLowPass()->SetFreq(8000, 1);
 }
@@ -262,7 +265,7 @@ TEST_F(KTVEQTest, CopyFromCopiesTheLengthBothSetsHave)
     out.CopyFrom(src);
     for (int n = 0; n < out.GetSize(); ++n)
         EXPECT_EQ(out.GetBandRecord(n), src.GetBandRecord(n)) << n;
-    EXPECT_EQ(out.GetLowPass()->GetDragMode(), 7);  // not copied
+    EXPECT_EQ(out.GetLowPass()->GetDragMode(), 7); // not copied
 
     // From a shorter set: its filters only; the rest stays as it was.
     CKTVEQ input;
@@ -326,11 +329,11 @@ TEST_F(KTVEQTest, HandleAtPrefersTheLowestEntry)
     const CRect h29 = eq.GetAt(29)->GetHandleRect();
     const CRect h30 = eq.GetAt(30)->GetHandleRect();
     ASSERT_LT(h30.left, h29.right);
-    EXPECT_EQ(eq.HandleAt({h30.left, h30.top + 1}), 29);
-    EXPECT_EQ(eq.HandleAt({h29.right, h30.top + 1}), 30);
+    EXPECT_EQ(eq.HandleAt({ h30.left, h30.top + 1 }), 29);
+    EXPECT_EQ(eq.HandleAt({ h29.right, h30.top + 1 }), 30);
     const CRect hp = eq.GetHighPass()->GetHandleRect();
     EXPECT_EQ(eq.HandleAt(hp.CenterPoint()), 31);
-    EXPECT_EQ(eq.HandleAt({hp.CenterPoint().x, 400}), -1);
+    EXPECT_EQ(eq.HandleAt({ hp.CenterPoint().x, 400 }), -1);
 }
 
 } // namespace

@@ -6,9 +6,10 @@
 
 #include "model/DataDefine.h"
 
-namespace {
+namespace
+{
 
-using Field = std::array<BYTE, 10>;  // 8-byte field and two guard bytes
+using Field = std::array<BYTE, 10>; // 8-byte field and two guard bytes
 
 Field Guarded()
 {
@@ -17,18 +18,25 @@ Field Guarded()
     return f;
 }
 
-std::string Bytes(const Field& f, std::size_t n) { return std::string(reinterpret_cast<const char*>(f.data()), n); }
+std::string Bytes(const Field& f, std::size_t n)
+{
+    return std::string(reinterpret_cast<const char*>(f.data()), n);
+}
 
 TEST(StringToField, CutsZeroFillsAndStaysInside)
 {
-    struct Case { std::string text; int size; std::string expected; };
+    struct Case {
+        std::string text;
+        int size;
+        std::string expected;
+    };
     const Case cases[] = {
-        {"Sub", 8, std::string("Sub\0\0\0\0\0", 8)},
-        {"ABCDEFGHIJ", 8, std::string("ABCDEFG\0", 8)},
-        {"ABCDEFGH", 8, std::string("ABCDEFG\0", 8)},
-        {"", 8, std::string(8, '\0')},
-        {"中置中置", 8, std::string("\xD6\xD0\xD6\xC3\xD6\xD0\0\0", 8)},  // 8 bytes: cut at 6
-        {"a中置中", 8, std::string("a\xD6\xD0\xD6\xC3\xD6\xD0\0", 8)},
+        { "Sub", 8, std::string("Sub\0\0\0\0\0", 8) },
+        { "ABCDEFGHIJ", 8, std::string("ABCDEFG\0", 8) },
+        { "ABCDEFGH", 8, std::string("ABCDEFG\0", 8) },
+        { "", 8, std::string(8, '\0') },
+        { "中置中置", 8, std::string("\xD6\xD0\xD6\xC3\xD6\xD0\0\0", 8) }, // 8 bytes: cut at 6
+        { "a中置中", 8, std::string("a\xD6\xD0\xD6\xC3\xD6\xD0\0", 8) },
     };
     for (const auto& c : cases) {
         Field f = Guarded();
@@ -37,20 +45,24 @@ TEST(StringToField, CutsZeroFillsAndStaysInside)
         EXPECT_EQ(f[8], 0xEE);
         EXPECT_EQ(f[9], 0xEE);
     }
-    std::array<BYTE, 16> preset{};
+    std::array<BYTE, 16> preset {};
     StringToField(preset.data(), 16, "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(std::string(reinterpret_cast<char*>(preset.data())), "ABCDEFGHIJKLMNO");
 }
 
 TEST(ChannelNameToField, RefusesEightBytesAndKeepsTheOldName)
 {
-    struct Case { std::string text; FieldResult result; std::string expected; };
+    struct Case {
+        std::string text;
+        FieldResult result;
+        std::string expected;
+    };
     const Case cases[] = {
-        {"SevenCh", FieldResult::Stored, std::string("SevenCh\0", 8)},
-        {"EightChr", FieldResult::TooLong, "OLDNAME!"},
-        {"中置全频", FieldResult::TooLong, "OLDNAME!"},  // 8 bytes
-        {"中置全", FieldResult::Stored, std::string("\xD6\xD0\xD6\xC3\xC8\xAB\0\0", 8)},
-        {"", FieldResult::Stored, std::string(8, '\0')},
+        { "SevenCh", FieldResult::Stored, std::string("SevenCh\0", 8) },
+        { "EightChr", FieldResult::TooLong, "OLDNAME!" },
+        { "中置全频", FieldResult::TooLong, "OLDNAME!" }, // 8 bytes
+        { "中置全", FieldResult::Stored, std::string("\xD6\xD0\xD6\xC3\xC8\xAB\0\0", 8) },
+        { "", FieldResult::Stored, std::string(8, '\0') },
     };
     for (const auto& c : cases) {
         Field f = Guarded();
@@ -78,13 +90,17 @@ TEST(CheckedWriters, PaddedAndChecked)
 
 TEST(BytesToString, FieldsToText)
 {
-    struct Case { std::string field; std::string text; std::string full; };
+    struct Case {
+        std::string field;
+        std::string text;
+        std::string full;
+    };
     const Case cases[] = {
-        {"ABCDEFGH", "ABCDEFG", "ABCDEFGH"},
-        {"        ", "", ""},
-        {std::string("  Sub\0xy", 8), "Sub", "Sub"},
-        {std::string("\xD6\xD0\xD6\xC3  \0\0", 8), "中置", "中置"},
-        {std::string(8, '\0'), "", ""},
+        { "ABCDEFGH", "ABCDEFG", "ABCDEFGH" },
+        { "        ", "", "" },
+        { std::string("  Sub\0xy", 8), "Sub", "Sub" },
+        { std::string("\xD6\xD0\xD6\xC3  \0\0", 8), "中置", "中置" },
+        { std::string(8, '\0'), "", "" },
     };
     for (const auto& c : cases) {
         const auto* p = reinterpret_cast<const BYTE*>(c.field.data());
@@ -101,13 +117,13 @@ TEST(NameChecks, IsNameUsedAndIsBlankText)
     std::array<BYTE, 16> name;
     std::memcpy(name.data(), g_PresetImages[2].bytes.data(), 16);
     EXPECT_TRUE(IsNameUsed(0, name.data(), 1, 16));
-    EXPECT_FALSE(IsNameUsed(2, name.data(), 1, 16));  // the store itself is skipped
-    name[6] = 0;  // trailing zero bytes against trailing spaces
+    EXPECT_FALSE(IsNameUsed(2, name.data(), 1, 16)); // the store itself is skipped
+    name[6] = 0; // trailing zero bytes against trailing spaces
     EXPECT_FALSE(IsNameUsed(0, name.data(), 1, 16));
     EXPECT_TRUE(IsNameUsed(0, name.data(), 1, 5));
 
     std::memcpy(g_EffectLibrary[7].bytes.data(), "Hall", 4);
-    std::array<BYTE, 16> fx{};
+    std::array<BYTE, 16> fx {};
     std::memcpy(fx.data(), "Hall", 4);
     EXPECT_TRUE(IsNameUsed(0, fx.data(), 0, 16));
     EXPECT_FALSE(IsNameUsed(7, fx.data(), 0, 16));

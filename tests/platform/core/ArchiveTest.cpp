@@ -6,7 +6,8 @@
 
 #include "platform/core/Archive.h"
 
-namespace {
+namespace
+{
 
 std::vector<BYTE> Bytes(std::initializer_list<int> v)
 {
@@ -20,9 +21,10 @@ TEST(Archive, NumbersAreLittleEndian)
 {
     std::vector<BYTE> buf;
     CArchive ar(buf, CArchive::store);
-    ar << BYTE{0x12} << WORD{0x3456} << LONG{-2} << DWORD{0x89ABCDEF} << 1.0f << -2.0;
-    EXPECT_EQ(buf, Bytes({0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 0x00, 0x00, 0x80, 0x3F,
-                          0, 0, 0, 0, 0, 0, 0x00, 0xC0}));
+    ar << BYTE { 0x12 } << WORD { 0x3456 } << LONG { -2 } << DWORD { 0x89ABCDEF } << 1.0f << -2.0;
+    EXPECT_EQ(buf,
+        Bytes({ 0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0, 0,
+            0, 0x00, 0xC0 }));
 
     CArchive in(buf, CArchive::load);
     BYTE b = 0;
@@ -48,12 +50,12 @@ TEST(Archive, StringLengthForms)
         std::vector<BYTE> prefix;
     };
     const Case cases[] = {
-        {0, Bytes({0x00})},
-        {0xFE, Bytes({0xFE})},
-        {0xFF, Bytes({0xFF, 0xFF, 0x00})},
-        {0xFFFE, Bytes({0xFF, 0xFE, 0xFF})},
-        {0xFFFF, Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00})},
-        {0x12345, Bytes({0xFF, 0xFF, 0xFF, 0x45, 0x23, 0x01, 0x00})},
+        { 0, Bytes({ 0x00 }) },
+        { 0xFE, Bytes({ 0xFE }) },
+        { 0xFF, Bytes({ 0xFF, 0xFF, 0x00 }) },
+        { 0xFFFE, Bytes({ 0xFF, 0xFE, 0xFF }) },
+        { 0xFFFF, Bytes({ 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00 }) },
+        { 0x12345, Bytes({ 0xFF, 0xFF, 0xFF, 0x45, 0x23, 0x01, 0x00 }) },
     };
     for (const Case& c : cases) {
         const std::string s(c.length, 'a');
@@ -71,7 +73,7 @@ TEST(Archive, StringsAreCp936InTheArchive)
 {
     std::vector<BYTE> buf;
     CArchive(buf, CArchive::store) << std::string("中A");
-    EXPECT_EQ(buf, Bytes({0x03, 0xD6, 0xD0, 0x41}));
+    EXPECT_EQ(buf, Bytes({ 0x03, 0xD6, 0xD0, 0x41 }));
     std::string back;
     CArchive(buf, CArchive::load) >> back;
     EXPECT_EQ(back, "中A");
@@ -80,7 +82,7 @@ TEST(Archive, StringsAreCp936InTheArchive)
 TEST(Archive, TruncatedInputThrowsAndLeavesTargetsAlone)
 {
     std::vector<BYTE> full;
-    CArchive(full, CArchive::store) << DWORD{7} << 3.5 << std::string("hello");
+    CArchive(full, CArchive::store) << DWORD { 7 } << 3.5 << std::string("hello");
     for (std::size_t cut = 0; cut < full.size(); ++cut) {
         std::vector<BYTE> part(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut));
         CArchive in(part, CArchive::load);
@@ -98,7 +100,7 @@ TEST(Archive, TruncatedInputThrowsAndLeavesTargetsAlone)
 
 TEST(Archive, HugeStringLengthFailsWithoutReading)
 {
-    auto buf = Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b'});
+    auto buf = Bytes({ 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b' });
     CArchive in(buf, CArchive::load);
     std::string s = "keep";
     try {
@@ -112,7 +114,7 @@ TEST(Archive, HugeStringLengthFailsWithoutReading)
 
 TEST(Archive, RawBlocksReportTheCountRead)
 {
-    auto buf = Bytes({1, 2, 3});
+    auto buf = Bytes({ 1, 2, 3 });
     CArchive in(buf, CArchive::load);
     BYTE out[5] = {};
     EXPECT_EQ(in.Read(out, 2), 2u);
@@ -142,7 +144,7 @@ TEST(Archive, FileRoundTripAndErrors)
     ASSERT_TRUE(f);
     {
         CArchive ar(f.get(), CArchive::store);
-        ar << WORD{0xBEEF} << std::string("名字") << std::numeric_limits<double>::max();
+        ar << WORD { 0xBEEF } << std::string("名字") << std::numeric_limits<double>::max();
         ar.Flush();
     }
     std::rewind(f.get());
@@ -161,7 +163,7 @@ TEST(Archive, FileRoundTripAndErrors)
     std::unique_ptr<std::FILE, FileCloser> ro(std::fopen("/proc/self/cmdline", "rb"));
     ASSERT_TRUE(ro);
     CArchive bad(ro.get(), CArchive::store);
-    EXPECT_THROW(bad << DWORD{1}, CArchiveException);
+    EXPECT_THROW(bad << DWORD { 1 }, CArchiveException);
     EXPECT_TRUE(bad.Failed());
 }
 

@@ -5,13 +5,14 @@
 
 #include "platform/core/FileIo.h"
 
-namespace {
+namespace
+{
 
 TEST(FileIo, SaveThenReadAndReplace)
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath("preset.dsps").toStdString();
-    const std::vector<BYTE> first = {1, 2, 3};
+    const std::vector<BYTE> first = { 1, 2, 3 };
     const std::vector<BYTE> second(5000, 0xAB);
     std::string error;
     ASSERT_TRUE(fileio::SaveWholeFile(path, first, &error)) << error;
@@ -20,7 +21,8 @@ TEST(FileIo, SaveThenReadAndReplace)
     EXPECT_EQ(fileio::ReadWholeFile(path, 10000), second);
     // Nothing but the target is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()),
-                            std::filesystem::directory_iterator{}), 1);
+                  std::filesystem::directory_iterator {}),
+        1);
 }
 
 TEST(FileIo, FailuresAreReported)
@@ -35,7 +37,8 @@ TEST(FileIo, FailuresAreReported)
     EXPECT_FALSE(fileio::ReadWholeFile(path, 100, &error));
     EXPECT_NE(error.find("too large"), std::string::npos);
 
-    EXPECT_FALSE(fileio::SaveWholeFile(dir.filePath("no/such/folder/x").toStdString(), std::vector<BYTE>{1}, &error));
+    EXPECT_FALSE(
+        fileio::SaveWholeFile(dir.filePath("no/such/folder/x").toStdString(), std::vector<BYTE> { 1 }, &error));
     EXPECT_NE(error.find("cannot create"), std::string::npos);
 }
 
