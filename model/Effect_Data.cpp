@@ -178,12 +178,7 @@ void CEffect_Data::LoadRecord(EffectBlockBytes block)
     for (const ParamField& p : ParamFields())
         *p.value = b[p.offset];
     LoadFilters(std::span<const BYTE, image::kItemSize>(b.data() + fx::kHighPassFreq, image::kItemSize));
-    const int bands = std::min(m_eq.GetSize() - 2, kBandCount);
-    for (int n = 0; n < bands; ++n) {
-        const auto rec
-            = std::span<const BYTE, image::kBandRecordSize>(b.data() + n * image::kItemSize, image::kItemSize);
-        m_eq.SetBandRecord(BandRecord::Read(rec), n);
-    }
+    m_eq.LoadBandRecords(b, kBandCount);
 }
 
 void CEffect_Data::LoadFilters(std::span<const BYTE, image::kItemSize> filters)

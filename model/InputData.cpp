@@ -198,11 +198,7 @@ void CInputData::LoadRecord(InputBlockBytes block)
         std::lock_guard lock(g_csLink);
         std::copy(block.begin(), block.end(), b.begin());
     }
-    const int bands = std::min(m_eq.GetSize() - 2, static_cast<int>(in::kBandCount));
-    for (int n = 0; n < bands; ++n) {
-        const auto rec = std::span<const BYTE, image::kBandRecordSize>(b.data() + n * kItemSize, kItemSize);
-        m_eq.SetBandRecord(BandRecord::Read(rec), n);
-    }
+    m_eq.LoadBandRecords(b, static_cast<int>(in::kBandCount));
     LoadName(std::span<const BYTE, in::kNameSize>(b.data() + in::kName, in::kNameSize));
     const auto slot = [&b](std::size_t offset) { return SlotBytes(b.data() + offset, kItemSize); };
     LoadLevelGroup(slot(kLevelSlot));

@@ -287,3 +287,14 @@ BOOL CKTVEQ::TakeCrossoverChange()
     }
     return changed;
 }
+
+void CKTVEQ::LoadBandRecords(std::span<const BYTE> block, int maxBands)
+{
+    const int inBlock = static_cast<int>(block.size() / image::kBandRecordSize);
+    const int bands = std::min({ maxBands, GetSize() - 2, inBlock });
+    for (int n = 0; n < bands; ++n) {
+        const auto rec
+            = block.subspan(static_cast<std::size_t>(n) * image::kBandRecordSize).first<image::kBandRecordSize>();
+        SetBandRecord(BandRecord::Read(rec), n);
+    }
+}

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "model/DeviceImage.h"
@@ -90,6 +91,10 @@ public:
     // then one device-frequency step, which leaves the band pending while its
     // device frequency still differs). The filter clamps every field.
     void SetBandRecord(const BandRecord& rec, int n);
+    // Loads the bands from the band records at the start of a block (record n
+    // at byte 8n), as many as the set has bands and the block holds, at most
+    // maxBands.
+    void LoadBandRecords(std::span<const BYTE> block, int maxBands);
     // Filter k := src's filter k for every k both sets have. No stamp.
     void CopyFrom(const CKTVEQ& src);
     // The filter count, then every filter in order. Loading needs a set of the

@@ -235,12 +235,7 @@ CFilter* CKTV_OutData::GetEqBand(int n)
 void CKTV_OutData::LoadRecord(std::span<const BYTE, image::kOutputBlockSize> block)
 {
     const BYTE* b = block.data();
-    const int bands = std::min(kBandCount, GetEqCount() - 2);
-    for (int n = 0; n < bands; ++n) {
-        const auto rec
-            = block.subspan(static_cast<std::size_t>(n) * image::kBandRecordSize).first<image::kBandRecordSize>();
-        m_eq.SetBandRecord(BandRecord::Read(rec), n);
-    }
+    m_eq.LoadBandRecords(block, kBandCount);
     {
         std::lock_guard lock(m_nameLock);
         m_strName = FitName(BytesToStringFull(b + out::kName, out::kNameSize), out::kNameSize);
