@@ -7,18 +7,19 @@
 #include <mutex>
 #include <vector>
 
-namespace clk {
-namespace {
+namespace clk
+{
+namespace
+{
 
 // Every sleep, timed wait and event of the process meets here: one lock and
 // one condition, so that setting an event and advancing the manual clock wake
 // the same waiters.
-struct Hub
-{
+struct Hub {
     std::mutex mutex;
     std::condition_variable changed;
-    std::atomic<bool> manual{false};
-    std::atomic<std::int64_t> manualNow{0};
+    std::atomic<bool> manual { false };
+    std::atomic<std::int64_t> manualNow { 0 };
     int waiters = 0;
     int nextListenerId = 1;
     std::map<int, std::function<void()>> listeners;
@@ -32,8 +33,7 @@ Hub& TheHub()
 
 std::int64_t SteadyNow()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -73,7 +73,10 @@ std::int64_t Now()
     return hub.manual.load() ? hub.manualNow.load() : SteadyNow();
 }
 
-bool IsManual() { return TheHub().manual.load(); }
+bool IsManual()
+{
+    return TheHub().manual.load();
+}
 
 void SleepMs(std::int64_t ms)
 {
@@ -81,7 +84,8 @@ void SleepMs(std::int64_t ms)
         return;
     Hub& hub = TheHub();
     std::unique_lock lock(hub.mutex);
-    WaitLocked(hub, lock, [] { return false; }, ms);
+    WaitLocked(
+        hub, lock, [] { return false; }, ms);
 }
 
 ManualResetEvent::ManualResetEvent(bool initiallySet)
@@ -111,7 +115,10 @@ bool ManualResetEvent::IsSet() const
     return m_set;
 }
 
-bool ManualResetEvent::Wait(std::int64_t timeoutMs) { return WaitForAny({this}, timeoutMs) == 0; }
+bool ManualResetEvent::Wait(std::int64_t timeoutMs)
+{
+    return WaitForAny({ this }, timeoutMs) == 0;
+}
 
 int WaitForAny(std::initializer_list<ManualResetEvent*> events, std::int64_t timeoutMs)
 {
@@ -143,7 +150,9 @@ bool WaitUntil(const std::function<bool()>& pred, std::int64_t timeoutMs)
 void NotifyWaiters()
 {
     Hub& hub = TheHub();
-    { std::lock_guard lock(hub.mutex); }
+    {
+        std::lock_guard lock(hub.mutex);
+    }
     hub.changed.notify_all();
 }
 
@@ -173,7 +182,10 @@ ManualClock::~ManualClock()
     hub.changed.notify_all();
 }
 
-void ManualClock::AdvanceMs(std::int64_t ms) { AdvanceTicks(ms * kTicksPerMs); }
+void ManualClock::AdvanceMs(std::int64_t ms)
+{
+    AdvanceTicks(ms * kTicksPerMs);
+}
 
 void ManualClock::AdvanceTicks(std::int64_t ticks)
 {

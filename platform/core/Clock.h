@@ -15,7 +15,8 @@
 #include <functional>
 #include <initializer_list>
 
-namespace clk {
+namespace clk
+{
 
 // Ticks per second of Now() (nanoseconds, as the steady clock counts).
 inline constexpr std::int64_t kTicksPerSecond = 1'000'000'000;
@@ -29,7 +30,10 @@ inline constexpr int kWaitTimeout = -1;
 
 // Ticks since an arbitrary fixed epoch.
 std::int64_t Now();
-inline std::int64_t NowMs() { return Now() / kTicksPerMs; }
+inline std::int64_t NowMs()
+{
+    return Now() / kTicksPerMs;
+}
 
 // Blocks the calling thread for ms milliseconds of the clock's time.
 void SleepMs(std::int64_t ms);

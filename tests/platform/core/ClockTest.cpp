@@ -6,7 +6,8 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace
+{
 
 TEST(ManualClock, StandsStillUntilAdvanced)
 {
@@ -22,7 +23,7 @@ TEST(ManualClock, StandsStillUntilAdvanced)
 TEST(ManualClock, SleepEndsOnlyWhenTheClockPassesItsDeadline)
 {
     clk::ManualClock clock;
-    std::atomic<bool> woke{false};
+    std::atomic<bool> woke { false };
     std::thread sleeper([&] {
         clk::SleepMs(50);
         woke = true;
@@ -41,15 +42,15 @@ TEST(ManualClock, TimedWaitEndsOnTheEventOrTheDeadline)
 {
     clk::ManualClock clock;
     clk::ManualResetEvent a, b;
-    std::atomic<int> result{-2};
-    std::thread waiter([&] { result = clk::WaitForAny({&a, &b}, 3000); });
+    std::atomic<int> result { -2 };
+    std::thread waiter([&] { result = clk::WaitForAny({ &a, &b }, 3000); });
     ASSERT_TRUE(clock.WaitForWaiters(1));
     b.Set();
     waiter.join();
     EXPECT_EQ(result.load(), 1);
 
     b.Reset();
-    std::thread timesOut([&] { result = clk::WaitForAny({&a, &b}, 3000); });
+    std::thread timesOut([&] { result = clk::WaitForAny({ &a, &b }, 3000); });
     ASSERT_TRUE(clock.WaitForWaiters(1));
     clock.AdvanceMs(3000);
     timesOut.join();
@@ -77,7 +78,7 @@ TEST(ManualResetEvent, StaysSetUntilReset)
     EXPECT_TRUE(e.Wait(clk::kInfinite));
     e.Reset();
     EXPECT_FALSE(e.IsSet());
-    EXPECT_EQ(clk::WaitForAny({nullptr, &e}, 0), clk::kWaitTimeout);
+    EXPECT_EQ(clk::WaitForAny({ nullptr, &e }, 0), clk::kWaitTimeout);
 }
 
 TEST(SteadyClock, TimedWaitTimesOutInRealTime)
@@ -90,7 +91,7 @@ TEST(SteadyClock, TimedWaitTimesOutInRealTime)
 
 TEST(SteadyClock, WaitUntilSeesAConditionChangedByAnotherThread)
 {
-    std::atomic<bool> flag{false};
+    std::atomic<bool> flag { false };
     std::thread setter([&] {
         flag = true;
         clk::NotifyWaiters();
