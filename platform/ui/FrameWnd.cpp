@@ -122,16 +122,11 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, UINT code)
 {
     if (m_activeView != nullptr && m_activeView->OnCmdMsg(id, code))
         return TRUE;
-    if (m_commands.Route(id, code))
+    if (CWnd::OnCmdMsg(id, code))
         return TRUE;
     if (IsMainWindow(this))
         return AfxGetApp()->OnCmdMsg(id, code);
     return FALSE;
-}
-
-BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM)
-{
-    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
@@ -279,4 +274,14 @@ LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_mdiFrame = nullptr;
     }
     return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+std::map<UINT, FrameResource> SaveFrameResources()
+{
+    return Resources();
+}
+
+void RestoreFrameResources(std::map<UINT, FrameResource> saved)
+{
+    Resources() = std::move(saved);
 }

@@ -9,7 +9,7 @@
 namespace
 {
 
-class FileDialogSTTest : public ::testing::Test
+class FileDialogSTTest : public WindowTest
 {
 protected:
     ScriptedUiServices services;

@@ -18,7 +18,7 @@ constexpr COLORREF kMeterGround = RGB(41, 41, 49);
 constexpr COLORREF kBarColour = RGB(113, 210, 49);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-class PaintTest : public ::testing::Test
+class PaintTest : public WindowTest
 {
 protected:
     void SetUp() override
@@ -35,7 +35,7 @@ protected:
         w.UpdateWindow();
     }
 
-    NoticeFrame frame;
+    RecordingOwner frame;
 };
 
 // --- level meter

@@ -40,14 +40,14 @@ public:
     }
 };
 
-class MsgBoxTest : public ::testing::Test
+class MsgBoxTest : public WindowTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(view.Create(WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0, "View"));
     }
-    RecordingParent view;
+    RecordingOwner view;
     SlowReader services;
     ScopedUiServices use { services };
 };

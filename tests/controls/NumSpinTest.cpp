@@ -41,8 +41,8 @@ protected:
         spin.SetPos(pos);
         parent.reports.clear();
     }
-    void Press(QPoint at) { SendMouse(spin, QEvent::MouseButtonPress, at); }
-    void Release(QPoint at) { SendMouse(spin, QEvent::MouseButtonRelease, at); }
+    void Press(QPoint at) { Press(spin, at); }
+    void Release(QPoint at) { Release(spin, at); }
     void Key(Qt::Key key)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

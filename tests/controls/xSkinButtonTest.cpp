@@ -12,16 +12,16 @@ namespace
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
-class xSkinButtonTest : public ::testing::Test
+class xSkinButtonTest : public WindowTest
 {
 protected:
     void SetUp() override
     {
-        EnsureQtApp();
+        
         ASSERT_TRUE(parent.Create(WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0, "Parent"));
         parent.ShowWindow(SW_SHOW);
     }
-    RecordingWnd parent;
+    RecordingOwner parent;
 };
 
 // A mask from rows of '#' (inside, black) and '.' (outside, white).
@@ -83,15 +83,15 @@ TEST_F(xSkinButtonTest, WithoutSkinFaceAndCaptionRedWhileHotAndPushedLookFollows
     Press(b, QPoint(5, 5));
     EXPECT_TRUE(b.IsDown());
     EXPECT_TRUE(b.GetState() & BST_PUSHED);
-    MoveTo(b, QPoint(150, 80), true);
+    MoveTo(b, QPoint(150, 80), Qt::LeftButton);
     EXPECT_FALSE(b.GetState() & BST_PUSHED);
-    MoveTo(b, QPoint(6, 6), true);
+    MoveTo(b, QPoint(6, 6), Qt::LeftButton);
     EXPECT_TRUE(b.GetState() & BST_PUSHED);
-    MoveTo(b, QPoint(150, 80), true);
+    MoveTo(b, QPoint(150, 80), Qt::LeftButton);
     EXPECT_FALSE(b.GetState() & BST_PUSHED);
     Release(b, QPoint(150, 80));
     EXPECT_FALSE(b.IsDown());
-    EXPECT_TRUE(parent.clicks.empty());
+    EXPECT_TRUE(parent.Clicks().empty());
 }
 
 // A plain radio button that records the skin buttons' uncheck message.
@@ -157,13 +157,13 @@ TEST_F(xSkinButtonTest, MaskCutsTheWindowAndAutoRepeatPostsItsValue)
 
     b.EnableAutoRepeat(77);
     Press(b, QPoint(3, 3));
-    ASSERT_TRUE(RunUntil([&] { return parent.posted.size() >= 2; }));
+    ASSERT_TRUE(RunUntil([&] { return parent.Posted().size() >= 2; }));
     Release(b, QPoint(3, 3));
-    const std::size_t after = parent.posted.size();
-    for (const Posted& p : parent.posted)
-        EXPECT_EQ(p, (Posted { WM_SKINBUTTON_REPEAT, 61, 77 }));
+    const std::size_t after = parent.Posted().size();
+    for (const PostedMessage& p : parent.Posted())
+        EXPECT_EQ(p, (PostedMessage { WM_SKINBUTTON_REPEAT, 61, 77 }));
     RunFor(2 * CxSkinButton::kRepeatMs);
-    EXPECT_EQ(parent.posted.size(), after);
+    EXPECT_EQ(parent.Posted().size(), after);
 }
 
 } // namespace
