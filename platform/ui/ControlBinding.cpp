@@ -1,8 +1,8 @@
 #include "platform/ui/ControlBinding.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
@@ -83,7 +83,7 @@ std::string BindingMismatch(const CWnd& member, const CWnd& item)
     const char* have = StandardBaseOf(member);
     if (std::strcmp(want, have) == 0)
         return {};
-    return Describe(item.GetParent()) + ": control " + std::to_string(item.GetDlgCtrlID()) + " is "
-        + ItemClass(item) + " made as " + ClassNameOf(item) + "; a member of class " + ClassNameOf(member)
-        + " (built on " + have + ") cannot take it over";
+    return Describe(item.GetParent()) + ": control " + std::to_string(item.GetDlgCtrlID()) + " is " + ItemClass(item)
+        + " made as " + ClassNameOf(item) + "; a member of class " + ClassNameOf(member) + " (built on " + have
+        + ") cannot take it over";
 }

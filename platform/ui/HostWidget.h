@@ -166,6 +166,7 @@ protected:
         e->ignore(); // the window closes itself (or not) in WM_CLOSE
         m_owner->HostClose();
     }
+
 private:
     CWnd* m_owner;
     bool m_nativePaint;

@@ -135,9 +135,8 @@ template <class T> MessageEntry MapMessage(UINT message, LRESULT (T::*handler)(W
     MessageEntry e;
     e.kind = MessageEntry::Kind::Message;
     e.message = message;
-    e.call = [handler](CCmdTarget& t, UINT, WPARAM w, LPARAM l) {
-        return (message_map_detail::As<T>(t).*handler)(w, l);
-    };
+    e.call
+        = [handler](CCmdTarget& t, UINT, WPARAM w, LPARAM l) { return (message_map_detail::As<T>(t).*handler)(w, l); };
     return e;
 }
 

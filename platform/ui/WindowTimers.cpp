@@ -44,8 +44,8 @@ public:
 
     bool Remove(HWND hwnd, UINT_PTR id)
     {
-        const auto it
-            = std::find_if(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+        const auto it = std::find_if(
+            m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
         if (it == m_timers.end())
             return false;
         m_timers.erase(it);
@@ -61,7 +61,8 @@ public:
 
     bool Has(HWND hwnd, UINT_PTR id) const
     {
-        return std::any_of(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+        return std::any_of(
+            m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     }
 
     std::size_t Size() const { return m_timers.size(); }
@@ -91,7 +92,8 @@ private:
         if (IsUiThread())
             FireDue();
         else if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [this] { FireDue(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [this] { FireDue(); }, Qt::QueuedConnection);
     }
 
     // Each timer due now fires once, earliest first.
@@ -102,9 +104,8 @@ private:
         for (const Timer& t : m_timers)
             if (t.due <= now)
                 due.push_back(t);
-        std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
+        std::sort(due.begin(), due.end(),
+            [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
         for (const Timer& fired : due) {
             // Still the same timer? A handler may have killed or restarted it.
             auto it = std::find_if(m_timers.begin(), m_timers.end(),
@@ -127,7 +128,8 @@ private:
             return;
         }
         const std::int64_t left = std::max<std::int64_t>(0, due - clk::Now());
-        m_wake.start(static_cast<int>(std::min<std::int64_t>((left + clk::kTicksPerMs - 1) / clk::kTicksPerMs, 1 << 30)));
+        m_wake.start(
+            static_cast<int>(std::min<std::int64_t>((left + clk::kTicksPerMs - 1) / clk::kTicksPerMs, 1 << 30)));
     }
 
     std::vector<Timer> m_timers;

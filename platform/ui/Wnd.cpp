@@ -18,8 +18,8 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/ControlBinding.h"
 #include "platform/ui/HostWidget.h"
-#include "platform/ui/WindowTimers.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/WindowTimers.h"
 
 namespace
 {
@@ -1113,8 +1113,9 @@ void CWnd::HostTimerFired(UINT_PTR id)
     if ((m_trackFlags & TME_HOVER) && m_mouseInside && m_widget != nullptr) {
         m_trackFlags &= ~TME_HOVER;
         const QPoint p = m_widget->mapFromGlobal(QCursor::pos());
-        DispatchFromHost(WM_MOUSEHOVER, MouseFlags(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()),
-            MAKELPARAM(p.x(), p.y()), kNoBase);
+        DispatchFromHost(WM_MOUSEHOVER,
+            MouseFlags(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()), MAKELPARAM(p.x(), p.y()),
+            kNoBase);
     }
 }
 
@@ -1132,7 +1133,8 @@ BOOL CWnd::TrackMouseEvent(DWORD flags, DWORD hoverTimeMs)
         PostMessage(WM_MOUSELEAVE);
     }
     if (flags & TME_HOVER)
-        window_timers::Start(m_hWnd, kHoverTimerId, hoverTimeMs == HOVER_DEFAULT ? 400 : std::max<DWORD>(1, hoverTimeMs));
+        window_timers::Start(
+            m_hWnd, kHoverTimerId, hoverTimeMs == HOVER_DEFAULT ? 400 : std::max<DWORD>(1, hoverTimeMs));
     return TRUE;
 }
 

@@ -21,7 +21,7 @@ class BitButtonTest : public WindowTest
 protected:
     void SetUp() override
     {
-        
+
         ASSERT_TRUE(parent.Create(WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0, "Parent"));
         parent.ShowWindow(SW_SHOW);
     }
@@ -196,7 +196,7 @@ TEST_F(BitButtonTest, SlotRightClickReachesEachOpenPresetDialogFromItsOwnSlotBut
     auto rightClick = [](CBitButton& b) {
         Press(b, QPoint(3, 3), Qt::RightButton);
         Release(b, QPoint(3, 3), Qt::RightButton);
-        RunFor(30);
+        DeliverPosted();
     };
     rightClick(loadSlot3);
     EXPECT_EQ(load.Posted(), (std::vector<PostedMessage> { { WM_PRESET_SLOT_RCLICK, 3, 0 } }));

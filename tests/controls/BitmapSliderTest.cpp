@@ -47,6 +47,7 @@ class BitmapSliderTest : public WindowTest
 protected:
     void SetUp() override
     {
+        frame.paintsGround = true;
         ASSERT_TRUE(frame.Create(WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
         ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(300, 250, 320, 270), &frame, 99));
         ShowActive(frame);
@@ -90,13 +91,13 @@ protected:
     CBitmapSlider slider;
 };
 
-Report Moving(int pos)
+PostedMessage Moving(int pos)
 {
-    return { WM_SLIDER_MOVING, 0, 0, static_cast<WPARAM>(kId), pos };
+    return { WM_SLIDER_MOVING, static_cast<WPARAM>(kId), pos };
 }
-Report Moved(int pos)
+PostedMessage Moved(int pos)
 {
-    return { WM_SLIDER_MOVED, 0, 0, static_cast<WPARAM>(kId), pos };
+    return { WM_SLIDER_MOVED, static_cast<WPARAM>(kId), pos };
 }
 
 TEST_F(BitmapSliderTest, GeometryTableMapsValuesToThumbCentresAndBack)
@@ -174,13 +175,13 @@ TEST_F(BitmapSliderTest, PressBesideTheThumbStepsOnceAndStartsNoDrag)
     MoveTo(slider, QPoint(10, 180), Qt::LeftButton); // no drag: ignored
     EXPECT_TRUE(frame.Take().empty());
     Tick();
-    EXPECT_EQ(frame.Take(), std::vector<Report> { Moving(51) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moving(51) });
     Release(slider, QPoint(10, 180));
-    EXPECT_EQ(frame.Take(), std::vector<Report> { Moved(51) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(51) });
 
     Press(slider, QPoint(10, 40)); // above: one step up
     Release(slider, QPoint(10, 40));
-    EXPECT_EQ(frame.Take(), std::vector<Report> { Moved(50) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(50) });
 }
 
 TEST_F(BitmapSliderTest, DragPostsMovingAtMostOncePerTickAndMovedOnRelease)
@@ -194,15 +195,15 @@ TEST_F(BitmapSliderTest, DragPostsMovingAtMostOncePerTickAndMovedOnRelease)
         MoveTo(slider, QPoint(10, y), Qt::LeftButton);
     EXPECT_TRUE(frame.Take().empty()); // however often the mouse moves, nothing before the tick
     Tick();
-    EXPECT_EQ(frame.Take(), std::vector<Report> { Moving(4) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moving(4) });
     Tick();
     EXPECT_TRUE(frame.Take().empty()); // no move since the last tick
 
     MoveTo(slider, QPoint(300, 500), Qt::LeftButton); // far outside: held at the end of the travel
     Tick();
-    EXPECT_EQ(frame.Take(), std::vector<Report> { Moving(60) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moving(60) });
     Release(frame, QPoint(0, 0)); // released elsewhere: the capture brings it here
-    EXPECT_EQ(frame.Take(), std::vector<Report> { Moved(60) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(60) });
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
     MoveTo(slider, QPoint(10, 30), Qt::LeftButton);
     Tick();
@@ -213,7 +214,7 @@ TEST_F(BitmapSliderTest, DragPostsMovingAtMostOncePerTickAndMovedOnRelease)
     Press(slider, QPoint(10, 95));
     Release(slider, QPoint(10, 95));
     Tick();
-    EXPECT_EQ(frame.Take(), std::vector<Report> { Moved(60) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(60) });
 }
 
 TEST_F(BitmapSliderTest, TimerFiveRunsWhileTheButtonIsHeld)
@@ -222,13 +223,13 @@ TEST_F(BitmapSliderTest, TimerFiveRunsWhileTheButtonIsHeld)
     slider.SetPos(50);
     FocusSlider();
     Press(slider, QPoint(10, 150));
-    std::vector<Report> seen;
+    std::vector<PostedMessage> seen;
     ASSERT_TRUE(RunUntil([&] {
-        for (const Report& n : frame.Take())
+        for (const PostedMessage& n : frame.Take())
             seen.push_back(n);
         return !seen.empty();
     }));
-    EXPECT_EQ(seen, std::vector<Report> { Moving(51) });
+    EXPECT_EQ(seen, std::vector<PostedMessage> { Moving(51) });
     Release(slider, QPoint(10, 150));
 }
 
@@ -242,7 +243,7 @@ TEST_F(BitmapSliderTest, LosingTheCaptureEndsTheDrag)
     const int pos = 60 - slider.GetValue();
     ASSERT_LT(pos, 30);
     other.SetCapture(); // a message box takes the mouse
-    EXPECT_EQ(frame.Take(), std::vector<Report> { Moved(pos) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(pos) });
     slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 80));
     Tick();
     EXPECT_TRUE(frame.Take().empty());
@@ -254,7 +255,7 @@ TEST_F(BitmapSliderTest, LosingTheCaptureEndsTheDrag)
     ASSERT_EQ(CWnd::GetCapture(), &slider);
     slider.Enable(FALSE);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
-    Key(slider, Qt::Key_Up);
+    KeyClick(slider, Qt::Key_Up);
     Wheel(slider, 120);
     EXPECT_TRUE(frame.Take().empty());
 }
@@ -289,12 +290,12 @@ TEST_F(BitmapSliderTest, KeyTable)
         SCOPED_TRACE(testing::Message() << "key " << c.key << " reverse " << c.reverse << " from " << c.from);
         slider.SetReverseArrows(c.reverse);
         slider.SetPos(c.from);
-        Key(slider, c.key);
-        EXPECT_EQ(frame.Take(), std::vector<Report> { Moved(c.to) });
+        KeyClick(slider, c.key);
+        EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(c.to) });
         EXPECT_EQ(slider.GetValue(), 100 - c.to);
     }
     slider.SetPos(50);
-    Key(slider, Qt::Key_A);
+    KeyClick(slider, Qt::Key_A);
     EXPECT_TRUE(frame.Take().empty());
     EXPECT_EQ(slider.GetValue(), 50);
     EXPECT_EQ(slider.SendMessage(WM_GETDLGCODE), DLGC_WANTALLKEYS);
@@ -323,7 +324,7 @@ TEST_F(BitmapSliderTest, WheelStepsPerWholeNotchAndAddsUpSmallDeltas)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.delta);
         Wheel(slider, s.delta);
-        EXPECT_EQ(frame.Take(), std::vector<Report> { Moved(s.pos) }); // every message posts
+        EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(s.pos) }); // every message posts
     }
 }
 
@@ -339,7 +340,7 @@ TEST_F(BitmapSliderTest, FocusHighlightsTheBuddyAndShowsTheActiveThumb)
 
     slider.SetFocus();
     EXPECT_TRUE(buddy.highlight);
-    EXPECT_EQ(frame.Take(), std::vector<Report> { Moving(30) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moving(30) });
     EXPECT_EQ(PixelOf(Picture(), 11, 54), kActiveFill);
 
     other.SetFocus();
@@ -350,7 +351,7 @@ TEST_F(BitmapSliderTest, FocusHighlightsTheBuddyAndShowsTheActiveThumb)
     slider.SendMessage(WM_SLIDER_ACTIVATE);
     EXPECT_EQ(CWnd::GetFocus(), &slider);
     EXPECT_TRUE(buddy.highlight);
-    EXPECT_EQ(frame.Take(), std::vector<Report> { Moving(30) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moving(30) });
     EXPECT_EQ(PixelOf(Picture(), 11, 54), kActiveFill);
 
     other.SetFocus();
@@ -408,9 +409,9 @@ TEST_F(BitmapSliderTest, EmptyRangeOrTravelDividesNothing)
     EXPECT_EQ(slider.ValueToPixel(5), 14);
     Press(slider, QPoint(10, 150));
     Release(slider, QPoint(10, 150));
-    Key(slider, Qt::Key_Down);
+    KeyClick(slider, Qt::Key_Down);
     Wheel(slider, -120);
-    for (const Report& n : frame.Take())
+    for (const PostedMessage& n : frame.Take())
         EXPECT_EQ(n.lParam, 5);
 
     // A thumb as long as the client area leaves no travel.

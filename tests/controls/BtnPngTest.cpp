@@ -21,7 +21,7 @@ class BtnPngTest : public WindowTest
 protected:
     void SetUp() override
     {
-        
+
         ASSERT_TRUE(parent.Create(WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0, "Parent"));
         parent.SetBackgroundColor(kGreen);
         parent.ShowWindow(SW_SHOW);
@@ -155,7 +155,7 @@ TEST_F(BtnPngTest, AFirstImageThatFailsSizesTheButtonToNothing)
 
 TEST(GpResourceBitmap, LoadsPngResourcesOnlyAndEmptiesOnFailure)
 {
-    
+
     CGpResourceBitmap holder;
     EXPECT_TRUE(holder.Load(kNormal, "PNG"));
     ASSERT_NE(holder.GetBitmap(), nullptr);

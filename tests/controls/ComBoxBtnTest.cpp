@@ -77,7 +77,7 @@ protected:
     }
     std::vector<std::pair<WPARAM, LPARAM>> Posted()
     {
-        RunFor(20);
+        DeliverPosted();
         return std::exchange(owner.selections, {});
     }
 
@@ -128,9 +128,9 @@ TEST_F(ComBoxBtnTest, PressOnTheButtonAgainHidesTheList)
 {
     Make(0, 3);
     Open();
-    RunFor(30); // showing the list takes no focus from the button's window
+    DeliverPosted(); // showing the list takes no focus from the button's window
     Click(combo, QPoint(5, 5));
-    RunFor(30);
+    DeliverPosted();
     EXPECT_FALSE(combo.GetDropWnd()->IsShown());
     EXPECT_FALSE(combo.GetDropWnd()->IsWindowVisible());
     EXPECT_TRUE(Posted().empty());
@@ -144,7 +144,7 @@ TEST_F(ComBoxBtnTest, PickWithTheMousePostsListIdAndIndexAndShowsTheCaption)
     List().GetItemRect(2, &item);
     QCursor::setPos(List().GetWidget()->mapToGlobal(QPoint(item.CenterPoint().x, item.CenterPoint().y)));
     Press(List(), QPoint(item.CenterPoint().x, item.CenterPoint().y));
-    RunFor(20); // the focus moves to the list
+    DeliverPosted(); // the focus moves to the list
     Release(List(), QPoint(item.CenterPoint().x, item.CenterPoint().y));
     EXPECT_EQ(Posted(), (std::vector<std::pair<WPARAM, LPARAM>> { { kListId, 2 } }));
     EXPECT_FALSE(combo.GetDropWnd()->IsShown());

@@ -23,6 +23,7 @@ class PaintTest : public WindowTest
 protected:
     void SetUp() override
     {
+        frame.paintsGround = true;
         ASSERT_TRUE(frame.Create(WS_POPUP, CRect(0, 0, 400, 100), nullptr, 0));
         frame.ShowWindow(SW_SHOW);
         frame.UpdateWindow();

@@ -62,10 +62,13 @@ QWidget* WidgetOf(CWnd& w)
     return widget;
 }
 
-void SendMouse(CWnd& w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
+// Sent as an application's own event: Qt gives no focus on a click before
+// the window has seen the button go down (QTest's spontaneous clicks would).
+void SendMouse(CWnd& w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held,
+    Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     if (QWidget* widget = WidgetOf(w)) {
-        QMouseEvent e(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, held, Qt::NoModifier);
+        QMouseEvent e(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, held, mods);
         QApplication::sendEvent(widget, &e);
     }
 }
@@ -105,20 +108,18 @@ int RunModal(CDialog& dialog, const std::function<void()>& script, int deadlineM
 
 void Press(CWnd& w, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods)
 {
-    if (QWidget* widget = WidgetOf(w))
-        QTest::mousePress(widget, button, mods, pos);
+    SendMouse(w, QEvent::MouseButtonPress, pos, button, button, mods);
 }
 
 void Release(CWnd& w, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods)
 {
-    if (QWidget* widget = WidgetOf(w))
-        QTest::mouseRelease(widget, button, mods, pos);
+    SendMouse(w, QEvent::MouseButtonRelease, pos, button, Qt::NoButton, mods);
 }
 
 void Click(CWnd& w, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods)
 {
-    if (QWidget* widget = WidgetOf(w))
-        QTest::mouseClick(widget, button, mods, pos);
+    Press(w, pos, button, mods);
+    Release(w, pos, button, mods);
 }
 
 void DoubleClick(CWnd& w, QPoint pos, Qt::MouseButton button)
@@ -226,11 +227,11 @@ std::vector<int> RecordingOwner::Clicks() const
     return out;
 }
 
-std::vector<Report> RecordingOwner::Take()
+std::vector<PostedMessage> RecordingOwner::Take()
 {
     DeliverPosted();
-    std::vector<Report> out;
-    out.swap(reports);
+    std::vector<PostedMessage> out = Posted();
+    reports.clear();
     return out;
 }
 
@@ -283,6 +284,10 @@ void RecordingOwner::OnDrawItem(int, LPDRAWITEMSTRUCT)
 
 void RecordingOwner::OnPaint()
 {
+    if (!paintsGround) {
+        CWnd::OnPaint();
+        return;
+    }
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);

@@ -11,9 +11,9 @@
 //   through Services() (a ScriptedUiServices), so nothing modal blocks.
 //   VirtualTimeTest adds a ManualClock: window timers fire when the test
 //   calls AdvanceMs, never by themselves.
-// - Input goes through Qt Test (press, release, click, double click, keys)
-//   and, where Qt Test has nothing (moves with buttons held, the wheel,
-//   leaving), through events sent the same way.
+// - Input: keys go through Qt Test; mouse input is sent as the
+//   application's own events (Qt Test's spontaneous clicks would let Qt give
+//   the focus before the window sees the button go down).
 // - RecordingOwner: a parent window that records what its controls report.
 // - RunUntil(condition, deadline) and RunModal(dialog, script).
 
@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPoint>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -105,14 +106,15 @@ struct Report {
 // A parent or owner window that records its controls' reports and the
 // program's messages, and answers WM_NOTIFY and the control colours through
 // functions a test sets. Reflection comes first, as for any parent: what a
-// control handles itself is not recorded. Paints its client area in one
-// colour (ground).
+// control handles itself is not recorded. With paintsGround it paints its
+// client area in one colour (ground).
 class RecordingOwner : public CWnd
 {
 public:
     std::vector<Report> reports;
     std::vector<UINT> ctlColorTypes;
     int drawItems = 0;
+    bool paintsGround = false;
     COLORREF ground = RGB(200, 30, 30);
     std::function<LRESULT(NMHDR*)> onNotify;
     std::function<HBRUSH(CDC*, CWnd*, UINT)> onCtlColor;
@@ -127,8 +129,9 @@ public:
     std::vector<PostedMessage> Posted() const;
     // The ids of the BN_CLICKED reports, in order.
     std::vector<int> Clicks() const;
-    // Delivers what was posted and returns the reports since the last call.
-    std::vector<Report> Take();
+    // Delivers what was posted and returns the program's messages since the
+    // last call (the other reports are dropped).
+    std::vector<PostedMessage> Take();
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

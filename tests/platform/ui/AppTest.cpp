@@ -41,7 +41,8 @@ public:
     int frameCommands = 0;
     const MessageMap* GetMessageMap() const override
     {
-        static const MessageMap map(CMDIFrameWnd::GetMessageMap(), { MapCommand(kCmdFrame, &MainFrame::OnFrameCommand) });
+        static const MessageMap map(
+            CMDIFrameWnd::GetMessageMap(), { MapCommand(kCmdFrame, &MainFrame::OnFrameCommand) });
         return &map;
     }
     void OnFrameCommand() { ++frameCommands; }
@@ -112,10 +113,11 @@ public:
     }
     const MessageMap* GetMessageMap() const override
     {
-        static const MessageMap map(CWinApp::GetMessageMap(), {
-            MapCommand(kCmdApp, &TestApp::OnAppCommand),
-            MapCommand(kFileNew, &TestApp::OnNew),
-        });
+        static const MessageMap map(CWinApp::GetMessageMap(),
+            {
+                MapCommand(kCmdApp, &TestApp::OnAppCommand),
+                MapCommand(kFileNew, &TestApp::OnNew),
+            });
         return &map;
     }
     void OnAppCommand() { ++appCommands; }
