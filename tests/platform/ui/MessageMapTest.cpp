@@ -25,12 +25,13 @@ public:
 protected:
     const MessageMap* GetMessageMap() const override
     {
-        static const MessageMap map(CWnd::GetMessageMap(), {
-            MapMessage(WM_BASE_ONLY, &BaseOwner::OnBaseOnly),
-            MapMessage(WM_BOTH, &BaseOwner::OnBothInBase),
-            MapCommand(kBaseCommand, &BaseOwner::OnBaseCommand),
-            MapCommand(kBothCommand, &BaseOwner::OnBothCommandInBase),
-        });
+        static const MessageMap map(CWnd::GetMessageMap(),
+            {
+                MapMessage(WM_BASE_ONLY, &BaseOwner::OnBaseOnly),
+                MapMessage(WM_BOTH, &BaseOwner::OnBothInBase),
+                MapCommand(kBaseCommand, &BaseOwner::OnBaseCommand),
+                MapCommand(kBothCommand, &BaseOwner::OnBothCommandInBase),
+            });
         return &map;
     }
     LRESULT OnBaseOnly(WPARAM w, LPARAM l)
@@ -58,16 +59,17 @@ class DerivedOwner : public BaseOwner
 protected:
     const MessageMap* GetMessageMap() const override
     {
-        static const MessageMap map(BaseOwner::GetMessageMap(), {
-            MapMessage(WM_BOTH, &DerivedOwner::OnBoth),
-            MapCommand(kBothCommand, &DerivedOwner::OnBothCommand),
-            MapNotification(kEdit, EN_CHANGE, &DerivedOwner::OnEditChange),
-            MapNotificationRange(kStrip0, kStrip0 + 9, BN_CLICKED, &DerivedOwner::OnStripClicked),
-            MapCommandRange(kBand0, kBand0 + 30, &DerivedOwner::OnBand),
-            MapNotify(kTabs, TCN_SELCHANGE, &DerivedOwner::OnTabChange),
-            MapNotifyRange(kList0, kList0 + 2, NM_CLICK, &DerivedOwner::OnListClick),
-            MapCommand(kSelfHandled, &DerivedOwner::OnSelfHandled),
-        });
+        static const MessageMap map(BaseOwner::GetMessageMap(),
+            {
+                MapMessage(WM_BOTH, &DerivedOwner::OnBoth),
+                MapCommand(kBothCommand, &DerivedOwner::OnBothCommand),
+                MapNotification(kEdit, EN_CHANGE, &DerivedOwner::OnEditChange),
+                MapNotificationRange(kStrip0, kStrip0 + 9, BN_CLICKED, &DerivedOwner::OnStripClicked),
+                MapCommandRange(kBand0, kBand0 + 30, &DerivedOwner::OnBand),
+                MapNotify(kTabs, TCN_SELCHANGE, &DerivedOwner::OnTabChange),
+                MapNotifyRange(kList0, kList0 + 2, NM_CLICK, &DerivedOwner::OnListClick),
+                MapCommand(kSelfHandled, &DerivedOwner::OnSelfHandled),
+            });
         return &map;
     }
     LRESULT OnBoth(WPARAM, LPARAM)
@@ -149,8 +151,7 @@ TEST_F(MessageMapTest, EachEntryKindReachesItsMemberDerivedBeforeBaseAndTheRestT
         { "a notification code is no command", [](auto& t) { return t.Command(kBaseCommand, EN_CHANGE); },
             { "default " + std::to_string(WM_COMMAND) }, 0 },
         { "notification range, first id", [](auto& t) { return t.Command(kStrip0, BN_CLICKED); }, { "strip 0" }, 0 },
-        { "notification range, last id", [](auto& t) { return t.Command(kStrip0 + 9, BN_CLICKED); }, { "strip 9" },
-            0 },
+        { "notification range, last id", [](auto& t) { return t.Command(kStrip0 + 9, BN_CLICKED); }, { "strip 9" }, 0 },
         { "just past the range: the default", [](auto& t) { return t.Command(kStrip0 + 10, BN_CLICKED); },
             { "default " + std::to_string(WM_COMMAND) }, 0 },
         { "command range", [](auto& t) { return t.Command(kBand0 + 30, 0); }, { "band 30" }, 0 },
