@@ -66,12 +66,13 @@ public:
 protected:
     const MessageMap* GetMessageMap() const override
     {
-        static const MessageMap map(CDialog::GetMessageMap(), {
-            MapCommandRange(IDC_BAND0, IDC_BAND0 + kBands - 1, &CBandsDlg::OnBand),
-            MapNotification(IDC_NAME, EN_CHANGE, &CBandsDlg::OnNameChange),
-            MapCommand(IDC_MEASURE, &CBandsDlg::OnMeasure),
-            MapMessage(WM_LEVEL_MEASURED, &CBandsDlg::OnLevelMeasured),
-        });
+        static const MessageMap map(CDialog::GetMessageMap(),
+            {
+                MapCommandRange(IDC_BAND0, IDC_BAND0 + kBands - 1, &CBandsDlg::OnBand),
+                MapNotification(IDC_NAME, EN_CHANGE, &CBandsDlg::OnNameChange),
+                MapCommand(IDC_MEASURE, &CBandsDlg::OnMeasure),
+                MapMessage(WM_LEVEL_MEASURED, &CBandsDlg::OnLevelMeasured),
+            });
         return &map;
     }
 
@@ -146,6 +147,7 @@ TEST_F(WorkedExampleTest, TheBandsDialogRoutesClicksTypingAndTheWorkersResult)
         harness::TypeText(dialog.m_edName, "Front");
         EXPECT_GT(dialog.m_nNameChanges, 0);
         harness::Click(dialog.m_btnBypass, QPoint(5, 10));
+        EXPECT_EQ(dialog.m_btnBypass.GetCheck(), BST_CHECKED);
 
         harness::Click(*dialog.GetDlgItem(IDC_MEASURE), QPoint(4, 4));
         // A real thread: wait for its message, with a deadline.
