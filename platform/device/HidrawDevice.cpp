@@ -87,16 +87,17 @@ std::unique_ptr<HidDevice> HidrawDevice::Open(const std::string& path, HidOpenEr
     }
     error = HidOpenError::None;
     message.clear();
-    auto opened = std::unique_ptr<HidrawDevice>(new HidrawDevice(device, std::move(lock)));
+    auto opened = std::unique_ptr<HidrawDevice>(new HidrawDevice(device, std::move(lock), path));
     qInfo("HID device %s: %s", path.c_str(), opened->m_sender.Describe().c_str());
     return opened;
 }
 
-HidrawDevice::HidrawDevice(hid_device* device, unixsock::Fd lock)
+HidrawDevice::HidrawDevice(hid_device* device, unixsock::Fd lock, std::string path)
     : m_device(device)
     , m_lock(std::move(lock))
     , m_requests(device, m_lock.Get())
     , m_sender(m_requests, RunningKernelRelease())
+    , m_path(std::move(path))
 {
 }
 
@@ -139,7 +140,12 @@ bool HidrawDevice::SetOutputReport(std::span<const BYTE> report)
         m_error = "a report must be 313 bytes with report id 0";
         return false;
     }
-    if (!m_sender.Send(report, m_error)) {
+    const HidOutputRoute before = m_sender.Route();
+    const bool sent = m_sender.Send(report, m_error);
+    if (m_sender.Route() != before) {
+        qInfo("HID device %s: %s", m_path.c_str(), m_sender.Describe().c_str());
+    }
+    if (!sent) {
         return false;
     }
     m_error.clear();

@@ -1,7 +1,7 @@
 #pragma once
 // A real HID device through hidapi's hidraw backend. Output reports go as
 // HIDIOCSOUTPUT requests where the kernel takes them, else as hidapi writes
-// (HidOutputRoute.h); opening logs which.
+// (HidOutputRoute.h); opening logs which, and so does a switch to writes.
 
 #include <memory>
 #include <string>
@@ -42,13 +42,14 @@ private:
         int m_fd;
     };
 
-    HidrawDevice(hid_device_* device, unixsock::Fd lock);
+    HidrawDevice(hid_device_* device, unixsock::Fd lock, std::string path);
     bool Fail(const char* what);
 
     hid_device_* m_device;
     unixsock::Fd m_lock; // holds the node's exclusive lock while open
     Requests m_requests;
     HidOutputSender m_sender;
+    std::string m_path; // for the log
     std::string m_error;
 };
 

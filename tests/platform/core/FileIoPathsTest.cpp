@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 
@@ -127,7 +127,9 @@ TEST(FileIoPaths, SavesWriteTheLinkTargetAndRefuseReadOnlyFiles)
                 return dir / "a";
             },
             false, "cannot save",
-            [](const fs::path& dir) { EXPECT_EQ(Names(dir), std::vector<std::string>({ "a", "b" })); } },
+            [](const fs::path& dir) {
+                EXPECT_EQ(Names(dir), std::vector<std::string>({ "a", "b" }));
+            } },
         { "a read-only file is refused and kept",
             [&](const fs::path& dir) {
                 MakeFile(dir / "ro.dsps", kOld);
