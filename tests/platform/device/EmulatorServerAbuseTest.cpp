@@ -64,6 +64,18 @@ bool HungUp(const unixsock::Fd& fd)
     return (p.revents & POLLHUP) != 0 || ::recv(fd.Get(), &byte, 1, MSG_DONTWAIT) == 0;
 }
 
+// A connection that says nothing; connecting is retried while the server's
+// backlog is full.
+unixsock::Fd ConnectSilently(const std::string& socket)
+{
+    unixsock::Fd fd;
+    WaitUntil([&] {
+        fd = unixsock::Connect(socket);
+        return fd.Valid();
+    });
+    return fd;
+}
+
 HidReport PollReport()
 {
     auto poll = BuildParamFrame(BLOCK_POLL, 0, 0);
@@ -144,7 +156,7 @@ TEST_F(EmulatorServerAbuseTest, SilentConnectionsAreBoundedWhileOwnerAndWatcherS
 
     std::vector<unixsock::Fd> silent;
     for (std::size_t i = 0; i <= kMaxUnidentified; ++i) {
-        silent.push_back(unixsock::Connect(m_socket));
+        silent.push_back(ConnectSilently(m_socket));
         ASSERT_TRUE(silent.back().Valid());
     }
     // One too many: the oldest goes at once, long before the time limit.
@@ -163,14 +175,15 @@ TEST_F(EmulatorServerAbuseTest, RunningOutOfDescriptorsBacksOffAndRecovers)
 {
     ASSERT_TRUE(m_program.Start(m_socket, { "--log", m_log }));
     // Room for two more connections in the program.
-    const auto open = std::distance(std::filesystem::directory_iterator("/proc/" + std::to_string(m_program.Pid()) + "/fd"),
-        std::filesystem::directory_iterator {});
+    const auto open
+        = std::distance(std::filesystem::directory_iterator("/proc/" + std::to_string(m_program.Pid()) + "/fd"),
+            std::filesystem::directory_iterator {});
     const rlimit limit { static_cast<rlim_t>(open + 2), static_cast<rlim_t>(open + 2) };
     ASSERT_EQ(::prlimit(m_program.Pid(), RLIMIT_NOFILE, &limit, nullptr), 0);
 
     std::vector<unixsock::Fd> silent;
     for (int i = 0; i < 4; ++i) {
-        silent.push_back(unixsock::Connect(m_socket));
+        silent.push_back(ConnectSilently(m_socket));
         ASSERT_TRUE(silent.back().Valid());
     }
     ASSERT_TRUE(WaitUntil([&] { return LogText().find("cannot accept") != std::string::npos; }));
