@@ -67,13 +67,13 @@ std::optional<std::vector<BYTE>> ReadWholeFile(const std::string& path, std::siz
     return data;
 }
 
-bool SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::string* error)
+SaveResult SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::string* error)
 {
     std::string tmp = path + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         SetError(error, "cannot create a file beside " + path, errno);
-        return false;
+        return { SaveResult::WriteFailed };
     }
     bool ok = WriteAll(fd, data.data(), data.size());
     int err = ok ? 0 : errno;
@@ -95,15 +95,18 @@ bool SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::str
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
     if (!ok) {
         ::unlink(tmp.c_str());
         SetError(error, "cannot save " + path, err);
+        return { SaveResult::WriteFailed };
     }
-    return ok;
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        ::unlink(tmp.c_str());
+        SetError(error, "cannot replace " + path, err);
+        return { SaveResult::ReplaceFailed };
+    }
+    return { SaveResult::Ok };
 }
 
 } // namespace fileio

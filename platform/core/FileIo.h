@@ -19,8 +19,21 @@ namespace fileio
 std::optional<std::vector<BYTE>> ReadWholeFile(
     const std::string& path, std::size_t maxBytes, std::string* error = nullptr);
 
-// Writes data to path through a temporary file renamed into place. False (with
-// the reason in *error) when anything fails; the old file then stays as it was.
-bool SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::string* error = nullptr);
+// What SaveWholeFile did. Tests as true only when the file was saved.
+struct SaveResult {
+    enum Status {
+        Ok,
+        WriteFailed, // the complete file could not be written beside the target
+        ReplaceFailed, // the complete file could not take the target's place
+    };
+    Status status = Ok;
+
+    explicit operator bool() const { return status == Ok; }
+};
+
+// Writes data to path through a temporary file renamed into place. On failure
+// (with the reason in *error) the temporary file is removed and the old file
+// stays as it was.
+SaveResult SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::string* error = nullptr);
 
 } // namespace fileio
