@@ -56,15 +56,14 @@ TEST(FileIoSaveResult, TellsAFailedWriteFromAFailedReplace)
     std::string error;
     {
         const FileSizeLimit limit(1000); // the write stops partway
-        EXPECT_EQ(fileio::SaveWholeFile(path, std::vector<BYTE>(5000, 1), &error).status,
-            fileio::SaveResult::WriteFailed);
+        EXPECT_EQ(
+            fileio::SaveWholeFile(path, std::vector<BYTE>(5000, 1), &error).status, fileio::SaveResult::WriteFailed);
     }
     EXPECT_NE(error.find("cannot save"), std::string::npos) << error;
     EXPECT_EQ(fileio::ReadWholeFile(path, 100), old);
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string> { "target" });
 
-    EXPECT_EQ(fileio::SaveWholeFile(dir.filePath("none/x").toStdString(), old).status,
-        fileio::SaveResult::WriteFailed);
+    EXPECT_EQ(fileio::SaveWholeFile(dir.filePath("none/x").toStdString(), old).status, fileio::SaveResult::WriteFailed);
 
     // A folder in the target's place cannot be replaced by a file.
     const std::string folder = dir.filePath("folder").toStdString();
