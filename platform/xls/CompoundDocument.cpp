@@ -82,8 +82,7 @@ GType BufferOutputType()
 }
 
 // Drops a GObject reference at the end of a scope.
-template <typename T>
-struct Unref {
+template <typename T> struct Unref {
     T* object;
     ~Unref()
     {

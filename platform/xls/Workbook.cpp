@@ -124,7 +124,10 @@ void Formats(BiffWriter& out)
 void Window1(BiffWriter& out)
 {
     RecordPayload p;
-    p.U16(0).U16(0).U16(0x4000).U16(0x2000) // position and size
+    p.U16(0)
+        .U16(0)
+        .U16(0x4000)
+        .U16(0x2000) // position and size
         .U16(0x0038) // scroll bars and sheet tabs shown
         .U16(0) // active sheet
         .U16(0) // first tab shown
@@ -197,7 +200,8 @@ std::optional<std::vector<BYTE>> BuildWorkbookStream(const Worksheet& sheet, std
     Formats(out);
     const std::size_t sheetPosAt = out.Size() + 4;
     RecordPayload boundsheet;
-    boundsheet.U32(0) // the sheet's BOF position, filled in below
+    boundsheet
+        .U32(0) // the sheet's BOF position, filled in below
         .U8(0) // visible
         .U8(0) // worksheet
         .ShortUnicode(name);
@@ -212,7 +216,11 @@ std::optional<std::vector<BYTE>> BuildWorkbookStream(const Worksheet& sheet, std
     out.PatchU32(sheetPosAt, static_cast<std::uint32_t>(out.Size()));
     Bof(out, kWorksheetSubstream);
     RecordPayload dimensions;
-    dimensions.U32(0).U32(static_cast<std::uint32_t>(usedRows)).U16(0).U16(static_cast<std::uint16_t>(usedColumns)).U16(0);
+    dimensions.U32(0)
+        .U32(static_cast<std::uint32_t>(usedRows))
+        .U16(0)
+        .U16(static_cast<std::uint16_t>(usedColumns))
+        .U16(0);
     out.Record(kDimensions, dimensions);
     Window2(out);
     for (std::size_t r = 0; r < cells.size(); ++r) {

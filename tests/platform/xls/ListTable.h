@@ -38,9 +38,9 @@ struct ListTable : xls::ITextTable {
 inline ListTable ReportList(bool chinese)
 {
     ListTable list;
-    list.headings = chinese ? std::vector<std::string> { "参数", "前左", "前右", "后左", "后右", "中置", "超低" }
-                            : std::vector<std::string> { "Args", "Front.Left", "Front.Right", "Rear.Left",
-                                  "Rear.Right", "Center", "Sub" };
+    list.headings = chinese
+        ? std::vector<std::string> { "参数", "前左", "前右", "后左", "后右", "中置", "超低" }
+        : std::vector<std::string> { "Args", "Front.Left", "Front.Right", "Rear.Left", "Rear.Right", "Center", "Sub" };
     const char* words[] = { "Type", "Gain", "Freq", "Q", "" };
     const char* wordsZh[] = { "类型", "增益", "频率", "Q值", "" };
     for (int r = 0; r < 172; ++r) {
