@@ -88,7 +88,8 @@ TEST(SheetExport, AnOldFileStaysUntilTheNewOneIsComplete)
         const std::string path = c.prepare(dir);
         const auto before = fileio::ReadWholeFile(path, 1 << 20);
         FailingBuffer output(c.outputLimit);
-        const xls::ExportOutcome outcome = xls::ExportTable(list, "CHS", [&] { return path; }, &output);
+        const auto askFileName = [&] { return std::optional<std::string>(path); };
+        const xls::ExportOutcome outcome = xls::ExportTable(list, "CHS", askFileName, &output);
         EXPECT_EQ(outcome, c.outcome);
         EXPECT_STREQ(xls::ExportMessage(outcome), c.message);
         EXPECT_EQ(Tree(dir), c.tree);
