@@ -24,7 +24,8 @@ std::unique_ptr<EmulatorTcp> EmulatorTcp::Listen(ProcessorEmulator& emulator, st
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     socklen_t length = sizeof addr;
-    if (!tcp->m_listen.Valid() || ::bind(tcp->m_listen.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0
+    if (!tcp->m_listen.Valid()
+        || ::bind(tcp->m_listen.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0
         || ::listen(tcp->m_listen.Get(), 4) != 0
         || ::getsockname(tcp->m_listen.Get(), reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
         error = std::string("cannot listen on 127.0.0.1: ") + std::strerror(errno);
