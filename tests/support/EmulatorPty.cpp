@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -51,7 +53,7 @@ std::unique_ptr<EmulatorPty> EmulatorPty::Open(ProcessorEmulator& emulator, std:
         return fail("cannot set up the pseudo-terminal");
     }
     pty->m_opens.Reset(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
-    if (!pty->m_opens.Valid() || ::inotify_add_watch(pty->m_opens.Get(), name.data(), IN_OPEN) < 0) {
+    if (!pty->m_opens.Valid() || ::inotify_add_watch(pty->m_opens.Get(), name.data(), IN_OPEN | IN_ACCESS) < 0) {
         return fail("cannot watch the pseudo-terminal");
     }
     pty->m_stop.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
@@ -72,6 +74,44 @@ EmulatorPty::~EmulatorPty()
     }
 }
 
+bool EmulatorPty::TakeNodeEvents()
+{
+    bool read = false;
+    alignas(inotify_event) char events[4096];
+    const ssize_t n = ::read(m_opens.Get(), events, sizeof events);
+    for (ssize_t at = 0; n > 0 && at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+        if (e->mask & IN_OPEN) {
+            m_responder.Connected();
+        }
+        read = read || (e->mask & IN_ACCESS) != 0;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+    return read;
+}
+
+void EmulatorPty::WaitUntilRead()
+{
+    // A hang-up drops what the host has not read yet: wait (at most 2 s)
+    // until the host has read (the node reports each read) and its queue is
+    // empty.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    bool read = false;
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(m_slave.Get(), FIONREAD, &queued) != 0 || (read && queued == 0)) {
+            return;
+        }
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        pollfd fds[2] = { { m_stop.Get(), POLLIN, 0 }, { m_opens.Get(), POLLIN, 0 } };
+        if (left <= 0 || ::poll(fds, 2, static_cast<int>(left)) <= 0 || fds[0].revents != 0) {
+            return;
+        }
+        read = TakeNodeEvents() || read;
+    }
+}
+
 void EmulatorPty::Serve()
 {
     const auto write = [this](std::span<const BYTE> bytes) { return WriteAllToFd(m_master.Get(), bytes); };
@@ -88,16 +128,7 @@ void EmulatorPty::Serve()
             break;
         }
         if (fds[1].revents != 0) {
-            // Opens come before the bytes written through them.
-            alignas(inotify_event) char events[4096];
-            const ssize_t n = ::read(m_opens.Get(), events, sizeof events);
-            for (ssize_t at = 0; n > 0 && at < n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-                if (e->mask & IN_OPEN) {
-                    m_responder.Connected();
-                }
-                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-            }
+            TakeNodeEvents(); // opens come before the bytes written through them
         }
         if (fds[2].revents == 0) {
             continue;
@@ -106,7 +137,11 @@ void EmulatorPty::Serve()
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
             continue;
         }
-        if (n <= 0 || !m_responder.Take(std::span<const BYTE>(buffer.data(), static_cast<std::size_t>(n)), write)) {
+        if (n <= 0) {
+            break;
+        }
+        if (!m_responder.Take(std::span<const BYTE>(buffer.data(), static_cast<std::size_t>(n)), write)) {
+            WaitUntilRead();
             break;
         }
     }

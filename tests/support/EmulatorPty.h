@@ -3,8 +3,9 @@
 // serial port. The emulator holds the master side (and keeps the slave open
 // too, so the host may open and close it at will); both ends are raw before
 // SlavePath() is handed out. A connection is an open of the slave node.
-// Dropping the connection (the responder's knob) closes the pair: the host
-// reads end-of-file and the node goes away; the adapter serves no more.
+// Dropping the connection (the responder's knob) closes the pair once the
+// host has read what went out (a hang-up drops unread bytes): the host reads
+// end-of-file and the node goes away; the adapter serves no more.
 
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ public:
 private:
     explicit EmulatorPty(ProcessorEmulator& emulator);
     void Serve();
+    // Counts the opens the slave node reports; true when it reported a read.
+    bool TakeNodeEvents();
+    // Before a drop closes the pair: until the host has read what was sent.
+    void WaitUntilRead();
 
     StreamResponder m_responder;
     unixsock::Fd m_master;

@@ -38,8 +38,8 @@ TEST(SerialPortNames, DescriptionRule)
     const Case cases[] = {
         { "cut before the parenthesis", Port("", "COM1", "", 0, "Communications Port (COM1)"), "COM1",
             "Communications Port" },
-        { "empty description takes the display name, then the cut",
-            Port("", "x", "Communications Port (COM1)", 0, ""), "Communications Port (COM1)", "Communications Port" },
+        { "empty description takes the display name, then the cut", Port("", "x", "Communications Port (COM1)", 0, ""),
+            "Communications Port (COM1)", "Communications Port" },
         { "empty description and display name take the port name", Port("", "ttyS4", "", 0, ""), "ttyS4", "ttyS4" },
         { "parenthesis at the start stays", Port("", "p", "d", 0, "(x)"), "d", "(x)" },
         { "no closing parenthesis at the end stays", Port("", "p", "d", 0, "a (b"), "d", "a (b" },

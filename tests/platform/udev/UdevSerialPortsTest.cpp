@@ -50,7 +50,8 @@ protected:
 
 TEST_F(UdevTestBed, ListsHardwareSerialPortsWithTheirNamesFlagsAndDescriptions)
 {
-    const std::string usb = Add("usb", "1-1", "", { "idVendor", "0403", "idProduct", "6001" }, { "DEVTYPE", "usb_device" });
+    const std::string usb
+        = Add("usb", "1-1", "", { "idVendor", "0403", "idProduct", "6001" }, { "DEVTYPE", "usb_device" });
     const std::string usbIf = Add("usb", "1-1:1.0", usb, {}, { "DEVTYPE", "usb_interface" });
     Add("tty", "ttyUSB0", usbIf, { "dev", "188:0" },
         { "DEVNAME", "/dev/ttyUSB0", "ID_MODEL_FROM_DATABASE", "FT232 Serial (UART) IC", "ID_MODEL", "FT232R" });
