@@ -1,7 +1,9 @@
 #pragma once
 // Whole-file reading and saving. Saving writes a temporary file beside the
 // target and renames it into place, so a failed save never leaves a partly
-// written file under the target's name.
+// written file under the target's name. Paths come from the user: neither
+// call blocks on a FIFO or device, and a save through a symbolic link writes
+// the file the link points to and keeps the link.
 
 #include <cstddef>
 #include <optional>
@@ -15,12 +17,17 @@ namespace fileio
 {
 
 // The file's bytes, or nullopt (with the reason in *error) when it cannot be
-// opened or read, or is larger than maxBytes.
+// opened or read, is not a regular file (refused without blocking), or is
+// larger than maxBytes.
 std::optional<std::vector<BYTE>> ReadWholeFile(
     const std::string& path, std::size_t maxBytes, std::string* error = nullptr);
 
-// Writes data to path through a temporary file renamed into place. False (with
-// the reason in *error) when anything fails; the old file then stays as it was.
+// Writes data to path through a temporary file renamed into place. A symbolic
+// link is followed (a dangling one: the file is created where it points) and
+// the file it ends at is replaced; the link stays. The temporary file has a
+// fixed-length name, so any name the folder takes can be saved. False (with
+// the reason, naming the file, in *error) when anything fails, or when the
+// file is read-only or is not a regular file; the old file then stays as it was.
 bool SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::string* error = nullptr);
 
 } // namespace fileio

@@ -265,6 +265,15 @@ void ProcessorEmulator::Unplug()
     m_outOffset = 0;
 }
 
+void ProcessorEmulator::DropPending()
+{
+    std::lock_guard lock(m_mutex);
+    m_reader.Reset();
+    m_held.clear();
+    m_out.clear();
+    m_outOffset = 0;
+}
+
 void ProcessorEmulator::Replug()
 {
     std::lock_guard lock(m_mutex);

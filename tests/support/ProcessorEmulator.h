@@ -127,6 +127,9 @@ public:
     void SetInputSource(BYTE source);
     void Unplug();
     void Replug();
+    // The host closed the device: drops a half-received host frame and every
+    // reply not yet taken or still held back, so none reaches the next host.
+    void DropPending();
     bool IsPlugged() const;
     // Times the device was plugged in since construction or Reset (starts at 1).
     int PlugCount() const;
