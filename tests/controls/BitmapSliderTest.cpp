@@ -222,14 +222,12 @@ TEST_F(BitmapSliderTest, TimerFiveRunsWhileTheButtonIsHeld)
     Make(kBare);
     slider.SetPos(50);
     FocusSlider();
+    clk::ManualClock clock;
     Press(slider, QPoint(10, 150));
-    std::vector<PostedMessage> seen;
-    ASSERT_TRUE(RunUntil([&] {
-        for (const PostedMessage& n : frame.Take())
-            seen.push_back(n);
-        return !seen.empty();
-    }));
-    EXPECT_EQ(seen, std::vector<PostedMessage> { Moving(51) });
+    clock.AdvanceMs(CBitmapSlider::kMovingPeriodMs - 1);
+    EXPECT_TRUE(frame.Take().empty());
+    clock.AdvanceMs(1); // the tick
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moving(51) });
     Release(slider, QPoint(10, 150));
 }
 
