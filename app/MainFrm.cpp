@@ -1,8 +1,8 @@
 #include "app/MainFrm.h"
 
+#include "app/AppGlobals.h"
 #include "app/CaptionView.h"
 #include "app/VelmarApp.h"
-#include "app/AppGlobals.h"
 #include "app/VelmarView.h"
 #include "controls/SurfaceState.h"
 #include "model/SharedGlobals.h"

@@ -16,8 +16,7 @@ namespace
 {
 // The press messages that the layer does not make but a caller may offer:
 // system keys and presses outside a client area.
-constexpr UINT WM_SYSKEYDOWN = 0x0104, WM_NCLBUTTONDOWN = 0x00A1, WM_NCRBUTTONDOWN = 0x00A4,
-               WM_NCMBUTTONDOWN = 0x00A7;
+constexpr UINT WM_SYSKEYDOWN = 0x0104, WM_NCLBUTTONDOWN = 0x00A1, WM_NCRBUTTONDOWN = 0x00A4, WM_NCMBUTTONDOWN = 0x00A7;
 
 bool LoadImageFile(const std::string& file, CBitmap& bitmap)
 {

@@ -55,8 +55,8 @@ void CVelmarView::OnMouseMove(UINT flags, CPoint point)
         CWnd* main = AfxGetMainWnd();
         if (main != nullptr && main->GetSafeHwnd() != nullptr) {
             ClientToScreen(&point);
-            main->SetWindowPos(nullptr, point.x - m_ptDragStart.x, point.y - m_ptDragStart.y, 0, 0,
-                SWP_NOSIZE | SWP_NOZORDER);
+            main->SetWindowPos(
+                nullptr, point.x - m_ptDragStart.x, point.y - m_ptDragStart.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         }
     }
     CFormView::OnMouseMove(flags, point);

@@ -40,7 +40,8 @@ TEST_F(ScreenshotTest, TheMainWindowMatchesItsReferencePerLanguage)
 {
     QDir().mkpath(QStringLiteral(SABRELI_SCREENSHOT_DIR));
     const bool update = qgetenv("SABRELI_UPDATE_REFERENCES") == "1";
-    for (const auto& [locale, name] : { std::pair { "en_US.UTF-8", "main-en" }, std::pair { "zh_CN.UTF-8", "main-zh" } }) {
+    for (const auto& [locale, name] :
+        { std::pair { "en_US.UTF-8", "main-en" }, std::pair { "zh_CN.UTF-8", "main-zh" } }) {
         SCOPED_TRACE(name);
         Keep("LC_ALL", locale);
         Trace trace;
@@ -54,7 +55,8 @@ TEST_F(ScreenshotTest, TheMainWindowMatchesItsReferencePerLanguage)
             EXPECT_TRUE(shot.save(QStringLiteral(SABRELI_REFERENCE_DIR) + file));
             continue;
         }
-        const QImage reference = QImage(QStringLiteral(SABRELI_REFERENCE_DIR) + file).convertToFormat(QImage::Format_RGB32);
+        const QImage reference
+            = QImage(QStringLiteral(SABRELI_REFERENCE_DIR) + file).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(reference.size(), shot.size()) << "no reference: run with SABRELI_UPDATE_REFERENCES=1";
         // Text may render a shade apart between machines; anything more is a change of the picture.
         EXPECT_LT(DifferentPixels(shot, reference, 48), 200);

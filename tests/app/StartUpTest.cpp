@@ -145,8 +145,8 @@ TEST_F(StartUpTest, TheAboutBoxCaptionFollowsTheLanguage)
 
 TEST_F(StartUpTest, TheSplashFlagFollowsTheCommandLine)
 {
-    for (const auto& [commandLine, splash] :
-        { std::pair { "app", TRUE }, std::pair { "app /Embedding", FALSE }, std::pair { "app -automation x", FALSE } }) {
+    for (const auto& [commandLine, splash] : { std::pair { "app", TRUE }, std::pair { "app /Embedding", FALSE },
+             std::pair { "app -automation x", FALSE } }) {
         SCOPED_TRACE(commandLine);
         Trace trace;
         RecordingApp app(trace, commandLine);

@@ -102,8 +102,8 @@ void Car(QPainter& p)
     // Wheels.
     p.setPen(Qt::NoPen);
     p.setBrush(kSlate);
-    for (const QRectF& wheel : { QRectF(66, 292, 7, 30), QRectF(171, 292, 7, 30), QRectF(66, 404, 7, 30),
-             QRectF(171, 404, 7, 30) })
+    for (const QRectF& wheel :
+        { QRectF(66, 292, 7, 30), QRectF(171, 292, 7, 30), QRectF(66, 404, 7, 30), QRectF(171, 404, 7, 30) })
         p.drawRoundedRect(wheel, 2, 2);
     // Windscreen and rear window.
     p.setBrush(kGlass);
