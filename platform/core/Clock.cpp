@@ -1,5 +1,6 @@
 #include "platform/core/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,6 +23,9 @@ struct Hub {
     std::atomic<std::int64_t> manualNow { 0 };
     int waiters = 0;
     int nextListenerId = 1;
+    // Deadlines of the limited waits in progress, by wait number.
+    std::map<std::uint64_t, std::int64_t> deadlines;
+    std::uint64_t nextWaitId = 1;
     std::map<int, std::function<void()>> listeners;
 };
 
@@ -48,6 +52,9 @@ template <class Pred> bool WaitLocked(Hub& hub, std::unique_lock<std::mutex>& lo
     hub.changed.notify_all(); // WaitForWaiters watches the count
     const bool infinite = timeoutMs < 0;
     const std::int64_t deadline = infinite ? 0 : Now() + timeoutMs * kTicksPerMs;
+    const std::uint64_t waitId = hub.nextWaitId++;
+    if (!infinite)
+        hub.deadlines.emplace(waitId, deadline);
     while (!pred()) {
         if (infinite) {
             hub.changed.wait(lock);
@@ -62,6 +69,10 @@ template <class Pred> bool WaitLocked(Hub& hub, std::unique_lock<std::mutex>& lo
             hub.changed.wait_for(lock, std::chrono::nanoseconds(left));
     }
     --hub.waiters;
+    if (!infinite) {
+        hub.deadlines.erase(waitId);
+        hub.changed.notify_all(); // AdvanceToNextDeadline watches the deadlines
+    }
     return pred();
 }
 
@@ -208,6 +219,34 @@ bool ManualClock::WaitForWaiters(int n, std::int64_t realTimeoutMs)
     Hub& hub = TheHub();
     std::unique_lock lock(hub.mutex);
     return hub.changed.wait_for(lock, std::chrono::milliseconds(realTimeoutMs), [&] { return hub.waiters >= n; });
+}
+
+bool ManualClock::AdvanceToNextDeadline(std::int64_t realTimeoutMs)
+{
+    Hub& hub = TheHub();
+    std::unique_lock lock(hub.mutex);
+    const auto limit = std::chrono::milliseconds(realTimeoutMs);
+    if (!hub.changed.wait_for(lock, limit, [&] { return !hub.deadlines.empty(); }))
+        return false;
+    std::int64_t next = hub.deadlines.begin()->second;
+    for (const auto& [id, deadline] : hub.deadlines)
+        next = std::min(next, deadline);
+    if (next > hub.manualNow.load())
+        hub.manualNow.store(next);
+    std::vector<std::function<void()>> listeners;
+    for (auto& [id, fn] : hub.listeners)
+        listeners.push_back(fn);
+    hub.changed.notify_all();
+    hub.changed.wait_for(lock, limit, [&] {
+        for (const auto& [id, deadline] : hub.deadlines)
+            if (deadline <= next)
+                return false;
+        return true;
+    });
+    lock.unlock();
+    for (auto& fn : listeners)
+        fn();
+    return true;
 }
 
 int ManualClock::AddAdvanceListener(std::function<void()> listener)

@@ -95,6 +95,14 @@ public:
     // wait on the clock; true when they do.
     bool WaitForWaiters(int n, std::int64_t realTimeoutMs = 5000);
 
+    // Steps a thread's pacing one wait at a time: blocks (in real time, at
+    // most realTimeoutMs) until some thread sleeps or waits with a time
+    // limit, advances the clock to the earliest such deadline, and blocks
+    // until every wait that ended there has returned. False (clock
+    // unchanged) when no limited wait began in time. Waits without a limit
+    // are not counted.
+    bool AdvanceToNextDeadline(std::int64_t realTimeoutMs = 5000);
+
     // Called on the advancing thread after each advance (window timers
     // hook in here). Returns an id for RemoveAdvanceListener.
     int AddAdvanceListener(std::function<void()> listener);
