@@ -57,6 +57,24 @@ constexpr SkinEntry kSkins[] = {
         RGB(30, 30, 40) },
     { 458, 500, 228, K::Bitmap, L::Background, S::Normal, G::English, "Source Load", kGround, RGB(200, 204, 220),
         RGB(30, 30, 40) },
+    // Connect button: connected (normal, hover) and not connected (normal,
+    // hover), Chinese then English (ConnectButton.h chooses among them).
+    { 8741, 109, 28, K::Bitmap, L::ButtonFace, S::Checked, G::Chinese, "已连接", kGround, RGB(0, 84, 150),
+        RGB(255, 255, 255) },
+    { 8750, 109, 28, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "已连接", kGround, RGB(0, 110, 180),
+        RGB(255, 255, 255) },
+    { 8751, 109, 28, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "连接", kGround, RGB(60, 64, 76),
+        RGB(220, 224, 232) },
+    { 8740, 109, 28, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "连接", kGround, RGB(84, 90, 104),
+        RGB(255, 255, 255) },
+    { 8743, 109, 28, K::Bitmap, L::ButtonFace, S::Checked, G::English, "Connected", kGround, RGB(0, 84, 150),
+        RGB(255, 255, 255) },
+    { 8752, 109, 28, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Connected", kGround, RGB(0, 110, 180),
+        RGB(255, 255, 255) },
+    { 8753, 109, 28, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Connect", kGround, RGB(60, 64, 76),
+        RGB(220, 224, 232) },
+    { 8742, 109, 28, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Connect", kGround, RGB(84, 90, 104),
+        RGB(255, 255, 255) },
 };
 } // namespace
 
