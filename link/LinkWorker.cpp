@@ -102,6 +102,12 @@ void CLinkWorker::SuspendWorker()
     clk::WaitForAny({ &m_events->resume, &m_events->event[kEnd] }, clk::kInfinite);
 }
 
+void CLinkWorker::SignalEvent(Event e)
+{
+    if (m_events)
+        m_events->event[e].Set();
+}
+
 bool CLinkWorker::IsEventSet(Event e) const
 {
     return m_events && m_events->event[e].IsSet();

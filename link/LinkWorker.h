@@ -83,6 +83,9 @@ public:
     void ResumeWorker();
     void SuspendWorker();
 
+    // Signals one of the worker's events; nothing when no worker exists.
+    void SignalEvent(Event e);
+
     // The next transaction first drops the replies waiting in the device.
     void RequestDrain() { m_bDrain = true; }
 

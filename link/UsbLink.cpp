@@ -212,8 +212,7 @@ void CUsbLink::ReportLinkFailure()
 {
     if (g_nLinkType.load() != LINK_USB)
         return;
-    m_view.ShowMessage(
-        m_lastOpenError == HidOpenError::PermissionDenied ? m_lastOpenMessage : UsbLinkFailureText());
+    m_view.ShowMessage(m_lastOpenError == HidOpenError::PermissionDenied ? m_lastOpenMessage : UsbLinkFailureText());
 }
 
 void CUsbLink::OnUsbReopen()
@@ -243,6 +242,10 @@ void CUsbLink::AdoptDevice(std::unique_ptr<HidDevice> device)
     {
         std::lock_guard lock(g_csLink);
         m_device = std::move(device);
+        // A head sent to the device before goes out again: its reply, if
+        // any, is among those the worker drops.
+        if (CSendData* head = m_engine.GetHead())
+            head->ResetChunk();
     }
     g_bHidOpen = 1;
     m_worker.RequestDrain();

@@ -118,14 +118,14 @@ private:
     // and both reports are zeroed.
     void CloseDevice();
     // Takes an opened device as the link's (under g_csLink), g_bHidOpen := 1,
-    // and has the worker drop stale replies before its next transaction.
+    // has the worker drop stale replies before its next transaction and
+    // rewinds the head, so it goes out to the new device whole.
     void AdoptDevice(std::unique_ptr<HidDevice> device);
 
     CKTVCommand& m_engine;
     CKTV_Data& m_model;
     IUsbLinkView& m_view;
     IHidDeviceSource& m_source;
-
 
     std::unique_ptr<HidDevice> m_device;
     CLinkWorker m_worker;

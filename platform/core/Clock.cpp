@@ -174,6 +174,13 @@ int Waiters()
     return hub.waiters;
 }
 
+int UnlimitedWaiters()
+{
+    Hub& hub = TheHub();
+    std::lock_guard lock(hub.mutex);
+    return hub.waiters - static_cast<int>(hub.deadlines.size());
+}
+
 ManualClock::ManualClock()
 {
     Hub& hub = TheHub();

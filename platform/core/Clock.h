@@ -77,6 +77,8 @@ void NotifyWaiters();
 
 // Number of threads currently inside a sleep or a timed wait.
 int Waiters();
+// Of those, the ones waiting without a time limit.
+int UnlimitedWaiters();
 
 // A clock that moves only when told. Installed for its lifetime; at most one
 // at a time. Destroying it restores the steady clock and wakes every waiter.

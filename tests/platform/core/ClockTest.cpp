@@ -30,6 +30,7 @@ TEST(ManualClock, SleepEndsOnlyWhenTheClockPassesItsDeadline)
         woke = true;
     });
     ASSERT_TRUE(clock.WaitForWaiters(1));
+    EXPECT_EQ(clk::UnlimitedWaiters(), 0);
     clock.AdvanceMs(49);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(woke.load());
