@@ -119,11 +119,17 @@ bool CUsbLink::OnHidArrival(const std::string& path)
 {
     // Only the processor is taken: any other interface (a keyboard, a
     // security key) is never opened.
-    if (!IsListedProcessor(m_source, path) || !IsDevicePathFree(path))
+    if (!IsListedProcessor(m_source, path))
+        return false;
+    // The open is the claim test: a path another copy holds answers Busy.
+    // (A trial open before it would race its own release on devices that
+    // learn of a close later.)
+    CloseDevice();
+    HidOpenResult opened = m_source.Open(path);
+    if (!opened.device)
         return false;
     StoreDevicePath(path);
-    if (!OpenHidPath())
-        return false;
+    AdoptDevice(std::move(opened.device));
     {
         std::lock_guard lock(g_csLink);
         m_engine.ClearQueue();

@@ -21,9 +21,12 @@ TEST_F(LinkWorkerTest, IdleLinkAlternatesQueueingThePollWithSendingItAtItsPace)
     // of gaps around the transaction that queues the next one follow.
     const std::vector<DeviceCall> expected = {
         { 0, 'R', true }, // drain
-        { 10, 'W', true }, { 30, 'R', true }, //
-        { 100, 'W', true }, { 120, 'R', true }, //
-        { 190, 'W', true }, { 210, 'R', true },
+        { 10, 'W', true },
+        { 30, 'R', true }, //
+        { 100, 'W', true },
+        { 120, 'R', true }, //
+        { 190, 'W', true },
+        { 210, 'R', true },
     };
     const auto calls = source.log.Calls();
     ASSERT_GE(calls.size(), expected.size());

@@ -31,13 +31,13 @@ TEST_F(UsbLinkTest, HotPlugDecisions)
         UINT event;
         const char* path;
         bool linkedAfter;
-        int processorOpens; // opens of the processor, trial opens included
+        int processorOpens; // opens of the processor, in all
         std::vector<std::string> shown; // what the view was told after the notice
     };
     const std::vector<std::string> closed = { "kill timer 1", "bar 0", "name ''", "caption 'ORVANTA-PRO'", "meter 0",
         "hide busy", "connect off", "message 'unable to connect'" };
     const Row rows[] = {
-        { "processor arrives, no link up", false, 0, DBT_DEVICEARRIVAL, kProcessorPath, true, 2, { "connect on" } },
+        { "processor arrives, no link up", false, 0, DBT_DEVICEARRIVAL, kProcessorPath, true, 1, { "connect on" } },
         { "another device arrives", false, 0, DBT_DEVICEARRIVAL, kKeyboardPath, false, 0, {} },
         { "arrival while a link is up", true, 0, DBT_DEVICEARRIVAL, kProcessorPath, true, 1, {} },
         { "removal of another device", true, 0, DBT_DEVICEREMOVECOMPLETE, kKeyboardPath, true, 1, {} },
@@ -240,8 +240,8 @@ TEST_F(UsbLinkTest, CloseUsbLinkEndState)
 
         EXPECT_EQ(link->CloseUsbLink(), 1);
         EXPECT_EQ(view.Take(),
-            (std::vector<std::string> { "kill timer 1", "bar 0", "name ''", "caption 'ORVANTA-PRO'", "meter 0",
-                "hide busy", "connect off" }));
+            (std::vector<std::string> {
+                "kill timer 1", "bar 0", "name ''", "caption 'ORVANTA-PRO'", "meter 0", "hide busy", "connect off" }));
         EXPECT_EQ(Processor().closes.load(), r.closes);
         EXPECT_FALSE(link->IsDeviceOpen());
         EXPECT_TRUE(link->IsDevicePathFree(kProcessorPath)) << "the claim is released";
