@@ -102,7 +102,10 @@ protected:
         StoreDevicePath("");
     }
 
-    bool IdentityRead() { return PumpUntil([&] { return Has(owner.Messages(), WM_LINK_IDENTITY); }); }
+    bool IdentityRead()
+    {
+        return PumpUntil([&] { return Has(owner.Messages(), WM_LINK_IDENTITY); });
+    }
 
     std::string m_dir;
     std::string m_socket;
@@ -139,7 +142,7 @@ TEST_F(UsbLinkHotPlugTest, ArrivingProcessorIsTakenAndItsRemovalClosesTheLink)
 TEST_F(UsbLinkHotPlugTest, ProcessorHeldByAnotherCopyIsIgnoredUntilThatCopyDies)
 {
     ASSERT_TRUE(m_program.Start(m_socket));
-    PumpUntil([&] { return link->IsConnected(); }, std::chrono::milliseconds(500));
+    ASSERT_TRUE(IdentityRead()); // its arrival is behind us
     ASSERT_TRUE(link->StopLink(true));
     link->CloseUsbLink();
     ASSERT_TRUE(PumpUntil([&] { return HidOpen(m_path).device != nullptr; })); // the server saw the close
