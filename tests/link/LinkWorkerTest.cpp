@@ -202,6 +202,14 @@ TEST_F(LinkWorkerTest, DeviceThatDisappearsMidTransaction)
             std::lock_guard lock(g_csLink);
             link->RequestDeviceInfo(false);
         }
+        if (!r.notice) {
+            // The view stops the link when it handles the failure; its stop
+            // request is in before the worker's next transaction.
+            owner.onPost = [&](UINT message) {
+                if (message == WM_LINK_FAILED)
+                    link->Worker().SignalEvent(CLinkWorker::kEnd);
+            };
+        }
         Connect();
         ASSERT_TRUE(RunUntil([&] { return source.log.Count('R') >= 5; }));
         emulator.Unplug();
@@ -216,7 +224,7 @@ TEST_F(LinkWorkerTest, DeviceThatDisappearsMidTransaction)
             EXPECT_EQ(QueueSize(), 1) << "the queue is kept";
         } else {
             ASSERT_TRUE(RunUntil([&] { return owner.Count(WM_LINK_FAILED) == 1; }));
-            Driven([&] { link->StopLink(true); }); // as the view's failure handler does
+            Driven([&] { link->StopLink(true); });
         }
         RunSteps(4);
         EXPECT_EQ(owner.Count(WM_LINK_FAILED), r.failures);

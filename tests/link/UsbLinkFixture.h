@@ -259,6 +259,7 @@ protected:
         emulator.Reset();
         source.log.Clear();
         owner.Clear();
+        owner.onPost = nullptr;
         view.Take();
         link = std::make_unique<CUsbLink>(engine, *model, owner, view, source);
     }
