@@ -19,7 +19,7 @@ function(sabreli_add_layer name)
       set(L_DIRS .)
     endif()
     foreach(d ${L_DIRS})
-      # No "/./" in the paths, so that EXCLUDE finds its stems.
+      # A normalised folder (no "/./"), so that EXCLUDE finds the files it names.
       cmake_path(ABSOLUTE_PATH d BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE base)
       string(REGEX REPLACE "/$" "" base "${base}")
       file(GLOB_RECURSE found CONFIGURE_DEPENDS ${base}/*.cpp ${base}/*.h)
