@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/core/Types.h"
 
@@ -35,6 +36,16 @@ extern std::atomic<int> g_bHidOpen;
 extern std::atomic<int> g_bFirmwareOutdated;
 // Set by the command engine when the last main-firmware step is accepted.
 extern std::atomic<int> g_bUpgradeDone;
+// A batch is being transferred; cleared when it ends and when the USB link closes.
+extern std::atomic<int> g_bBatchBusy;
+// A firmware update runs: a starting link signals the worker's update event.
+extern std::atomic<int> g_bUpgrading;
+// The last firmware-update item written (UPG_*); a removal notice during
+// UPG_MVA_START or UPG_ENTER_LOADER (the processor restarts) is ignored.
+extern std::atomic<int> g_nLastUpgradeItem;
+// Clock time (clk::Now ticks, g_liPerfFreq per second) at which the current
+// transaction began; written by the worker, read by any thread.
+extern std::atomic<std::int64_t> g_liLinkStart;
 // A main-firmware (".mva") file is loaded for the update.
 extern std::atomic<int> g_bMainFirmwareLoaded;
 // The record the serial transport is sending; the engine forgets it when the

@@ -21,7 +21,7 @@
 #include "platform/device/HidDevice.h"
 #include "platform/device/UnixSocket.h"
 #include "platform/device/VirtualHidProtocol.h"
-#include "tests/platform/device/EmulatorProgram.h"
+#include "tests/support/EmulatorProgram.h"
 #include "tests/support/FrameReader.h"
 
 namespace

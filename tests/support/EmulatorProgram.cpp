@@ -1,4 +1,4 @@
-#include "tests/platform/device/EmulatorProgram.h"
+#include "tests/support/EmulatorProgram.h"
 
 #include <cerrno>
 #include <chrono>
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "platform/device/HidDevice.h"
 #include "platform/device/UnixSocket.h"
 
 extern char** environ;
@@ -91,4 +92,35 @@ int EmulatorProgram::Stop()
     ::kill(m_pid, SIGCONT); // a test may have stopped it
     ::kill(m_pid, SIGTERM);
     return Reap();
+}
+
+bool HidHolderProgram::Start(const std::string& path)
+{
+    Kill();
+    std::string program = SABRELI_HID_HOLDER_PROGRAM;
+    std::string device = path;
+    char* argv[] = { program.data(), device.data(), nullptr };
+    if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+        m_pid = -1;
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (HidOpen(path).error == HidOpenError::Busy) {
+            return true;
+        }
+        std::this_thread::sleep_for(kStep);
+    }
+    return false;
+}
+
+void HidHolderProgram::Kill()
+{
+    if (m_pid <= 0) {
+        return;
+    }
+    ::kill(m_pid, SIGKILL);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
 }
