@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "controls/ButtonSupport.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/ui/WindowDC.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "image/SharedGlobals.h"
 #include "link/KTVCommand.h"
-#include "link/LinkGlobals.h"
-#include "model/SharedGlobals.h"
+#include "protocol/LinkGlobals.h"
 
 namespace
 {

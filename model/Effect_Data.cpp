@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "image/SharedGlobals.h"
+#include "image/TextFields.h"
 #include "model/ChannelName.h"
-#include "model/SharedGlobals.h"
-#include "model/TextFields.h"
 #include "platform/core/Archive.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "link/FrameBuilders.h"
-#include "model/TextFields.h"
+#include "image/TextFields.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"
+#include "protocol/FrameBuilders.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/core/Archive.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
 #include "platform/gdi/Dc.h"
-#include "platform/gdi/Geometry.h"
 #include "platform/ui/Messages.h"
 
 // A control-colour answer: the brush the control fills its background with;

@@ -56,8 +56,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
-#include "platform/gdi/Geometry.h"
 #include "platform/gdi/Resources.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Messages.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/Tables.h"
+#include "image/Tables.h"
 
 namespace
 {
