@@ -12,7 +12,7 @@
 
 namespace
 {
-// The image turned and mirrored by a GDI+ rotate-flip type: 0..3 turn it
+// The image turned and mirrored by a rotate-flip type: 0..3 turn it
 // clockwise by 0, 90, 180, 270 degrees, 4..7 do the same after mirroring it
 // horizontally.
 QImage RotateFlip(const QImage& image, int type)
