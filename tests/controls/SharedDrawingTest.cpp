@@ -2,7 +2,8 @@
 
 #include "controls/SharedDrawing.h"
 
-namespace {
+namespace
+{
 
 TEST(SharedDrawing, CreatesTheFontsAndTheBackgroundBrush)
 {
