@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "link/KTVCommand.h"
 #include "protocol/LinkGlobals.h"
@@ -21,7 +22,8 @@ constexpr std::size_t kClearedBytes = 300;
 } // namespace
 
 static_assert(CKTVCommand::kMaxTotal <= static_cast<int>(CKTVCommand::kBufferSize));
-static_assert(CKTVCommand::kMaxTotal - CKTVCommand::kMinTotal == static_cast<int>(frame::kMaxPayload));
+// A whole output record fits one reply.
+static_assert(CKTVCommand::kMaxTotal - CKTVCommand::kMinTotal >= static_cast<int>(image::kOutputBlockSize));
 
 int CKTVCommand::RxFromHid(int count)
 {

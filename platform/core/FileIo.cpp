@@ -1,6 +1,7 @@
 #include "platform/core/FileIo.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,13 +35,60 @@ bool WriteAll(int fd, const BYTE* p, std::size_t n)
     return true;
 }
 
+// The folder part of path with its trailing slash; empty for a bare name.
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The path a chain of symbolic links at path ends at (path itself when it is
+// no link); the end may not exist. err: ELOOP for too many links, or the
+// reason a link could not be read; 0 otherwise.
+std::string FollowLinks(const std::string& path, int& err)
+{
+    constexpr int kMaxLinks = 40; // as the kernel allows
+    err = 0;
+    std::string current = path;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat st {
+        };
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= link.size()) {
+            err = n < 0 ? errno : ENAMETOOLONG;
+            return current;
+        }
+        link.resize(static_cast<std::size_t>(n));
+        current = link.starts_with('/') ? link : FolderOf(current) + link;
+    }
+    err = ELOOP;
+    return current;
+}
+
 } // namespace
 
 std::optional<std::vector<BYTE>> ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string* error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or a device does not hang the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         SetError(error, "cannot open " + path, errno);
+        return std::nullopt;
+    }
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0) {
+        SetError(error, "cannot read " + path, errno);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = "cannot open " + path + (S_ISDIR(st.st_mode) ? ": it is a folder" : ": not a regular file");
         return std::nullopt;
     }
     std::vector<BYTE> data;
@@ -67,24 +115,45 @@ std::optional<std::vector<BYTE>> ReadWholeFile(const std::string& path, std::siz
     return data;
 }
 
-bool SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::string* error)
+SaveResult SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::string* error)
 {
-    std::string tmp = path + ".XXXXXX";
+    int err = 0;
+    const std::string target = FollowLinks(path, err);
+    if (err != 0) {
+        SetError(error, "cannot save " + path, err);
+        return { SaveResult::WriteFailed };
+    }
+    struct stat st {
+    };
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        if (error)
+            *error = "cannot replace " + target + (S_ISDIR(st.st_mode) ? ": it is a folder" : ": not a regular file");
+        return { SaveResult::ReplaceFailed };
+    }
+    // As other programs do: a file without write permission is not replaced,
+    // although its folder would allow the rename (and root may write anything).
+    if (exists && ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)) {
+        if (error)
+            *error = "cannot replace " + target + ": the file is read-only";
+        return { SaveResult::ReplaceFailed };
+    }
+
+    // A name of fixed length, so that a file name near the limit still fits.
+    std::string tmp = FolderOf(target) + ".sabreli-save-XXXXXX";
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
-        SetError(error, "cannot create a file beside " + path, errno);
-        return false;
+        SetError(error, "cannot create a file beside " + target, errno);
+        return { SaveResult::WriteFailed };
     }
     bool ok = WriteAll(fd, data.data(), data.size());
-    int err = ok ? 0 : errno;
+    err = ok ? 0 : errno;
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         err = errno;
     }
     // Keep the permissions of an existing file; otherwise the usual 0666 & ~umask.
-    struct stat st {
-    };
-    if (::stat(path.c_str(), &st) == 0) {
+    if (exists) {
         ::fchmod(fd, st.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
@@ -95,15 +164,18 @@ bool SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::str
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
     if (!ok) {
         ::unlink(tmp.c_str());
-        SetError(error, "cannot save " + path, err);
+        SetError(error, "cannot save " + target, err);
+        return { SaveResult::WriteFailed };
     }
-    return ok;
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        err = errno;
+        ::unlink(tmp.c_str());
+        SetError(error, "cannot replace " + target, err);
+        return { SaveResult::ReplaceFailed };
+    }
+    return { SaveResult::Ok };
 }
 
 } // namespace fileio

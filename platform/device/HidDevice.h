@@ -28,17 +28,21 @@ public:
 
     // Sends one output report: exactly kHidReportSize bytes, byte 0 the report
     // id 0. True when the whole report went out; false for another size or id
-    // (nothing sent), or when the device failed or is gone.
+    // (nothing sent), or when the device failed or is gone. A hidraw node takes
+    // it as a SET_REPORT control transfer (HIDIOCSOUTPUT) where the kernel
+    // allows, else as a data write (HidOutputRoute.h).
     virtual bool SetOutputReport(std::span<const BYTE> report) = 0;
 
-    // Writes one report as a plain data write (the same form and result as
-    // SetOutputReport; hidraw sends both the same way).
+    // Writes one report as a plain data write (same form and result as
+    // SetOutputReport).
     virtual bool Write(std::span<const BYTE> report) = 0;
 
     // Asks the device for one input report. report must hold kHidReportSize
-    // bytes. True with the whole report (byte 0 the report id 0); false with
-    // report zeroed when the buffer has another size, the device answered
-    // fewer or more bytes, failed, or is gone. Never leaves earlier bytes behind.
+    // bytes. True with the report the device answered (byte 0 the report id
+    // 0), zero-filled behind its end when it was shorter; false with report
+    // zeroed when the buffer has another size, the device answered nothing,
+    // more than kHidReportSize bytes or another report id, failed, or is gone.
+    // Never leaves earlier bytes behind.
     virtual bool GetInputReport(std::span<BYTE> report) = 0;
 
     // Why the last call failed, in UTF-8; empty when none has.

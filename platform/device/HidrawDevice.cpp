@@ -1,5 +1,6 @@
 #include "platform/device/HidrawDevice.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <linux/hidraw.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+
+#include "platform/device/HidInputReport.h"
 
 namespace
 {
@@ -84,7 +87,40 @@ std::unique_ptr<HidDevice> HidrawDevice::Open(const std::string& path, HidOpenEr
     }
     error = HidOpenError::None;
     message.clear();
-    return std::unique_ptr<HidDevice>(new HidrawDevice(device, std::move(lock)));
+    auto opened = std::unique_ptr<HidrawDevice>(new HidrawDevice(device, std::move(lock), path));
+    qInfo("HID device %s: %s", path.c_str(), opened->m_sender.Describe().c_str());
+    return opened;
+}
+
+HidrawDevice::HidrawDevice(hid_device* device, unixsock::Fd lock, std::string path)
+    : m_device(device)
+    , m_lock(std::move(lock))
+    , m_requests(device, m_lock.Get())
+    , m_sender(m_requests, RunningKernelRelease())
+    , m_path(std::move(path))
+{
+}
+
+int HidrawDevice::Requests::ControlTransfer(std::span<const BYTE> report)
+{
+    for (;;) {
+        const int n = ::ioctl(m_fd, HIDIOCSOUTPUT(report.size()), report.data());
+        if (n >= 0) {
+            return n;
+        }
+        if (errno != EINTR) {
+            return -errno;
+        }
+    }
+}
+
+int HidrawDevice::Requests::DataWrite(std::span<const BYTE> report, std::string& error)
+{
+    const int n = hid_write(m_device, report.data(), report.size());
+    if (n < 0) {
+        error = HidapiError(m_device);
+    }
+    return n;
 }
 
 HidrawDevice::~HidrawDevice()
@@ -104,12 +140,12 @@ bool HidrawDevice::SetOutputReport(std::span<const BYTE> report)
         m_error = "a report must be 313 bytes with report id 0";
         return false;
     }
-    const int n = hid_write(m_device, report.data(), report.size());
-    if (n < 0) {
-        return Fail("output report failed");
+    const HidOutputRoute before = m_sender.Route();
+    const bool sent = m_sender.Send(report, m_error);
+    if (m_sender.Route() != before) {
+        qInfo("HID device %s: %s", m_path.c_str(), m_sender.Describe().c_str());
     }
-    if (static_cast<std::size_t>(n) != report.size()) {
-        m_error = "output report cut short";
+    if (!sent) {
         return false;
     }
     m_error.clear();
@@ -118,7 +154,18 @@ bool HidrawDevice::SetOutputReport(std::span<const BYTE> report)
 
 bool HidrawDevice::Write(std::span<const BYTE> report)
 {
-    return SetOutputReport(report);
+    if (report.size() != kHidReportSize || report[0] != 0) {
+        m_error = "a report must be 313 bytes with report id 0";
+        return false;
+    }
+    std::string reason;
+    const int n = m_requests.DataWrite(report, reason);
+    if (n < 0 || static_cast<std::size_t>(n) != report.size()) {
+        m_error = n < 0 ? "write failed: " + reason : std::string("write cut short");
+        return false;
+    }
+    m_error.clear();
+    return true;
 }
 
 bool HidrawDevice::GetInputReport(std::span<BYTE> report)
@@ -128,12 +175,14 @@ bool HidrawDevice::GetInputReport(std::span<BYTE> report)
         m_error = "an input report buffer must hold 313 bytes";
         return false;
     }
-    const int n = hid_get_input_report(m_device, report.data(), report.size());
-    if (n < 0 || static_cast<std::size_t>(n) != report.size() || report[0] != 0) {
-        std::fill(report.begin(), report.end(), BYTE { 0 });
-        if (n < 0) {
-            return Fail("input report failed");
-        }
+    // One byte more than a report, so that a longer answer shows.
+    BYTE received[kHidReportSize + 1] {};
+    const int n = hid_get_input_report(m_device, received, sizeof received);
+    if (n < 0) {
+        return Fail("input report failed");
+    }
+    const auto length = std::min(static_cast<std::size_t>(n), sizeof received);
+    if (!TakeReceivedInputReport(std::span<const BYTE>(received, length), report)) {
         m_error = "input report of " + std::to_string(n) + " bytes";
         return false;
     }

@@ -1,10 +1,13 @@
 #pragma once
-// A real HID device through hidapi's hidraw backend.
+// A real HID device through hidapi's hidraw backend. Output reports go as
+// HIDIOCSOUTPUT requests where the kernel takes them, else as hidapi writes
+// (HidOutputRoute.h); opening logs which, and so does a switch to writes.
 
 #include <memory>
 #include <string>
 
 #include "platform/device/HidDevice.h"
+#include "platform/device/HidOutputRoute.h"
 #include "platform/device/UnixSocket.h"
 
 struct hid_device_;
@@ -22,15 +25,31 @@ public:
     std::string LastError() const override { return m_error; }
 
 private:
-    HidrawDevice(hid_device_* device, unixsock::Fd lock)
-        : m_device(device)
-        , m_lock(std::move(lock))
+    // The node's two output requests: HIDIOCSOUTPUT on our descriptor, hid_write on hidapi's.
+    class Requests final : public HidOutputRequests
     {
-    }
+    public:
+        Requests(hid_device_* device, int fd)
+            : m_device(device)
+            , m_fd(fd)
+        {
+        }
+        int ControlTransfer(std::span<const BYTE> report) override;
+        int DataWrite(std::span<const BYTE> report, std::string& error) override;
+
+    private:
+        hid_device_* m_device;
+        int m_fd;
+    };
+
+    HidrawDevice(hid_device_* device, unixsock::Fd lock, std::string path);
     bool Fail(const char* what);
 
     hid_device_* m_device;
     unixsock::Fd m_lock; // holds the node's exclusive lock while open
+    Requests m_requests;
+    HidOutputSender m_sender;
+    std::string m_path; // for the log
     std::string m_error;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/device/HidInputReport.h"
 #include "platform/device/VirtualHidProtocol.h"
 
 namespace virtualhid
@@ -120,10 +121,10 @@ bool VirtualHidDevice::GetInputReport(std::span<BYTE> report)
         m_fd.Reset();
         return Fail("the virtual device is gone");
     }
-    if (static_cast<std::size_t>(n) != virtualhid::kMaxMessage || answer[0] != virtualhid::kInput || answer[1] != 0) {
+    if (n < 1 || answer[0] != virtualhid::kInput
+        || !TakeReceivedInputReport(std::span<const BYTE>(answer + 1, static_cast<std::size_t>(n) - 1), report)) {
         return Fail("the virtual device answered a malformed input report");
     }
-    std::copy(answer + 1, answer + virtualhid::kMaxMessage, report.begin());
     m_error.clear();
     return true;
 }

@@ -12,7 +12,14 @@
 //   kOutput + report    an output report (kHidReportSize bytes); answer kYes
 //   kWrite + report     a plain write of a report; answer kYes
 //   kInput              answer kInput + the next input report (kHidReportSize)
-// Anything else, or a report of another size, is refused with kNo.
+// Anything else, or a report of another size, is refused with kNo. A
+// zero-length message cannot be told from a hang-up on a sequenced-packet
+// socket: the server takes it as one and closes the connection.
+//
+// A connection that has sent no first message within a second is closed (a
+// probe connects and closes at once); so is the oldest of them when too many
+// wait. When the acquired connection closes, the replies the device still
+// held for it are dropped: the next client starts with none waiting.
 //
 // The server makes its socket appear atomically (bound under another name,
 // listening, then renamed to the path) and removes it when it stops or is

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -334,9 +335,9 @@ TEST_F(DocFiles, EffectLibraryAndHeaderFieldsRoundTrip)
 TEST_F(DocFiles, SaveAndLoadWholeFiles)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / "sabreli_docfiles";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    QTemporaryDir temp; // a fresh folder of its own: runs at once do not collide
+    ASSERT_TRUE(temp.isValid());
+    const fs::path dir(temp.path().toStdString());
     const std::string path = (dir / "a.dsps").string();
 
     EditEverything();
@@ -354,7 +355,6 @@ TEST_F(DocFiles, SaveAndLoadWholeFiles)
     EXPECT_EQ(m_doc->SaveFile(DocFileKind::Mode, (dir / "no" / "such" / "x.klac").string(), &error),
         DocFileResult::WriteError);
     EXPECT_EQ(fs::file_size(path), 3404u);
-    fs::remove_all(dir);
 }
 
 } // namespace

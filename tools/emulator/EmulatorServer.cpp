@@ -109,7 +109,7 @@ void EmulatorServer::Unplug()
     CloseAll();
     Log("unplugged");
     if (m_options.replugAfterMs >= 0) {
-        m_replugAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.replugAfterMs);
+        m_replugAt = Clock::now() + std::chrono::milliseconds(m_options.replugAfterMs);
     }
 }
 
@@ -132,10 +132,56 @@ void EmulatorServer::Accept()
     for (;;) {
         unixsock::Fd fd(::accept4(m_listen.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (!fd.Valid()) {
+            const int err = errno;
+            if (err == EMFILE || err == ENFILE || err == ENOBUFS || err == ENOMEM) {
+                // Polling again at once would fail again at once: wait for
+                // connections to go before trying.
+                m_acceptBackoff
+                    = std::clamp(m_acceptBackoff * 2, std::chrono::milliseconds(50), std::chrono::milliseconds(1000));
+                m_acceptResumeAt = Clock::now() + m_acceptBackoff;
+                Log(std::string("cannot accept a connection (") + std::strerror(err) + "): waiting "
+                    + std::to_string(m_acceptBackoff.count()) + " ms");
+            }
             return;
         }
-        m_clients.push_back({ std::move(fd), Role::New });
+        m_acceptBackoff = std::chrono::milliseconds(0);
+        const std::size_t waiting = static_cast<std::size_t>(
+            std::count_if(m_clients.begin(), m_clients.end(), [](const Client& c) { return c.role == Role::New; }));
+        if (waiting >= kMaxUnidentified) {
+            // The clients are in arrival order: drop the oldest that never spoke.
+            m_clients.erase(
+                std::find_if(m_clients.begin(), m_clients.end(), [](const Client& c) { return c.role == Role::New; }));
+        }
+        m_clients.push_back({ std::move(fd), Role::New, Clock::now() + std::chrono::milliseconds(kIdentifyMs) });
     }
+}
+
+void EmulatorServer::DropUnidentified(Clock::time_point now)
+{
+    std::erase_if(m_clients, [now](const Client& c) { return c.role == Role::New && now >= c.identifyBy; });
+}
+
+int EmulatorServer::PollTimeout(Clock::time_point now) const
+{
+    std::optional<Clock::time_point> next = m_replugAt;
+    const auto earlier = [&next](Clock::time_point t) {
+        if (!next || t < *next) {
+            next = t;
+        }
+    };
+    if (m_acceptResumeAt) {
+        earlier(*m_acceptResumeAt);
+    }
+    for (const Client& c : m_clients) {
+        if (c.role == Role::New) {
+            earlier(c.identifyBy);
+        }
+    }
+    if (!next) {
+        return -1;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*next - now);
+    return static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 60000));
 }
 
 bool EmulatorServer::Serve(Client& client)
@@ -245,27 +291,27 @@ int EmulatorServer::Run()
         Unplug();
     }
     for (;;) {
+        const Clock::time_point now = Clock::now();
+        if (m_acceptResumeAt && now >= *m_acceptResumeAt) {
+            m_acceptResumeAt.reset();
+        }
+        DropUnidentified(now);
         std::vector<pollfd> fds;
         fds.push_back({ m_signals.Get(), POLLIN, 0 });
-        if (m_listen.Valid()) {
+        const bool accepting = m_listen.Valid() && !m_acceptResumeAt;
+        if (accepting) {
             fds.push_back({ m_listen.Get(), POLLIN, 0 });
         }
         const std::size_t firstClient = fds.size();
         for (const Client& c : m_clients) {
             fds.push_back({ c.fd.Get(), POLLIN, 0 });
         }
-        int timeout = -1;
-        if (m_replugAt) {
-            const auto left
-                = std::chrono::duration_cast<std::chrono::milliseconds>(*m_replugAt - std::chrono::steady_clock::now());
-            timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 60000));
-        }
-        const int ready = ::poll(fds.data(), fds.size(), timeout);
+        const int ready = ::poll(fds.data(), fds.size(), PollTimeout(now));
         if (ready < 0 && errno != EINTR) {
             std::fprintf(stderr, "emulator: poll failed: %s\n", std::strerror(errno));
             return 1;
         }
-        if (m_replugAt && std::chrono::steady_clock::now() >= *m_replugAt) {
+        if (m_replugAt && Clock::now() >= *m_replugAt) {
             Replug();
         }
         if (ready <= 0) {
@@ -304,11 +350,12 @@ int EmulatorServer::Run()
             // Serve does not unplug when it answers false, so it is still there.
             if (it->role == Role::Owner) {
                 m_ownerPresent = false;
+                m_emulator.DropPending(); // nothing of this host reaches the next one
                 Log("closed by the host");
             }
             m_clients.erase(it);
         }
-        if (firstClient == 2 && (fds[1].revents & POLLIN) && m_listen.Valid()) {
+        if (accepting && (fds[1].revents & POLLIN) && m_listen.Valid()) {
             Accept();
         }
     }

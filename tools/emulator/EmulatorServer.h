@@ -2,6 +2,14 @@
 // Serves a ProcessorEmulator as the virtual HID device on a UNIX socket
 // (platform/device/VirtualHidProtocol.h), on the calling thread, until SIGINT
 // or SIGTERM. Logs every frame it receives and every plug change.
+//
+// Under abuse: when accepting fails for lack of descriptors or memory it stops
+// accepting for a while (50 ms, doubling to 1 s while it keeps failing). A
+// connection that has not said what it is (acquire or watch) within
+// kIdentifyMs is closed, and so is the oldest such one when kMaxUnidentified
+// wait already; the owner's and the watchers' connections idle as long as they
+// like. When the owner's connection goes, what the emulator still held for it
+// (a half-received frame, replies not yet read) is dropped.
 
 #include <chrono>
 #include <cstdio>
@@ -27,11 +35,16 @@ public:
     // socket cannot be created (reason on standard error).
     int Run();
 
+    static constexpr int kIdentifyMs = 1000;
+    static constexpr std::size_t kMaxUnidentified = 16;
+
 private:
+    using Clock = std::chrono::steady_clock;
     enum class Role { New, Owner, Watcher };
     struct Client {
         unixsock::Fd fd;
         Role role = Role::New;
+        Clock::time_point identifyBy; // for Role::New: closed when still new then
     };
 
     bool Listen();
@@ -39,6 +52,9 @@ private:
     void Unplug();
     void Replug();
     void Accept();
+    void DropUnidentified(Clock::time_point now);
+    // The poll time-out up to the next timed event (-1: none).
+    int PollTimeout(Clock::time_point now) const;
     // False when the client is to be dropped.
     bool Serve(Client& client);
     bool ServeOwner(Client& client, const BYTE* message, std::size_t length);
@@ -54,5 +70,7 @@ private:
     bool m_ownerPresent = false;
     long m_frames = 0;
     bool m_unplugDone = false;
-    std::optional<std::chrono::steady_clock::time_point> m_replugAt;
+    std::optional<Clock::time_point> m_replugAt;
+    std::optional<Clock::time_point> m_acceptResumeAt; // accepting paused until then
+    std::chrono::milliseconds m_acceptBackoff { 0 };
 };

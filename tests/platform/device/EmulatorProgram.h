@@ -25,6 +25,7 @@ public:
     // Reaps a program that was killed by a signal (no new signal sent).
     int Reap();
     bool Running() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;

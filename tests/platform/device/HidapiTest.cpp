@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,9 +44,9 @@ TEST_F(HidapiTest, EnumerationListsNoProcessor)
 
 TEST_F(HidapiTest, OpeningWhatIsNoHidDeviceFailsCleanly)
 {
-    const std::filesystem::path dir
-        = std::filesystem::temp_directory_path() / ("sabreli-hidapi-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const std::filesystem::path dir(temp.path().toStdString());
     const std::string plainFile = (dir / "not-a-device").string();
     std::ofstream(plainFile) << "x";
 
@@ -66,7 +67,6 @@ TEST_F(HidapiTest, OpeningWhatIsNoHidDeviceFailsCleanly)
         EXPECT_EQ(r.error, c.error) << c.path;
         EXPECT_FALSE(r.message.empty()) << c.path;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(HidapiTest, PermissionFailureNamesTheUdevRule)
