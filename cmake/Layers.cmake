@@ -15,11 +15,13 @@ function(sabreli_include_root target scope)
   target_include_directories(${target} ${scope} ${root})
 endfunction()
 
-# sabreli_add_layer(<target> [DIRS <dir>...] [DEPS <target>...])
+# sabreli_add_layer(<target> [DIRS <dir>...] [EXCLUDE <stem>...] [DEPS <target>...])
 # One static library from every source file below the listed folders (the
 # current folder when none is given); it sees its own folders and what it links.
+# EXCLUDE drops stems of the current folder ("main": main.cpp) that a program
+# of the folder builds.
 function(sabreli_add_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
   if(NOT L_DIRS)
     set(L_DIRS .)
   endif()
@@ -30,6 +32,10 @@ function(sabreli_add_layer name)
     list(APPEND dirs ${abs})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${abs}/*.cpp)
     list(APPEND srcs ${found})
+  endforeach()
+  foreach(stem ${L_EXCLUDE})
+    get_filename_component(excluded ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.cpp ABSOLUTE)
+    list(REMOVE_ITEM srcs ${excluded})
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
