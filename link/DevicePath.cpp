@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 
 namespace
 {

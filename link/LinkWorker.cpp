@@ -4,10 +4,10 @@
 #include <mutex>
 
 #include "link/KTVCommand.h"
-#include "link/LinkGlobals.h"
+#include "protocol/LinkGlobals.h"
 #include "link/LinkMessages.h"
 #include "model/KTV_Data.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 
 namespace
 {

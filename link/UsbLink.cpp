@@ -3,13 +3,13 @@
 #include <mutex>
 
 #include "link/DevicePath.h"
-#include "link/FrameBuilders.h"
+#include "protocol/FrameBuilders.h"
 #include "link/KTVCommand.h"
-#include "link/LinkGlobals.h"
+#include "protocol/LinkGlobals.h"
 #include "link/UsbClaims.h"
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
 #include "model/KTV_Data.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 
 std::string UsbLinkFailureText()
 {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "link/DevicePath.h"
-#include "link/FrameBuilders.h"
+#include "protocol/FrameBuilders.h"
 #include "link/KTVCommand.h"
 #include "link/LinkMessages.h"
 #include "link/UsbLink.h"

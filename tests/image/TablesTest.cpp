@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/Tables.h"
+#include "image/Tables.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "link/FrameBuilders.h"
-#include "tests/link/LinkFixture.h"
+#include "protocol/FrameBuilders.h"
+#include "tests/protocol/ProtocolFixture.h"
 #include "tests/support/FrameReader.h"
 #include "tests/support/Hex.h"
 
@@ -22,7 +22,7 @@ std::vector<BYTE> Bytes(const std::unique_ptr<CSendData>& r)
     return { b.begin(), b.end() };
 }
 
-class FrameBuilders : public LinkFixture
+class FrameBuilders : public ProtocolFixture
 {
 };
 

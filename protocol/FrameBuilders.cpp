@@ -1,13 +1,13 @@
-#include "link/FrameBuilders.h"
+#include "protocol/FrameBuilders.h"
 
 #include <algorithm>
 #include <array>
 #include <mutex>
 #include <span>
 
-#include "link/LinkGlobals.h"
-#include "model/DeviceImage.h"
-#include "model/SharedGlobals.h"
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
+#include "protocol/LinkGlobals.h"
 
 namespace
 {

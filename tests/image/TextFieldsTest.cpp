@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/DataDefine.h"
+#include "image/DataDefine.h"
 
 namespace
 {
@@ -170,15 +170,6 @@ TEST(SharedGlobals, LinkGroupsAndHelpers)
     EXPECT_EQ(FormatHexWord(0x12345, 16), "12345");
     EXPECT_EQ(FormatHexWord(42, 10), "42");
     EXPECT_EQ(FormatHexWord(5, 2), "101");
-}
-
-TEST(SharedGlobals, DrawingObjects)
-{
-    CreateSharedDrawingObjects();
-    EXPECT_EQ(g_fontArial12.Height(), 12);
-    EXPECT_EQ(g_fontArial18.Height(), 18);
-    EXPECT_EQ(g_fontArial14.Face(), "Arial");
-    EXPECT_EQ(g_brBackground.Color(), RGB(227, 228, 238));
 }
 
 } // namespace

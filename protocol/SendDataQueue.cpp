@@ -1,4 +1,4 @@
-#include "link/SendDataQueue.h"
+#include "protocol/SendDataQueue.h"
 
 int CSendDataQueue::Add(std::unique_ptr<CSendData> record)
 {

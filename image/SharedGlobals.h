@@ -1,5 +1,5 @@
 #pragma once
-// Process-wide objects shared by the windows, the model and the link.
+// Process-wide values shared by the image, the protocol, the model and the link.
 
 #include <array>
 #include <atomic>
@@ -8,13 +8,6 @@
 
 #include "platform/core/CriticalSection.h"
 #include "platform/core/Types.h"
-#include "platform/gdi/GdiObjects.h"
-
-// Drawing resources; created by CreateSharedDrawingObjects at start-up.
-extern CFont g_fontArial12, g_fontArial14, g_fontArial16, g_fontArial18;
-extern CBrush g_brBackground;
-constexpr COLORREF kBackgroundColor = RGB(227, 228, 238);
-void CreateSharedDrawingObjects();
 
 // Curve colour of the effect.
 constexpr ArgbColor kEffectCurveColor { 220, 255, 0, 0 };

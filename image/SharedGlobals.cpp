@@ -1,10 +1,7 @@
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 
 #include <algorithm>
 #include <cstdlib>
-
-CFont g_fontArial12, g_fontArial14, g_fontArial16, g_fontArial18;
-CBrush g_brBackground;
 
 std::atomic<int> g_bChineseUI { 0 };
 std::atomic<int> g_bChineseMsg { 0 };
@@ -26,15 +23,6 @@ std::vector<std::string> g_astrUsbDevices;
 LONGLONG g_liPerfFreq = 1000000000;
 
 std::array<int, kLinkGroupCount> g_nLinkGroup = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
-
-void CreateSharedDrawingObjects()
-{
-    g_fontArial12.CreateFont(12, 400, "Arial");
-    g_fontArial14.CreateFont(14, 400, "Arial");
-    g_fontArial16.CreateFont(16, 400, "Arial");
-    g_fontArial18.CreateFont(18, 400, "Arial");
-    g_brBackground.CreateSolidBrush(kBackgroundColor);
-}
 
 BOOL IsLinkedOutput(int n)
 {

@@ -1,4 +1,4 @@
-#include "link/DeviceFrame.h"
+#include "protocol/DeviceFrame.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "model/TextFields.h"
+#include "image/TextFields.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "model/DeviceImage.h"
-#include "model/SharedGlobals.h"
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
 #include "platform/core/Text.h"
 
 namespace

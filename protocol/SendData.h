@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "link/LinkGlobals.h"
 #include "platform/core/Types.h"
+#include "protocol/LinkGlobals.h"
 
 class CSendData
 {

@@ -1,4 +1,4 @@
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "link/LinkGlobals.h"
+#include "protocol/LinkGlobals.h"
 
 HidReport g_abOutReport {};
 HidReport g_abInReport {};

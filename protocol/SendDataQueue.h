@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "link/SendData.h"
+#include "protocol/SendData.h"
 
 class CSendDataQueue
 {

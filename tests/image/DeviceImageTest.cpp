@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "model/DataDefine.h"
+#include "image/DataDefine.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "model/Tables.h"
+#include "image/Tables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,14 +3,14 @@
 #include <numeric>
 #include <vector>
 
-#include "link/FrameBuilders.h"
-#include "link/SendDataQueue.h"
-#include "tests/link/LinkFixture.h"
+#include "protocol/FrameBuilders.h"
+#include "protocol/SendDataQueue.h"
+#include "tests/protocol/ProtocolFixture.h"
 
 namespace
 {
 
-class SendData : public LinkFixture
+class SendData : public ProtocolFixture
 {
 };
 

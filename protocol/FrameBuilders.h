@@ -12,8 +12,8 @@
 
 #include <memory>
 
-#include "link/DeviceFrame.h"
-#include "link/SendData.h"
+#include "protocol/DeviceFrame.h"
+#include "protocol/SendData.h"
 
 // A 24-byte write of one 8-byte item of the live image: block BLOCK_MIC
 // (channel 0, items 0..13), BLOCK_MUSIC (channel 2, items 0..13), BLOCK_OUTPUT
