@@ -25,6 +25,7 @@ enum class SkinLook : BYTE {
     ProgressBar, // filled progress bar
     Background, // window background with its title label
     ButtonFace, // flat push-button face with a rim and its label
+    ChoicePanel, // window background: a dark band across the top for a row of buttons, its label centred below
 };
 
 // The state an image serves (for the generator's colours and for readers).

@@ -5,6 +5,7 @@
 #include "platform/ui/Menu.h"
 #include "res/DialogScales.h"
 #include "res/ResourceIds.h"
+#include "res/StandbyDialogTemplates.h"
 
 namespace res
 {
@@ -125,6 +126,7 @@ void RegisterUiResources()
     RegisterMenus();
     RegisterFrames();
     RegisterTemplates();
+    RegisterStandbyDialogTemplates();
 }
 
 } // namespace res
