@@ -21,8 +21,7 @@ constexpr UINT IDC_LINK_USB = 1798, IDC_LINK_WIFI = 1799, IDC_LINK_COM = 1888, I
 
 // Device number: change the current id or connect to a device, each with its list.
 constexpr UINT IDD_DEVICE = 214;
-constexpr UINT IDC_DEVICE_CHANGE_ID = 2140, IDC_DEVICE_CONNECT = 2141, IDC_NEW_ID_LIST = 2142,
-               IDC_DEVICE_LIST = 2143;
+constexpr UINT IDC_DEVICE_CHANGE_ID = 2140, IDC_DEVICE_CONNECT = 2141, IDC_NEW_ID_LIST = 2142, IDC_DEVICE_LIST = 2143;
 
 // Model selection: one picture button per model variant.
 constexpr UINT IDD_SELECT_MODEL = 521;

@@ -62,8 +62,8 @@ protected:
     {
         CComboBox& list = List(dlg);
         list.SetCurSel(index);
-        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(res::IDC_PORT_LIST, CBN_SELCHANGE),
-            reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+        dlg.SendMessage(
+            WM_COMMAND, MAKEWPARAM(res::IDC_PORT_LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
     }
 
     ScopedSerialPortSource source { Ports({ { "ttyS0", 0 }, { "ttyUSB0", 1 } }) };

@@ -41,11 +41,8 @@ TEST_F(LockDataDlgTest, AnEntryAddsItsTextTimeStampAndLineBreakByTheFlags)
         const char* added;
     };
     const Case cases[] = {
-        { 0, 0, "AB" },
-        { 1, 0, "AB (延时(秒)=1.500000 )" },
-        { 0, 1, "AB\r\n" },
-        { 1, 1, "AB (延时(秒)=1.500000 )\r\n" },
-        { 2, 2, "AB" }, // only 1 sets a flag
+        { 0, 0, "AB" }, { 1, 0, "AB (延时(秒)=1.500000 )" }, { 0, 1, "AB\r\n" },
+        { 1, 1, "AB (延时(秒)=1.500000 )\r\n" }, { 2, 2, "AB" }, // only 1 sets a flag
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.added);

@@ -120,8 +120,8 @@ TEST_F(SelectModalDlgTest, TheBackgroundAndTitleFollowTheLanguage)
         UINT background;
         const char* title;
     };
-    for (const Case c : { Case { 1, res::IDB_SELECT_MODEL_CN, "机型选择" },
-             Case { 0, res::IDB_SELECT_MODEL_EN, "Select Modal" } }) {
+    for (const Case c :
+        { Case { 1, res::IDB_SELECT_MODEL_CN, "机型选择" }, Case { 0, res::IDB_SELECT_MODEL_EN, "Select Modal" } }) {
         SCOPED_TRACE(c.title);
         g_bChineseUI = c.chinese;
         RecordingView view(0);
