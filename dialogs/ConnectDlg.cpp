@@ -5,6 +5,7 @@
 #include "link/LinkGlobals.h"
 #include "model/SharedGlobals.h"
 #include "platform/device/SerialPortInfo.h"
+#include "platform/ui/MessageMap.h"
 #include "res/StandbyDialogTemplates.h"
 
 namespace
@@ -15,9 +16,18 @@ constexpr const char* kNoPort = "NULL";
 CConnectDlg::CConnectDlg(CWnd* parent)
     : CDialog(res::IDD_CONNECT, parent)
 {
-    Commands().Map(res::IDC_LINK_USB, [this] { OnUsb(); });
-    Commands().Map(res::IDC_LINK_WIFI, [this] { OnWifi(); });
-    Commands().Map(res::IDC_LINK_COM, [this] { OnCom(); });
+}
+
+const MessageMap* CConnectDlg::GetMessageMap() const
+{
+    static const MessageMap map(CDialog::GetMessageMap(),
+        {
+            MapCommand(res::IDC_LINK_USB, &CConnectDlg::OnUsb),
+            MapCommand(res::IDC_LINK_WIFI, &CConnectDlg::OnWifi),
+            MapCommand(res::IDC_LINK_COM, &CConnectDlg::OnCom),
+            MapNotification(res::IDC_PORT_LIST, CBN_SELCHANGE, &CConnectDlg::OnPortSelChange),
+        });
+    return &map;
 }
 
 void CConnectDlg::DoDataExchange(CDataExchange* dx)
@@ -117,16 +127,6 @@ void CConnectDlg::OnOK()
     g_bReuseRunningLink = m_nInterface == g_nLinkType ? 1 : 0;
     g_nLinkType = m_nInterface;
     EndDialog(IDOK);
-}
-
-BOOL CConnectDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (LOWORD(wParam) == res::IDC_PORT_LIST) {
-        if (HIWORD(wParam) == CBN_SELCHANGE)
-            OnPortSelChange();
-        return TRUE;
-    }
-    return CDialog::OnCommand(wParam, lParam);
 }
 
 HBRUSH CConnectDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)

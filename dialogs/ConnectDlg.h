@@ -22,7 +22,7 @@ protected:
     BOOL OnInitDialog() override;
     // Link: g_bReuseRunningLink := the interface is unchanged, g_nLinkType := the interface.
     void OnOK() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    const MessageMap* GetMessageMap() const override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
 
     void OnUsb();

@@ -2,13 +2,22 @@
 
 #include "model/TextFields.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/MessageMap.h"
 #include "res/StandbyDialogTemplates.h"
 
 CLockDataDlg::CLockDataDlg(CWnd* parent)
     : CDialog(res::IDD_LOCK_DATA, parent)
     , m_counter([] { return static_cast<LONGLONG>(clk::Now()); })
 {
-    Commands().Map(res::IDC_LOG_CLEAR, [this] { OnClear(); });
+}
+
+const MessageMap* CLockDataDlg::GetMessageMap() const
+{
+    static const MessageMap map(CDialog::GetMessageMap(),
+        {
+            MapCommand(res::IDC_LOG_CLEAR, &CLockDataDlg::OnClear),
+        });
+    return &map;
 }
 
 void CLockDataDlg::DoDataExchange(CDataExchange* dx)

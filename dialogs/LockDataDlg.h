@@ -35,6 +35,7 @@ public:
     LONGLONG GetLatestReading() const { return m_liLatest; }
 
 protected:
+    const MessageMap* GetMessageMap() const override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     void OnClear();

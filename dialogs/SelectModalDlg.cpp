@@ -3,6 +3,7 @@
 #include "model/DeviceImage.h"
 #include "model/SharedGlobals.h"
 #include "platform/gdi/Dc.h"
+#include "platform/ui/MessageMap.h"
 #include "platform/ui/WindowDC.h"
 #include "res/StandbyDialogTemplates.h"
 
@@ -15,8 +16,16 @@ constexpr WORD kVariant1Word = 0;
 CSelectModalDlg::CSelectModalDlg(CWnd* parent)
     : CDialog(res::IDD_SELECT_MODEL, parent)
 {
-    Commands().Map(res::IDC_MODEL_VARIANT0, [this] { OnVariant0(); });
-    Commands().Map(res::IDC_MODEL_VARIANT1, [this] { OnVariant1(); });
+}
+
+const MessageMap* CSelectModalDlg::GetMessageMap() const
+{
+    static const MessageMap map(CDialog::GetMessageMap(),
+        {
+            MapCommand(res::IDC_MODEL_VARIANT0, &CSelectModalDlg::OnVariant0),
+            MapCommand(res::IDC_MODEL_VARIANT1, &CSelectModalDlg::OnVariant1),
+        });
+    return &map;
 }
 
 void CSelectModalDlg::DoDataExchange(CDataExchange* dx)

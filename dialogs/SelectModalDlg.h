@@ -24,6 +24,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
+    const MessageMap* GetMessageMap() const override;
     BOOL OnInitDialog() override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;

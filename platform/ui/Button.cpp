@@ -51,13 +51,19 @@ QWidget* CButton::CreateHost(QWidget* parent, bool)
     if (IsCheckBoxType(type)) {
         auto* w = new HostWidget<DecidedCheck<QCheckBox>>(this, true, text, parent);
         w->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
-        w->next = [this] { NextCheckState(); };
+        w->next = [w] { // the widget's window object now, a bound member after SubclassWindow
+            if (auto* button = dynamic_cast<CButton*>(CWnd::FromWidget(w)))
+                button->NextCheckState();
+        };
         return w;
     }
     if (IsRadioType(type)) {
         auto* w = new HostWidget<DecidedCheck<QRadioButton>>(this, true, text, parent);
         w->setAutoExclusive(false);
-        w->next = [this] { NextCheckState(); };
+        w->next = [w] { // the widget's window object now, a bound member after SubclassWindow
+            if (auto* button = dynamic_cast<CButton*>(CWnd::FromWidget(w)))
+                button->NextCheckState();
+        };
         return w;
     }
     if (type == BS_GROUPBOX) {
@@ -77,9 +83,11 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         if (auto* b = qobject_cast<QAbstractButton*>(GetWidget())) {
             const HWND self = GetSafeHwnd();
-            QObject::connect(b, &QAbstractButton::clicked, b, [this, self] {
-                if (CWnd::FromHandle(self) == this)
-                    Clicked();
+            // The window's object at the time of the click: a member bound to
+            // a template button takes the window over from the object made first.
+            QObject::connect(b, &QAbstractButton::clicked, b, [self] {
+                if (auto* button = dynamic_cast<CButton*>(CWnd::FromHandle(self)))
+                    button->Clicked();
             });
         }
         break;

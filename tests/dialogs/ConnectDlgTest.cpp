@@ -57,13 +57,17 @@ protected:
         }
         return out;
     }
-    // The user picks entry index of the port list.
+    // The user picks entry index of the port list with the keyboard.
     void PickPort(CConnectDlg& dlg, int index)
     {
         CComboBox& list = List(dlg);
-        list.SetCurSel(index);
-        dlg.SendMessage(
-            WM_COMMAND, MAKEWPARAM(res::IDC_PORT_LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+        list.SetFocus();
+        const int from = list.GetCurSel();
+        for (int i = from; i < index; ++i)
+            harness::KeyClick(list, Qt::Key_Down);
+        for (int i = from; i > index; --i)
+            harness::KeyClick(list, Qt::Key_Up);
+        ASSERT_EQ(list.GetCurSel(), index);
     }
 
     ScopedSerialPortSource source { Ports({ { "ttyS0", 0 }, { "ttyUSB0", 1 } }) };

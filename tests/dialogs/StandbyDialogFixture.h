@@ -3,22 +3,21 @@
 // shared drawing objects, message boxes answered by a script, and the
 // process-wide values these dialogs read or write restored after each test.
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QTimer>
-#include <QWidget>
-#include <functional>
+#include <QPoint>
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 #include "link/LinkGlobals.h"
 #include "model/DeviceImage.h"
 #include "model/SharedGlobals.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/ScriptedUiServices.h"
 #include "res/UiResources.h"
+#include "tests/support/WindowHarness.h"
 
-class StandbyDialogTest : public ::testing::Test
+using harness::RunModal;
+
+class StandbyDialogTest : public harness::WindowTest
 {
 protected:
     void SetUp() override
@@ -37,9 +36,6 @@ protected:
         g_liPerfFreq = m_perfFreq;
     }
 
-    ScriptedUiServices services;
-    ScopedUiServices useServices { services };
-
 private:
     const int m_chinese = g_bChineseUI;
     const int m_linkType = g_nLinkType;
@@ -50,49 +46,29 @@ private:
     const LONGLONG m_perfFreq = g_liPerfFreq;
 };
 
-// Runs action inside the dialog's modal loop once it is open; a dialog still
-// open after five seconds ends with -99, so a fault cannot hang the test.
-inline int RunModal(CDialog& dialog, const std::function<void()>& action)
-{
-    QTimer::singleShot(0, [&] { action(); });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (dialog.GetSafeHwnd() != nullptr)
-            dialog.EndDialog(-99);
-    });
-    guard.start(5000);
-    return dialog.DoModal();
-}
-
-// Makes the window the active one (so that focus changes are immediate);
-// true when it is within two seconds.
+// Shows the dialog and makes it the active window (so that focus changes are
+// immediate); true when it is.
 inline bool Activate(CWnd& window)
 {
-    QWidget* widget = window.GetWidget();
-    widget->activateWindow();
-    QElapsedTimer timer;
-    timer.start();
-    while (QApplication::activeWindow() != widget && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return QApplication::activeWindow() == widget;
+    harness::ShowActive(window);
+    return QApplication::activeWindow() == window.GetWidget();
 }
 
 // A key pressed and released on the window, as Qt delivers it.
 inline void PressKey(CWnd* target, int key)
 {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(target->GetWidget(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(target->GetWidget(), &release);
+    harness::KeyClick(*target, static_cast<Qt::Key>(key));
 }
 
-// Presses a button as a click does: its check changes, then BN_CLICKED.
+// The left button pressed and released on the dialog's button, near its left
+// end (where a radio button or check box has its mark).
 inline void Click(CDialog& dialog, UINT id)
 {
     CWnd* button = dialog.GetDlgItem(static_cast<int>(id));
     ASSERT_NE(button, nullptr) << id;
-    button->SendMessage(BM_CLICK);
+    CRect client;
+    button->GetClientRect(&client);
+    harness::Click(*button, QPoint(std::min(6, client.Width() / 2), client.Height() / 2));
 }
 
 inline int Checked(CDialog& dialog, UINT id)

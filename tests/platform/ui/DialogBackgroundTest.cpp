@@ -33,7 +33,11 @@ protected:
     }
 };
 
-TEST(DialogBackground, TheDialogsOwnColourAnswerFillsItsBackground)
+class DialogBackground : public WindowTest
+{
+};
+
+TEST_F(DialogBackground, TheDialogsOwnColourAnswerFillsItsBackground)
 {
     DialogTemplate t;
     t.id = kPlainTemplate;

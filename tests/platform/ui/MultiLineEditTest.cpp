@@ -7,7 +7,6 @@
 #include <string>
 
 #include "ControlTestSupport.h"
-#include "TestApp.h"
 #include "platform/ui/StdControls.h"
 
 namespace
@@ -16,15 +15,11 @@ namespace
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kLog = kChild | WS_BORDER | ES_MULTILINE | WS_VSCROLL | WS_HSCROLL;
 
-class MultiLineEditTest : public ::testing::Test
+class MultiLineEditTest : public WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(parent.Create(WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0, "Parent"));
-        parent.ShowWindow(SW_SHOW);
-    }
-    RecordingParent parent;
+    void SetUp() override { ASSERT_TRUE(parent.CreateTopLevel(400, 300)); }
+    RecordingOwner parent;
 };
 
 TEST_F(MultiLineEditTest, TextKeepsItsLineBreaksAndCountsItsLines)

@@ -1,5 +1,4 @@
-// The Qt application of the control tests: created once, offscreen, unless
-// another part of the test program made one already.
+// The Qt application of the application tests: created once, offscreen.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,18 +9,14 @@ class QtEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        if (QCoreApplication::instance() != nullptr)
-            return;
         static int argc = 1;
-        static char name[] = "test_controls";
+        static char name[] = "test_app";
         static char* argv[] = { name, nullptr };
         qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = new QApplication(argc, argv);
     }
     void TearDown() override
     {
-        if (m_app == nullptr)
-            return;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete m_app;
         m_app = nullptr;
