@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <mutex>
 
+#include "image/SharedGlobals.h"
 #include "link/KTVCommand.h"
-#include "protocol/LinkGlobals.h"
 #include "link/LinkMessages.h"
 #include "model/KTV_Data.h"
-#include "image/SharedGlobals.h"
+#include "protocol/LinkGlobals.h"
 
 namespace
 {

@@ -2,14 +2,14 @@
 
 #include <mutex>
 
-#include "link/DevicePath.h"
-#include "protocol/FrameBuilders.h"
-#include "link/KTVCommand.h"
-#include "protocol/LinkGlobals.h"
-#include "link/UsbClaims.h"
 #include "image/DeviceImage.h"
-#include "model/KTV_Data.h"
 #include "image/SharedGlobals.h"
+#include "link/DevicePath.h"
+#include "link/KTVCommand.h"
+#include "link/UsbClaims.h"
+#include "model/KTV_Data.h"
+#include "protocol/FrameBuilders.h"
+#include "protocol/LinkGlobals.h"
 
 std::string UsbLinkFailureText()
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/Menu.h"
 #include "res/DialogScales.h"
 #include "res/ResourceIds.h"
+#include "res/StandbyDialogTemplates.h"
 
 namespace res
 {
@@ -142,6 +143,7 @@ void RegisterUiResources()
     RegisterMenus();
     RegisterFrames();
     RegisterTemplates();
+    RegisterStandbyDialogTemplates();
 }
 
 } // namespace res

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "link/DevicePath.h"
-#include "protocol/FrameBuilders.h"
 #include "link/KTVCommand.h"
 #include "link/LinkMessages.h"
 #include "link/UsbLink.h"
 #include "model/KTV_Data.h"
 #include "platform/core/Clock.h"
+#include "protocol/FrameBuilders.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/support/EmulatorHidDevice.h"
 #include "tests/support/ProcessorEmulator.h"

@@ -13,13 +13,13 @@
 #include <thread>
 #include <unistd.h>
 
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
 #include "link/DevicePath.h"
 #include "link/KTVCommand.h"
 #include "link/LinkMessages.h"
 #include "link/UsbLink.h"
-#include "image/DeviceImage.h"
 #include "model/KTV_Data.h"
-#include "image/SharedGlobals.h"
 #include "platform/device/VirtualHidProtocol.h"
 #include "tests/support/EmulatorProgram.h"
 #include "tests/support/RecordingLinkOwner.h"
