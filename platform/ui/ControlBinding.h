@@ -15,7 +15,7 @@ class CWnd;
 // "CProgressCtrl", "CSliderCtrl", "CSpinButtonCtrl", or "CWnd" for others.
 const char* StandardBaseOf(const CWnd& wnd);
 
-// The object's class name as written in the source ("CBitmapSlider").
+// The object's C++ class name, demangled ("CBitmapSlider").
 std::string ClassNameOf(const CWnd& wnd);
 
 // Empty when member may take over item's window. Otherwise the report: the

@@ -1,6 +1,6 @@
 #pragma once
-// The framework's standard command ids (WM_COMMAND wParam low word), as the
-// menus and accelerators of the original platform number them. The layer
+// The standard command ids (WM_COMMAND wParam low word) that the menus and
+// accelerator tables in res/ use. The layer
 // handles ID_FILE_CLOSE itself (CFrameWnd: the active view's document closes
 // with its frame and view); the others are the application's to map.
 
