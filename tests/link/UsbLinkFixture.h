@@ -323,11 +323,15 @@ protected:
     {
         return f.Class() == CMD_READ && f.header.block == BLOCK_SYSTEM && f.header.channel == item;
     }
-    // Only while no transaction waits for the clock (it holds g_csLink).
+    // A transaction may hold g_csLink while it waits for the clock (the last
+    // step can wake the worker into the next one): the clock moves until the
+    // lock is free.
     int QueueSize()
     {
-        std::lock_guard lock(g_csLink);
-        return engine.GetQueueSize();
+        return Driven([&] {
+            std::lock_guard lock(g_csLink);
+            return engine.GetQueueSize();
+        });
     }
 
     // Opens the processor and starts the link with the queue as it is.
