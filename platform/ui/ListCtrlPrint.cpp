@@ -109,7 +109,7 @@ void CListCtrlPrint::OnBeginPrinting(CPrinterDC* dc, CPrintInfo* info)
     info->SetMaxPage(static_cast<UINT>(printlayout::PageCount(m_nRows, m_nRowsPerPage)));
 }
 
-void CListCtrlPrint::OnEndPrinting(CPrinterDC*, CPrintInfo*) {}
+void CListCtrlPrint::OnEndPrinting(CPrinterDC*, CPrintInfo*) { }
 
 CRect CListCtrlPrint::Cell(const CRect& area, int top, int col) const
 {
@@ -153,10 +153,10 @@ void CListCtrlPrint::OnPrint(CPrinterDC* dc, CPrintInfo* info)
     CRect area = PrintableArea(dc, info);
 
     CFont* old = dc->SelectObject(&m_fontHeader);
-    const std::string pageText
-        = printlayout::FormatPageText(m_strPageFmt, static_cast<int>(info->m_nCurPage), static_cast<int>(info->GetMaxPage()));
-    const printlayout::HeaderBand band = printlayout::LayoutHeader(area, PageTextSize(dc, pageText, area.Width()),
-        [&](int width) { return TextHeight(dc, m_strHeader, width); });
+    const std::string pageText = printlayout::FormatPageText(
+        m_strPageFmt, static_cast<int>(info->m_nCurPage), static_cast<int>(info->GetMaxPage()));
+    const printlayout::HeaderBand band = printlayout::LayoutHeader(
+        area, PageTextSize(dc, pageText, area.Width()), [&](int width) { return TextHeight(dc, m_strHeader, width); });
     if (!pageText.empty()) {
         CRect rc = band.pageText;
         dc->DrawText(pageText, &rc, kTextFlags | DT_RIGHT);

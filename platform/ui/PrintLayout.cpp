@@ -30,8 +30,8 @@ std::vector<int> ScaleColumns(const std::vector<int>& widths, int printableWidth
     const long long total = sums[n];
     for (size_t i = 0; i <= n; ++i) {
         if (total <= 0)
-            offsets[i] = static_cast<int>(static_cast<long long>(printableWidth) * static_cast<long long>(i)
-                / static_cast<long long>(n));
+            offsets[i] = static_cast<int>(
+                static_cast<long long>(printableWidth) * static_cast<long long>(i) / static_cast<long long>(n));
         else
             offsets[i] = static_cast<int>(
                 static_cast<double>(sums[i]) * (static_cast<double>(printableWidth) / static_cast<double>(total)));

@@ -5,11 +5,11 @@
 #include "platform/ui/PrintLayout.h"
 #include "platform/ui/UiServices.h"
 
-void CPrinterJob::OnPrint(CPrinterDC*, CPrintInfo*) {}
+void CPrinterJob::OnPrint(CPrinterDC*, CPrintInfo*) { }
 
-void CPrinterJob::OnEndPrinting(CPrinterDC*, CPrintInfo*) {}
+void CPrinterJob::OnEndPrinting(CPrinterDC*, CPrintInfo*) { }
 
-void CPrinterJob::OnBeginPrinting(CPrinterDC*, CPrintInfo*) {}
+void CPrinterJob::OnBeginPrinting(CPrinterDC*, CPrintInfo*) { }
 
 bool CPrinterJob::OnPreparePrinting(CPrintInfo* info, bool preview)
 {
