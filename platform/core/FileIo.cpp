@@ -115,28 +115,28 @@ std::optional<std::vector<BYTE>> ReadWholeFile(const std::string& path, std::siz
     return data;
 }
 
-bool SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::string* error)
+SaveResult SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::string* error)
 {
     int err = 0;
     const std::string target = FollowLinks(path, err);
     if (err != 0) {
         SetError(error, "cannot save " + path, err);
-        return false;
+        return { SaveResult::WriteFailed };
     }
     struct stat st {
     };
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         if (error)
-            *error = "cannot save " + target + (S_ISDIR(st.st_mode) ? ": it is a folder" : ": not a regular file");
-        return false;
+            *error = "cannot replace " + target + (S_ISDIR(st.st_mode) ? ": it is a folder" : ": not a regular file");
+        return { SaveResult::ReplaceFailed };
     }
     // As other programs do: a file without write permission is not replaced,
     // although its folder would allow the rename (and root may write anything).
     if (exists && ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)) {
         if (error)
-            *error = "cannot save " + target + ": the file is read-only";
-        return false;
+            *error = "cannot replace " + target + ": the file is read-only";
+        return { SaveResult::ReplaceFailed };
     }
 
     // A name of fixed length, so that a file name near the limit still fits.
@@ -144,7 +144,7 @@ bool SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::str
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         SetError(error, "cannot create a file beside " + target, errno);
-        return false;
+        return { SaveResult::WriteFailed };
     }
     bool ok = WriteAll(fd, data.data(), data.size());
     err = ok ? 0 : errno;
@@ -164,15 +164,18 @@ bool SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::str
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
     if (!ok) {
         ::unlink(tmp.c_str());
         SetError(error, "cannot save " + target, err);
+        return { SaveResult::WriteFailed };
     }
-    return ok;
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        err = errno;
+        ::unlink(tmp.c_str());
+        SetError(error, "cannot replace " + target, err);
+        return { SaveResult::ReplaceFailed };
+    }
+    return { SaveResult::Ok };
 }
 
 } // namespace fileio

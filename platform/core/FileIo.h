@@ -22,12 +22,25 @@ namespace fileio
 std::optional<std::vector<BYTE>> ReadWholeFile(
     const std::string& path, std::size_t maxBytes, std::string* error = nullptr);
 
+// What SaveWholeFile did. Tests as true only when the file was saved.
+struct SaveResult {
+    enum Status {
+        Ok,
+        WriteFailed, // the complete file could not be written beside the target
+        ReplaceFailed, // the complete file could not take the target's place
+    };
+    Status status = Ok;
+
+    explicit operator bool() const { return status == Ok; }
+};
+
 // Writes data to path through a temporary file renamed into place. A symbolic
 // link is followed (a dangling one: the file is created where it points) and
 // the file it ends at is replaced; the link stays. The temporary file has a
-// fixed-length name, so any name the folder takes can be saved. False (with
-// the reason, naming the file, in *error) when anything fails, or when the
-// file is read-only or is not a regular file; the old file then stays as it was.
-bool SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::string* error = nullptr);
+// fixed-length name, so any name the folder takes can be saved. On failure
+// (with the reason, naming the file, in *error) the temporary file is removed
+// and the old file stays as it was. A read-only target, or one that is not a
+// regular file, cannot be replaced (ReplaceFailed).
+SaveResult SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::string* error = nullptr);
 
 } // namespace fileio

@@ -170,7 +170,7 @@ TEST(FileIoPaths, SavesWriteTheLinkTargetAndRefuseReadOnlyFiles)
         const fs::path dir(temp.path().toStdString());
         const fs::path path = c.make(dir);
         std::string error;
-        EXPECT_EQ(fileio::SaveWholeFile(path.string(), kNew, &error), c.saved) << error;
+        EXPECT_EQ(static_cast<bool>(fileio::SaveWholeFile(path.string(), kNew, &error)), c.saved) << error;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         c.after(dir);
     }
