@@ -95,8 +95,8 @@ void CDataViewDlg::FillOutput(int k)
         put(5 * b + 2, m_pFilter->GetFreqText());
         put(5 * b + 3, m_pFilter->GetKind() == 0 ? m_pFilter->GetQText() : m_pFilter->GetShortSlopeText());
     }
-    for (const auto& [row, filter] :
-        { std::pair { report::kRowHighPass, m_pOutput->GetHighPass() }, { report::kRowLowPass, m_pOutput->GetLowPass() } }) {
+    for (const auto& [row, filter] : { std::pair { report::kRowHighPass, m_pOutput->GetHighPass() },
+             { report::kRowLowPass, m_pOutput->GetLowPass() } }) {
         m_pFilter = filter;
         if (m_pFilter == nullptr)
             continue;
