@@ -57,6 +57,12 @@ constexpr SkinEntry kSkins[] = {
         RGB(30, 30, 40) },
     { 458, 500, 228, K::Bitmap, L::Background, S::Normal, G::English, "Source Load", kGround, RGB(200, 204, 220),
         RGB(30, 30, 40) },
+    // The program's icon (with the main frame) and the main window's small icon.
+    { 128, 32, 32, K::Png, L::AppIcon, S::Normal, G::Any, "S", 0, RGB(41, 41, 49), RGB(90, 180, 255) },
+    { 273, 16, 16, K::Png, L::AppIcon, S::Normal, G::Any, "S", 0, RGB(41, 41, 49), RGB(90, 180, 255) },
+    // The control surface's background, English and Chinese; the label is the logo's word.
+    { 284, 1280, 686, K::Bitmap, L::Surface, S::Normal, G::English, "SABRELI", kGround, kDark, RGB(30, 30, 40) },
+    { 285, 1280, 686, K::Bitmap, L::Surface, S::Normal, G::Chinese, "SABRELI", kGround, kDark, RGB(30, 30, 40) },
 };
 } // namespace
 

@@ -25,6 +25,8 @@ enum class SkinLook : BYTE {
     ProgressBar, // filled progress bar
     Background, // window background with its title label
     ButtonFace, // flat push-button face with a rim and its label
+    AppIcon, // the program's icon: a rounded square with the label's letter
+    Surface, // the control surface's background: its regions, their labels and the car's speaker map
 };
 
 // The state an image serves (for the generator's colours and for readers).
