@@ -20,8 +20,16 @@ constexpr size_t kPositionBytes = 12;
 CDataViewDlg::CDataViewDlg(CWnd* parent)
     : CDialog(res::IDD_DATAVIEW, parent)
 {
-    Commands().Map(res::IDC_REPORT_PRINT, [this] { OnButtonPrint(); });
-    Commands().Map(res::IDC_REPORT_CLOSE, [this] { OnButtonClose(); });
+}
+
+const MessageMap* CDataViewDlg::GetMessageMap() const
+{
+    static const MessageMap map(CDialog::GetMessageMap(),
+        {
+            MapCommand(res::IDC_REPORT_PRINT, &CDataViewDlg::OnButtonPrint),
+            MapCommand(res::IDC_REPORT_CLOSE, &CDataViewDlg::OnButtonClose),
+        });
+    return &map;
 }
 
 void CDataViewDlg::DoDataExchange(CDataExchange* dx)

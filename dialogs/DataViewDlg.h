@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/MessageMap.h"
 
 class CKTV_Data;
 class CKTV_OutData;
@@ -40,6 +41,8 @@ public:
     std::array<std::string, report::kColumns> m_strColumnHead;
 
 protected:
+    // Print (1366) and the close command (1368).
+    const MessageMap* GetMessageMap() const override;
     // Refuses drags of the table's column dividers.
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void DoDataExchange(CDataExchange* dx) override;

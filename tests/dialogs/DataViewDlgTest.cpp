@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <numeric>
 
-#include "../support/PdfText.h"
 #include "dialogs/DataViewDlg.h"
 #include "model/DeviceImage.h"
 #include "model/Filter.h"
@@ -27,6 +26,8 @@
 #include "platform/ui/ScriptedUiServices.h"
 #include "res/ResourceIds.h"
 #include "res/UiResources.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/WindowHarness.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ public:
     }
 };
 
-class DataViewDlgTest : public ::testing::Test
+class DataViewDlgTest : public harness::WindowTest
 {
 protected:
     void SetUp() override

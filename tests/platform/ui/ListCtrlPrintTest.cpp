@@ -10,12 +10,12 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "../../support/PdfText.h"
 #include "TestApp.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/ListCtrlPrint.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "platform/ui/WindowDC.h"
+#include "tests/support/PdfText.h"
 
 namespace
 {
@@ -70,7 +70,7 @@ protected:
     }
 };
 
-class ListCtrlPrintTest : public ::testing::Test
+class ListCtrlPrintTest : public WindowTest
 {
 protected:
     void SetUp() override
