@@ -1,8 +1,8 @@
 #include "dialogs/DataViewDlg.h"
 
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
 #include "model/KTV_Data.h"
-#include "model/SharedGlobals.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/ListCtrlPrint.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/gdi/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "platform/ui/CommonDialogs.h"
 
 class CPrintInfo

@@ -16,11 +16,11 @@
 #include <numeric>
 
 #include "dialogs/DataViewDlg.h"
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
-#include "model/SharedGlobals.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/ScriptedUiServices.h"
