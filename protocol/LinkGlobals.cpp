@@ -4,6 +4,20 @@ HidReport g_abOutReport {};
 HidReport g_abInReport {};
 std::atomic<int> g_nLinkType { LINK_USB };
 std::atomic<int> g_nDeviceId { 1 };
+std::atomic<int> g_bReuseRunningLink { 0 };
+
+namespace
+{
+constexpr std::array<WORD, kDeviceIdCount> NumberedDeviceIds()
+{
+    std::array<WORD, kDeviceIdCount> ids {};
+    for (WORD n = 0; n < kDeviceIdCount; ++n)
+        ids[n] = static_cast<WORD>(n + 1);
+    return ids;
+}
+} // namespace
+
+std::array<WORD, kDeviceIdCount> g_awDeviceIds = NumberedDeviceIds();
 std::atomic<int> g_bHidOpen { 0 };
 std::atomic<int> g_bFirmwareOutdated { 0 };
 std::atomic<int> g_bUpgradeDone { 0 };

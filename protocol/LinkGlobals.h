@@ -26,6 +26,16 @@ extern std::atomic<int> g_nLinkType; // LINK_USB at start
 // Device id that every host frame carries in its byte 5; 1 at start.
 extern std::atomic<int> g_nDeviceId;
 
+// Set by the link choice when the chosen link type is the one already in use,
+// so that a firmware update reuses the running link instead of searching.
+extern std::atomic<int> g_bReuseRunningLink;
+
+// The device numbers the device-number dialog offers: 250 entries holding
+// 1 to 250 from the start of the process; a zero entry offers nothing.
+// User-interface thread.
+constexpr WORD kDeviceIdCount = 250;
+extern std::array<WORD, kDeviceIdCount> g_awDeviceIds;
+
 class CSendData;
 
 // The USB device is open; the transfer loops and the engine's HID feed run only

@@ -6,6 +6,7 @@
 #include "platform/ui/Menu.h"
 #include "res/DialogScales.h"
 #include "res/ResourceIds.h"
+#include "res/StandbyDialogTemplates.h"
 
 namespace res
 {
@@ -160,6 +161,7 @@ void RegisterUiResources()
     RegisterMenus();
     RegisterFrames();
     RegisterTemplates();
+    RegisterStandbyDialogTemplates();
 }
 
 } // namespace res
