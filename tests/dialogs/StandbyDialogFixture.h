@@ -8,6 +8,7 @@
 #include <array>
 #include <gtest/gtest.h>
 
+#include "controls/SharedDrawing.h"
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "platform/ui/Dialog.h"
