@@ -14,6 +14,10 @@ constexpr UINT IDR_MENU_CHINESE = 455, IDR_MENU_ENGLISH = 456;
 // The application's about box (nothing opens it).
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDC_ABOUT_TITLE = 1867;
+// The parameter report: its print and export buttons, the table, and a close
+// command that no control of the template sends.
+constexpr UINT IDD_DATAVIEW = 102;
+constexpr UINT IDC_REPORT_PRINT = 1366, IDC_REPORT_LIST = 1367, IDC_REPORT_CLOSE = 1368, IDC_REPORT_EXPORT = 1369;
 // The document template's resource: the child frame of the main view.
 constexpr UINT IDR_VELMARTYPE = 129;
 // The child frame of the start view's commands.

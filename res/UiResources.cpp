@@ -2,6 +2,7 @@
 
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
 #include "res/DialogScales.h"
 #include "res/ResourceIds.h"
@@ -110,6 +111,23 @@ void RegisterTemplates()
             WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON },
     };
     Register(about);
+
+    // The parameter report; its caption and button texts follow the language when it opens.
+    DialogTemplate report;
+    report.id = IDD_DATAVIEW;
+    report.cx = 377;
+    report.cy = 247;
+    report.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    report.exStyle = WS_EX_DLGMODALFRAME;
+    report.caption = "参数值显示";
+    report.fontFace = "System";
+    report.fontPoints = 8;
+    report.items = {
+        { IDC_REPORT_PRINT, "BUTTON", 16, 7, 50, 12, "打印", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON },
+        { IDC_REPORT_EXPORT, "BUTTON", 130, 7, 50, 12, "导出Excel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON },
+        { IDC_REPORT_LIST, "SysListView32", 7, 21, 365, 218, "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT },
+    };
+    Register(report);
 
     // The control surface: its controls are added with the surface's set-up.
     DialogTemplate surface;

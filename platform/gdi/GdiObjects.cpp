@@ -26,6 +26,8 @@ QStringList ResolveFamilies(const std::string& face)
 {
     if (IsChineseFace(face))
         return { QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Liberation Sans") };
+    if (face == "Times New Roman")
+        return { QStringLiteral("Liberation Serif"), QStringLiteral("WenQuanYi Micro Hei") };
     return { QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei") };
 }
 } // namespace
@@ -159,12 +161,12 @@ bool CFont::CreateFontIndirect(const LOGFONT& lf)
         lf.lfHeight, lf.lfWeight, lf.lfFaceName, lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0);
 }
 
-bool CFont::CreatePointFont(int tenthsOfPoint, const std::string& face, int weight)
+bool CFont::CreatePointFont(int tenthsOfPoint, const std::string& face, int weight, int dotsPerInch)
 {
-    if (tenthsOfPoint <= 0)
+    if (tenthsOfPoint <= 0 || dotsPerInch <= 0)
         return false;
-    // Points to pixels at 96 dots per inch, as an em size.
-    const int em = static_cast<int>(std::lround(tenthsOfPoint * 96.0 / 720.0));
+    // Points to device pixels, as an em size.
+    const int em = static_cast<int>(std::lround(tenthsOfPoint * static_cast<double>(dotsPerInch) / 720.0));
     return CreateFont(-std::max(1, em), weight, face);
 }
 

@@ -121,13 +121,14 @@ class CFont : public CGdiObject
 {
 public:
     // Creates the font; weight 400 is normal, 700 bold. False for a height of 0.
-    // Arial and the other Latin faces resolve to Liberation Sans; Chinese text
-    // falls back to WenQuanYi Micro Hei.
+    // Times New Roman resolves to Liberation Serif, Arial and the other Latin
+    // faces to Liberation Sans; Chinese text falls back to WenQuanYi Micro Hei.
     bool CreateFont(int height, int weight, const std::string& face, bool italic = false, bool underline = false,
         bool strikeOut = false);
     bool CreateFontIndirect(const LOGFONT& lf);
-    // Point size in tenths of a point at 96 dots per inch (90 is 9 points, 12 pixels em).
-    bool CreatePointFont(int tenthsOfPoint, const std::string& face, int weight = FW_NORMAL);
+    // Point size in tenths of a point at 96 dots per inch (90 is 9 points, 12
+    // pixels em), or at a device's resolution (a printer's).
+    bool CreatePointFont(int tenthsOfPoint, const std::string& face, int weight = FW_NORMAL, int dotsPerInch = 96);
     BOOL DeleteObject();
     Kind GetKind() const override { return Kind::Font; }
     bool IsCreated() const override { return m_created; }

@@ -53,7 +53,7 @@ std::string CFileDialog::GetFileTitle() const
 CPrintDialog::CPrintDialog(BOOL printSetupOnly, CWnd* parent)
     : m_setupOnly(printSetupOnly != FALSE)
     , m_parent(parent)
-    , m_printer(std::make_unique<QPrinter>())
+    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
 }
 
@@ -61,8 +61,19 @@ CPrintDialog::~CPrintDialog() = default;
 
 int CPrintDialog::DoModal()
 {
-    PrintDialogRequest request { m_setupOnly, m_printer.get() };
-    return UiServices().PrintDialog(m_parent, request) ? IDOK : IDCANCEL;
+    PrintDialogRequest request;
+    request.setupOnly = m_setupOnly;
+    request.printer = m_printer.get();
+    request.minPage = m_pd.nMinPage;
+    request.maxPage = m_pd.nMaxPage;
+    request.fromPage = m_pd.nFromPage;
+    request.toPage = m_pd.nToPage;
+    if (!UiServices().PrintDialog(m_parent, request))
+        return IDCANCEL;
+    m_pd.nFromPage = request.fromPage;
+    m_pd.nToPage = request.toPage;
+    m_printToFile = request.printToFile;
+    return IDOK;
 }
 
 std::string CPrintDialog::GetDeviceName() const

@@ -40,9 +40,17 @@ private:
     std::string m_path;
 };
 
+// The print dialog over a printer at its device's full resolution.
 class CPrintDialog
 {
 public:
+    // The pages there are and the range the dialog proposes; after IDOK the
+    // range chosen (all pages: the minimum to the maximum).
+    struct PageRange {
+        int nMinPage = 1, nMaxPage = 0xFFFF;
+        int nFromPage = 1, nToPage = 0xFFFF;
+    };
+
     explicit CPrintDialog(BOOL printSetupOnly = FALSE, CWnd* parent = nullptr);
     ~CPrintDialog();
     // IDOK when the user confirmed, else IDCANCEL.
@@ -50,9 +58,16 @@ public:
     // The printer the dialog configured (owned by the dialog).
     QPrinter& Printer() { return *m_printer; }
     std::string GetDeviceName() const;
+    int GetFromPage() const { return m_pd.nFromPage; }
+    int GetToPage() const { return m_pd.nToPage; }
+    // After IDOK: the user chose to print to a file.
+    bool PrintToFile() const { return m_printToFile; }
+
+    PageRange m_pd;
 
 private:
     bool m_setupOnly;
     CWnd* m_parent;
     std::unique_ptr<QPrinter> m_printer;
+    bool m_printToFile = false;
 };

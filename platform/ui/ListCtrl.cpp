@@ -232,6 +232,24 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
+void CListCtrl::PreSubclassWindow()
+{
+    // Bound to a list that a template made: its table comes with its window.
+    if (m_tree != nullptr || GetWidget() == nullptr)
+        return;
+    m_tree = GetWidget()->findChild<QTreeWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_tree == nullptr)
+        return;
+    if (auto* d = dynamic_cast<Delegate*>(m_tree->itemDelegate()))
+        d->m_owner = this;
+    if (auto* h = dynamic_cast<Header*>(m_tree->header()))
+        h->m_owner = this;
+    m_formats.assign(static_cast<std::size_t>(m_tree->columnCount()), LVCFMT_LEFT);
+    m_states.assign(static_cast<std::size_t>(m_tree->topLevelItemCount()), 0u);
+    Connect();
+    ApplyLook();
+}
+
 void CListCtrl::Connect()
 {
     if (m_tree == nullptr)

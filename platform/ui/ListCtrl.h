@@ -126,6 +126,7 @@ protected:
     QWidget* CreateHost(QWidget* parent, bool topLevel) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int cx, int cy) override;
+    void PreSubclassWindow() override;
     // Header notices the list leaves go on to its parent (as from the list).
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 

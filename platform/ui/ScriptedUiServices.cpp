@@ -1,5 +1,6 @@
 #include "platform/ui/ScriptedUiServices.h"
 
+#include <QPrinter>
 #include <algorithm>
 
 #include "platform/ui/Menu.h"
@@ -76,13 +77,31 @@ bool ScriptedUiServices::FolderDialog(CWnd*, FolderDialogRequest& request)
 
 bool ScriptedUiServices::PrintDialog(CWnd*, PrintDialogRequest& request)
 {
-    bool ok = false;
-    if (!m_printAnswers.empty()) {
-        ok = m_printAnswers.front();
-        m_printAnswers.pop_front();
-    }
     m_printDialogs.push_back(request);
-    return ok;
+    if (m_printAnswers.empty())
+        return false;
+    const PrintAnswer answer = m_printAnswers.front();
+    m_printAnswers.pop_front();
+    if (!answer.ok || request.printer == nullptr)
+        return false;
+    QPrinter& printer = *request.printer;
+    if (answer.resolution > 0)
+        printer.setResolution(answer.resolution);
+    if (answer.paperSize)
+        printer.setPageSize(QPageSize(*answer.paperSize));
+    if (answer.fromPage > 0 || answer.toPage > 0) {
+        request.fromPage = answer.fromPage;
+        request.toPage = answer.toPage;
+    } else {
+        request.fromPage = request.minPage;
+        request.toPage = request.maxPage;
+    }
+    request.printToFile = answer.printToFile;
+    if (answer.printToFile) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(answer.fileName));
+    }
+    return true;
 }
 
 UINT ScriptedUiServices::TrackPopupMenu(CWnd* owner, const std::vector<MenuItem>& items, int x, int y, UINT flags)

@@ -4,6 +4,7 @@
 // user who presses Enter or Escape at once: a message box its default button
 // (MB_DEFBUTTONn), a file, folder or print dialog Cancel, a popup menu no entry.
 
+#include <QPageSize>
 #include <deque>
 #include <optional>
 #include <string>
@@ -21,6 +22,15 @@ public:
         UINT type = 0;
         HWND owner = nullptr;
         int answer = 0;
+    };
+    // What a user does in the print dialog.
+    struct PrintAnswer {
+        bool ok = true; // false: Cancel
+        int fromPage = 0, toPage = 0; // a page range; 0, 0: all pages
+        bool printToFile = false;
+        std::string fileName; // with printToFile: the file the dialog names; empty: none
+        int resolution = 0; // dots per inch; 0 keeps the printer's
+        std::optional<QPageSize::PageSizeId> paperSize; // none keeps the printer's
     };
     struct Popup {
         std::vector<MenuItem> items;
@@ -42,7 +52,15 @@ public:
     void AnswerFileDialogFiles(std::vector<std::string> paths) { m_fileAnswers.push_back(std::move(paths)); }
     // The next folder dialog chooses this folder; nullopt cancels.
     void AnswerFolderDialog(std::optional<std::string> folder) { m_folderAnswers.push_back(std::move(folder)); }
-    void AnswerPrintDialog(bool ok) { m_printAnswers.push_back(ok); }
+    // The next print dialog answers OK (all pages, the printer as it is) or Cancel.
+    void AnswerPrintDialog(bool ok)
+    {
+        PrintAnswer answer;
+        answer.ok = ok;
+        m_printAnswers.push_back(answer);
+    }
+    // The next print dialog answers this, configuring the printer.
+    void AnswerPrintDialog(const PrintAnswer& answer) { m_printAnswers.push_back(answer); }
     // The next popup chooses this command (0: none); a command that is not an
     // enabled entry of the popup chooses none and counts a mismatch.
     void AnswerPopupMenu(UINT command) { m_popupAnswers.push_back(command); }
@@ -71,7 +89,7 @@ private:
     std::deque<int> m_boxAnswers;
     std::deque<std::optional<std::vector<std::string>>> m_fileAnswers;
     std::deque<std::optional<std::string>> m_folderAnswers;
-    std::deque<bool> m_printAnswers;
+    std::deque<PrintAnswer> m_printAnswers;
     std::deque<UINT> m_popupAnswers;
     std::vector<Box> m_boxes;
     std::vector<FileDialogRequest> m_fileDialogs;

@@ -151,10 +151,27 @@ public:
     {
         if (request.printer == nullptr)
             return false;
-        QPrintDialog dialog(request.printer, OwnerWidget(owner));
-        if (request.setupOnly)
+        QPrinter& printer = *request.printer;
+        QPrintDialog dialog(&printer, OwnerWidget(owner));
+        if (request.setupOnly) {
             dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-        return dialog.exec() == QDialog::Accepted;
+        } else {
+            dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile
+                | QAbstractPrintDialog::PrintShowPageSize);
+            dialog.setMinMax(request.minPage, request.maxPage);
+            printer.setFromTo(request.fromPage, request.toPage);
+        }
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (printer.printRange() == QPrinter::PageRange) {
+            request.fromPage = printer.fromPage();
+            request.toPage = printer.toPage();
+        } else {
+            request.fromPage = request.minPage;
+            request.toPage = request.maxPage;
+        }
+        request.printToFile = printer.outputFormat() == QPrinter::PdfFormat;
+        return true;
     }
 
     UINT TrackPopupMenu(CWnd* owner, const std::vector<MenuItem>& items, int x, int y, UINT flags) override

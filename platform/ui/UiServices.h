@@ -52,9 +52,18 @@ struct FolderDialogRequest {
     std::string folder; // the answer: the chosen folder
 };
 
+constexpr int kUnknownLastPage = 0xFFFF;
+
 struct PrintDialogRequest {
     bool setupOnly = false; // the print-setup dialog
     QPrinter* printer = nullptr; // owned by the caller; the dialog configures it
+    // The pages there are (kUnknownLastPage: not known yet).
+    int minPage = 1, maxPage = kUnknownLastPage;
+    // In: the range proposed; the answer: the pages chosen (all pages: minPage to maxPage).
+    int fromPage = 1, toPage = kUnknownLastPage;
+    // The answer: print to a file. The printer's output file name names it when
+    // the dialog asked for one; empty, the caller asks.
+    bool printToFile = false;
 };
 
 class IUiServices

@@ -1,5 +1,6 @@
 // Drawing operations checked on the pixels of an image.
 
+#include <QFontInfo>
 #include <QImage>
 #include <cctype>
 #include <functional>
@@ -410,3 +411,18 @@ TEST(Diagnostics, AssertionsReportFileAndLine)
 #endif
 }
 } // namespace
+
+TEST(Drawing, FacesResolveToInstalledFonts)
+{
+    struct Case {
+        const char* face;
+        const char* family;
+    };
+    for (const Case& c : { Case { "Arial", "Liberation Sans" }, Case { "Times New Roman", "Liberation Serif" },
+             Case { "宋体", "WenQuanYi Micro Hei" } }) {
+        CFont font;
+        ASSERT_TRUE(font.CreatePointFont(80, c.face, FW_NORMAL, 1200));
+        EXPECT_EQ(QFontInfo(font.Font()).family(), QString::fromLatin1(c.family)) << c.face;
+        EXPECT_EQ(font.Font().pixelSize(), 133) << c.face; // 8 points at 1200 dots per inch
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The parameter report (template 102): a modal table of the first six
+// outputs' settings side by side, 172 rows, filled from the parameter set when
+// the dialog opens, in the language of that moment. The table prints through
+// the list printer; its column dividers cannot be dragged. The opener sets
+// m_pView and m_pData before running it; the dialog changes nothing in the model.
+
+#include <array>
+#include <string>
+
+#include "dialogs/MainViewLink.h"
+#include "dialogs/ReportTexts.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ListCtrl.h"
+#include "platform/ui/MessageMap.h"
+
+class CKTV_Data;
+class CKTV_OutData;
+class CFilter;
+
+class CDataViewDlg : public CDialog
+{
+public:
+    explicit CDataViewDlg(CWnd* parent = nullptr);
+
+    // Fills the table once the dialog's controls exist.
+    void LoadReport();
+
+    IMainView* m_pView = nullptr;
+    CButton m_btnExport;
+    CButton m_btnPrint;
+    CListCtrl m_listReport;
+    std::array<std::string, report::kRows> m_strRowText;
+    CKTV_Data* m_pData = nullptr;
+    CKTV_OutData* m_pOutput = nullptr;
+    CFilter* m_pFilter = nullptr;
+    std::string m_strPrintText;
+    std::string m_strExportText;
+    std::array<std::string, report::kRows> m_strRowLabel;
+    std::array<std::string, report::kColumns> m_strColumnHead;
+
+protected:
+    // Print (1366) and the close command (1368).
+    const MessageMap* GetMessageMap() const override;
+    // Refuses drags of the table's column dividers.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    // Prints the table (both buttons disabled while the job runs).
+    void OnButtonPrint();
+    // Closes the dialog as OK.
+    void OnButtonClose();
+
+private:
+    void FillReport();
+    void FillOutput(int column);
+    // The output's delay at the current listening position, in steps.
+    static int PositionDelay(int output);
+};
