@@ -4,7 +4,10 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "res/DialogScales.h"
+#include "res/ProgressTemplate.h"
 #include "res/ResourceIds.h"
+#include "res/SkinTable.h"
+#include "res/SurfaceTemplate.h"
 
 namespace res
 {
@@ -116,6 +119,9 @@ void RegisterTemplates()
             WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON },
     };
     Register(about);
+
+    Register(SurfaceTemplate());
+    Register(ProgressWindowTemplate());
 }
 
 } // namespace
@@ -125,6 +131,7 @@ void RegisterUiResources()
     RegisterMenus();
     RegisterFrames();
     RegisterTemplates();
+    DeclareAbsentSkins();
 }
 
 } // namespace res
