@@ -90,8 +90,8 @@ TEST_F(ProgressWindow, ShowAndHideSequences)
         { "a second flag 0 changes nothing further", true, { Show0, Show0 }, false, true, true },
         { "until the hide", true, { Show0, Show0, Hide }, true, true, false },
         { "0, then 1, then one hide leaves both enabled", true, { Show0, Show1, Hide }, true, true, false },
-        { "a scene dialog closed before the hide is not touched", true, { Show1, Show0, CloseOwner, Hide }, true,
-            true, false },
+        { "a scene dialog closed before the hide is not touched", true, { Show1, Show0, CloseOwner, Hide }, true, true,
+            false },
         { "a view disabled before the show stays disabled", true, { DisableView, Show0, Hide }, false, true, false },
         { "a hide without a show enables nothing", true, { DisableView, Hide }, false, true, false },
     };
