@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/gdi/Dc.h"
-#include "platform/ui/SystemInfo.h"
 #include "res/MessageIds.h"
 
 namespace
@@ -206,32 +205,10 @@ void CComBoxBtn::DrawItem(LPDRAWITEMSTRUCT item)
 
 void CComBoxBtn::OpenList()
 {
-    CDropListBox& list = m_pDrop->List();
     CRect button;
     GetClientRect(&button);
     ClientToScreen(&button);
-    const int itemHeight = list.GetItemHeight(0);
-    const int count = list.GetCount();
-    int height = kListHeightLimit;
-    if (count > 0 && count * itemHeight < height)
-        height = count * itemHeight;
-
-    CRect rect(button.left, button.bottom - 1, button.left + m_nListWidth, button.bottom + height);
-    const CRect work = GetWorkArea();
-    if (rect.bottom > work.bottom) {
-        rect.bottom = button.top;
-        rect.top = rect.bottom - height;
-    }
-    m_rcList = rect;
-    m_pDrop->MoveWindow(rect, FALSE);
-    CRect listRect;
-    list.GetWindowRect(&listRect);
-    if (listRect.bottom != rect.bottom) {
-        listRect.bottom = rect.bottom;
-        listRect.InflateRect(1, 1);
-        m_pDrop->MoveWindow(listRect, TRUE);
-    }
-    m_pDrop->ShowDrop(TRUE);
+    m_rcList = m_pDrop->OpenUnder(button, m_nListWidth, kListHeightLimit);
     m_bJustOpened = TRUE;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The combo button: a skinned push button that acts as a combo box. Its face
 // is a bitmap, its caption the text of the selected item; a press opens the
-// drop list (DropBtn.h) under the button, or above it when the work area ends
+// drop list (DropList.h) under the button, or above it when the work area ends
 // below.
 //
 // Picking an item in the list, or a wheel step over the button, selects the
@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/DropBtn.h"
+#include "controls/DropList.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/Button.h"
 

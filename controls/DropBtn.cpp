@@ -1,164 +1,161 @@
 #include "controls/DropBtn.h"
 
-#include <algorithm>
+#include <array>
 
 #include "platform/gdi/Dc.h"
 #include "res/MessageIds.h"
 
-CDropListBox::CDropListBox() = default;
-
-CDropListBox::~CDropListBox()
+namespace
 {
-    m_records.clear();
+constexpr int kTriangleHalfWidth = 4;
+constexpr int kTriangleHeight = 4;
+} // namespace
+
+CDropBtn::CDropBtn()
+{
+    m_font.CreateFont(14, FW_NORMAL, "Arial");
 }
 
-LRESULT CDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+CDropBtn::~CDropBtn()
 {
-    const LRESULT result = CListBox::WindowProc(message, wParam, lParam);
-    if (message == WM_CREATE && result != static_cast<LRESULT>(-1)) {
-        m_penBack.CreatePen(PS_SOLID, 1, kBackColor);
-        m_brBack.CreateSolidBrush(kBackColor);
-        m_brHighlight.CreateSolidBrush(kHighlightColor);
-        SetItemHeight(0, 16);
-    }
-    return result;
-}
-
-int CDropListBox::AddItem(const std::string& text)
-{
-    if (m_records.size() == 1)
-        SetCurSel(m_nRemembered);
-    const int index = AddString(text);
-    if (index >= 0)
-        m_records.push_back(ItemRecord {});
-    return index;
-}
-
-void CDropListBox::ResetItems()
-{
-    ResetContent();
-    m_records.clear();
-    m_nRemembered = 0;
-}
-
-void CDropListBox::SetListFont(CFont* font)
-{
-    if (font == nullptr || !font->IsCreated())
-        return;
-    m_pFont = font;
-    m_fontBold.DeleteObject();
-    m_fontBold.CreateFont(font->Height(), FW_BOLD, font->Face());
-    SetFont(font, TRUE);
-    SetItemHeight(0, static_cast<UINT>(std::clamp(font->Height(), 1, 255)));
-}
-
-void CDropListBox::MeasureItem(LPMEASUREITEMSTRUCT) { }
-
-void CDropListBox::DrawItem(LPDRAWITEMSTRUCT item)
-{
-    if (item == nullptr || item->hDC == nullptr || item->itemID >= m_records.size())
-        return;
-    CDC* dc = CDC::FromHandle(item->hDC);
-    const ItemRecord& record = m_records[item->itemID];
-    CRect box(item->rcItem);
-    box.InflateRect(1, 1);
-    CPen* oldPen = dc->SelectObject(&m_penBack);
-    CBrush* oldBrush = dc->SelectObject(&m_brBack);
-    COLORREF textColor = record.text;
-    if (item->itemState & (ODS_FOCUS | ODS_SELECTED)) {
-        dc->SelectObject(&m_brHighlight);
-        textColor = record.highlightText;
-    }
-    dc->Rectangle(box);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
-
-    std::string text;
-    GetText(static_cast<int>(item->itemID), text);
-    CRect client;
-    GetClientRect(&client);
-    CRect textRect(item->rcItem);
-    textRect.left = 4;
-    textRect.right = client.right - 5;
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(textColor);
-    CFont* oldFont = m_pFont != nullptr ? dc->SelectObject(m_pFont) : nullptr;
-    dc->DrawText(text, &textRect, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    if (oldFont != nullptr)
-        dc->SelectObject(oldFont);
-}
-
-void CDropListBox::OnMouseMove(UINT flags, CPoint point)
-{
-    BOOL outside = TRUE;
-    const UINT index = ItemFromPoint(point, outside);
-    if (!outside && static_cast<int>(index) != GetCurSel())
-        SetCurSel(static_cast<int>(index));
-    CListBox::OnMouseMove(flags, point);
-}
-
-void CDropListBox::OnKillFocus(CWnd* newWnd)
-{
-    CListBox::OnKillFocus(newWnd);
-    if (auto* drop = dynamic_cast<CDropWnd*>(GetParent()))
-        drop->ShowDrop(FALSE);
-}
-
-HBRUSH CDropListBox::CtlColor(CDC*, UINT)
-{
-    return m_brBack.IsCreated() ? &m_brBack : nullptr;
-}
-
-CDropWnd::CDropWnd() = default;
-
-CDropWnd::~CDropWnd()
-{
+    m_pDrop.reset();
     DestroyWindow();
 }
 
-BOOL CDropWnd::CreateDrop(CWnd* ownerButton)
+void CDropBtn::OnDestroy()
 {
-    if (ownerButton == nullptr || ownerButton->GetSafeHwnd() == nullptr)
-        return FALSE;
-    m_hOwnerButton = ownerButton->GetSafeHwnd();
-    if (!CreateEx(WS_EX_TOPMOST, {}, WS_POPUP, CRect(0, 0, 0, 0), ownerButton, 0))
-        return FALSE;
-    m_bShown = FALSE;
-    constexpr DWORD style
-        = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
-    return m_list.Create(style, CRect(0, 0, 0, 0), this, CDropListBox::kListId);
+    if (m_pDrop != nullptr) {
+        m_pDrop->List().ResetItems();
+        m_pDrop.reset();
+    }
+    CButton::OnDestroy();
 }
 
-void CDropWnd::ShowDrop(BOOL show)
+void CDropBtn::PreSubclassWindow()
+{
+    CButton::PreSubclassWindow();
+    ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
+}
+
+int CDropBtn::CreateList(CWnd* owner, UINT listId, int listWidth)
 {
     if (GetSafeHwnd() == nullptr)
-        return;
-    m_bShown = show;
-    // Shown without activation, so the button's window keeps the focus until the list is used.
-    ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+        return 0;
+    CRect client;
+    GetClientRect(&client);
+    m_nListWidth = listWidth > 0 ? listWidth : client.Width();
+    auto drop = std::make_unique<CDropWnd>();
+    if (!drop->CreateDrop(this))
+        return 0;
+    m_pDrop = std::move(drop);
+    m_pDrop->List().SetListFont(&m_font);
+    m_pOwner = owner;
+    m_nListId = listId;
+    return 1;
 }
 
-void CDropWnd::OnSize(UINT type, int cx, int cy)
+int CDropBtn::AddString(const std::string& text)
 {
-    CWnd::OnSize(type, cx, cy);
-    if (m_list.GetSafeHwnd() != nullptr)
-        m_list.MoveWindow(0, 0, cx, cy, TRUE);
+    return m_pDrop != nullptr ? m_pDrop->List().AddItem(text) : -1;
 }
 
-BOOL CDropWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+void CDropBtn::ResetContent()
 {
-    if (LOWORD(wParam) != CDropListBox::kListId || HIWORD(wParam) != LBN_SELCHANGE)
-        return CWnd::OnCommand(wParam, lParam);
-    ShowDrop(FALSE);
-    CRect window;
-    GetWindowRect(&window);
-    POINT cursor {};
-    GetCursorPos(&cursor);
-    const int index = m_list.GetCurSel();
-    if (window.PtInRect(cursor) && index >= 0) {
-        ::SendMessage(m_hOwnerButton, WM_COMBOBTN_SELCHANGE, static_cast<WPARAM>(index), 0);
-    } else {
-        m_list.SetCurSel(m_list.GetRemembered());
+    if (m_pDrop != nullptr)
+        m_pDrop->List().ResetItems();
+}
+
+int CDropBtn::GetCurSel() const
+{
+    return m_pDrop != nullptr ? m_pDrop->List().GetCurSel() : -1;
+}
+
+LRESULT CDropBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMBOBTN_SELCHANGE) {
+        OnListSelChange(static_cast<int>(wParam));
+        return 0;
     }
-    return TRUE;
+    return CButton::WindowProc(message, wParam, lParam);
+}
+
+void CDropBtn::OnListSelChange(int index)
+{
+    if (m_pDrop == nullptr || index < 0 || index >= m_pDrop->List().GetCount())
+        return;
+    m_pDrop->List().SetRemembered(index);
+    CWnd* target = m_pOwner != nullptr ? m_pOwner : GetParent();
+    if (target != nullptr)
+        ::PostMessage(target->GetSafeHwnd(), WM_COMBOBTN_SELCHANGE, m_nListId, index);
+}
+
+void CDropBtn::SetPressed(BOOL pressed)
+{
+    if (m_bPressed == pressed)
+        return;
+    m_bPressed = pressed;
+    Invalidate();
+}
+
+void CDropBtn::OnLButtonDown(UINT flags, CPoint point)
+{
+    SetCapture();
+    SetPressed(TRUE);
+    if (m_pDrop != nullptr) {
+        if (m_pDrop->IsShown()) {
+            m_pDrop->ShowDrop(FALSE);
+        } else {
+            CRect button;
+            GetClientRect(&button);
+            ClientToScreen(&button);
+            m_rcList = m_pDrop->OpenUnder(button, m_nListWidth, kListHeightLimit);
+        }
+    }
+    CButton::OnLButtonDown(flags, point);
+}
+
+void CDropBtn::OnMouseMove(UINT flags, CPoint point)
+{
+    if (CWnd::GetCapture() == this) {
+        CRect client;
+        GetClientRect(&client);
+        SetPressed(client.PtInRect(point));
+    }
+    CButton::OnMouseMove(flags, point);
+}
+
+void CDropBtn::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (CWnd::GetCapture() == this)
+        CWnd::ReleaseCapture();
+    SetPressed(FALSE);
+    CButton::OnLButtonUp(flags, point);
+}
+
+void CDropBtn::DrawItem(LPDRAWITEMSTRUCT item)
+{
+    if (item == nullptr || item->hDC == nullptr)
+        return;
+    CDC* dc = CDC::FromHandle(item->hDC);
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
+    dc->DrawEdge(&client, m_bPressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+
+    const bool disabled = (item->itemState & ODS_DISABLED) != 0;
+    const COLORREF color = GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+    // Pressed, the triangle moves one pixel down and right with the face.
+    const CPoint c = client.CenterPoint() + (m_bPressed ? CPoint(1, 1) : CPoint(0, 0));
+    const int top = c.y - kTriangleHeight / 2;
+    const std::array<POINT, 3> tip { { { c.x - kTriangleHalfWidth, top }, { c.x + kTriangleHalfWidth, top },
+        { c.x, top + kTriangleHeight } } };
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, color);
+    CBrush brush;
+    brush.CreateSolidBrush(color);
+    CPen* oldPen = dc->SelectObject(&pen);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    dc->Polygon(tip.data(), static_cast<int>(tip.size()));
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
 }

@@ -1,90 +1,68 @@
 #pragma once
-// The drop list of the combo button (ComBoxBtn.h): CDropWnd, a top-most
-// popup window owned by the button, filled by CDropListBox, an owner-drawn
-// list box with a dark background and a blue highlight that follows the
-// mouse.
+// The drop button: a small push button that paints a down-pointing triangle
+// and opens a drop list of its own (DropList.h) under it, or above it when the
+// work area ends below. The list is at most 100 pixels high.
 //
-// A pick in the list (a click, or a key that changes the selection) hides the
-// drop window. When the mouse cursor lies inside the drop window, the window
-// sends WM_COMBOBTN_SELCHANGE (wParam: the index) to its owner button;
-// otherwise (a key while the pointer is elsewhere) the list goes back to the
-// index it remembers and nothing is sent. The list losing the keyboard focus
-// hides the drop window too.
+// A press captures the mouse until the release; while captured the button
+// looks pressed only with the pointer over it. A press opens the list, or
+// hides it when it is open. A pick in the list posts WM_COMBOBTN_SELCHANGE
+// (wParam: the list id given to CreateList, lParam: the index) to the owner
+// window given to CreateList (the button's parent when none was given), and
+// the list remembers the index.
 //
-// User-interface thread only.
+// User-interface thread only. CreateList needs the button's window.
 
 #include <memory>
 #include <string>
 
+#include "controls/DropList.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/ui/ListBox.h"
+#include "platform/ui/Button.h"
 
-class CDropListBox : public CListBox
+class CDropBtn : public CButton
 {
 public:
-    static constexpr int kListId = 1825;
-    static constexpr COLORREF kBackColor = RGB(50, 50, 50);
-    static constexpr COLORREF kHighlightColor = RGB(0, 120, 215);
+    static constexpr int kListHeightLimit = 100;
 
-    CDropListBox();
-    ~CDropListBox() override;
+    CDropBtn();
+    ~CDropBtn() override;
 
-    // Appends a plain item (white text, white when highlighted); when it is
-    // the second item, the list first selects the remembered index. Returns
-    // the item's index.
-    int AddItem(const std::string& text);
-    // Removes every item; the remembered index becomes 0.
-    void ResetItems();
-    // The index last picked through the button.
-    int GetRemembered() const { return m_nRemembered; }
-    void SetRemembered(int index) { m_nRemembered = index; }
-    // The font of the items (not owned; null keeps the current one); the
-    // list makes its bold copy and takes the font's height as item height.
-    void SetListFont(CFont* font);
+    // Creates the drop window and its list (listWidth pixels wide; 0: the
+    // button's width) and keeps owner and listId for WM_COMBOBTN_SELCHANGE.
+    // Returns 1, or 0 when the button has no window or the list cannot be made.
+    int CreateList(CWnd* owner, UINT listId, int listWidth = 0);
+    // Appends an item; returns its index, -1 without a list.
+    int AddString(const std::string& text);
+    void ResetContent();
+    // The list's selected index, -1 for none or without a list.
+    int GetCurSel() const;
+
+    // The drop window (null before CreateList).
+    CDropWnd* GetDropWnd() const { return m_pDrop.get(); }
+    // The rectangle the list was last opened in (screen coordinates).
+    const CRect& GetListRect() const { return m_rcList; }
+    // Drawn pressed: captured with the pointer over the button.
+    BOOL IsPressed() const { return m_bPressed; }
 
     void DrawItem(LPDRAWITEMSTRUCT item) override;
-    void MeasureItem(LPMEASUREITEMSTRUCT item) override;
 
 protected:
+    void PreSubclassWindow() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
-    void OnKillFocus(CWnd* newWnd) override;
-    HBRUSH CtlColor(CDC* dc, UINT ctlColor) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnDestroy() override;
 
 private:
-    struct ItemRecord {
-        COLORREF text = RGB(255, 255, 255);
-        COLORREF highlightText = RGB(255, 255, 255);
-    };
-    std::vector<ItemRecord> m_records;
-    int m_nRemembered = 0;
-    CFont* m_pFont = nullptr;
-    CFont m_fontBold;
-    CPen m_penBack;
-    CBrush m_brBack;
-    CBrush m_brHighlight;
-};
+    void SetPressed(BOOL pressed);
+    void OnListSelChange(int index);
 
-class CDropWnd : public CWnd
-{
-public:
-    CDropWnd();
-    ~CDropWnd() override;
-
-    // Creates the hidden, zero-size popup owned by ownerButton, with its list
-    // box; FALSE when either cannot be made.
-    BOOL CreateDrop(CWnd* ownerButton);
-    CDropListBox& List() { return m_list; }
-    // Shows or hides the window and keeps the shown flag.
-    void ShowDrop(BOOL show);
-    BOOL IsShown() const { return m_bShown; }
-
-protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnSize(UINT type, int cx, int cy) override;
-
-private:
-    HWND m_hOwnerButton = nullptr;
-    BOOL m_bShown = FALSE;
-    CDropListBox m_list;
+    CFont m_font;
+    std::unique_ptr<CDropWnd> m_pDrop;
+    int m_nListWidth = 0;
+    CWnd* m_pOwner = nullptr;
+    UINT m_nListId = 0;
+    CRect m_rcList;
+    BOOL m_bPressed = FALSE;
 };

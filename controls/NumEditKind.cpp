@@ -390,7 +390,7 @@ std::optional<std::string> NumEditFormat(int kind, int v, const NumEditContext& 
     case NEK_SYMMETRIC:
         return FormatC("%0.1f", (g - static_cast<double>(ctx.max / 2)) * s);
     case NEK_FREQ_UNIT:
-        return FormatC("%d", g) + ctx.unit;
+        return FormatC("%d", g);
     case NEK_TIME_MS:
         return g <= 6 ? FormatC("%0.1fms", (g + 3) * 0.1) : FormatC("%dms", g - 6);
     case NEK_Q:

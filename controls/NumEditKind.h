@@ -21,7 +21,7 @@ enum NumEditKind : int {
     NEK_DELAY_CM = 1, // same steps as centimetres of sound travel
     NEK_DELAY_INCH = 2, // same steps as inches
     NEK_SYMMETRIC = 3, // (v - hi/2) * step, "%0.1f"
-    NEK_FREQ_UNIT = 4, // "%d" hertz plus the unit text
+    NEK_FREQ_UNIT = 4, // "%d" hertz
     NEK_TIME_MS = 5, // 0..6: 0.3..0.9ms, above: 1ms..
     NEK_UNUSED = 6, // writes and reads nothing
     NEK_Q = 7, // v * step + 0.05, "%0.2f"
@@ -64,7 +64,7 @@ struct NumEditContext {
     double offset = 0.0; // display offset (kinds 10, 23..26, 30, 33)
     int tempCode = 75; // air temperature as degrees C + 50, clamped to 0..200 (kinds 1, 2, 17, 18)
     bool chinese = false; // Chinese words ("关闭" in place of "OFF")
-    std::string unit; // unit text appended by kinds 4, 13..15, 20..22, 27; empty in every window
+    std::string unit; // unit text appended by kinds 13..15, 20..22, 27; empty in every window
 };
 
 // The step v held within min..max (min when max < min).

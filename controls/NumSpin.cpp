@@ -59,6 +59,8 @@ void CNumSpin::SetPos(int p)
 {
     m_pBuddy = Buddy();
     if (p < m_nMin || p > m_nMax) {
+        // Nothing changes: the buddy keeps its value, so a later GetPos cannot
+        // write a made-up value back into the model.
         if (!s_bRangeReported) {
             s_bRangeReported = true;
             ShowControlMessage(
@@ -66,10 +68,9 @@ void CNumSpin::SetPos(int p)
             // Re-armed once the current burst of calls has returned to the event loop.
             QTimer::singleShot(0, [] { s_bRangeReported = false; });
         }
-        p = NumSpinStep(p, 0, m_nMin, m_nMax);
+        return;
     }
     m_nPos = p;
-    m_pBuddy = Buddy(); // the message may have run the event loop
     if (m_pBuddy != nullptr)
         m_pBuddy->SetValue(p);
 }

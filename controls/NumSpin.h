@@ -11,10 +11,11 @@
 // release when a change is still untold. A click that moves nothing tells
 // nobody.
 //
-// A position outside the range (SetPos) is clamped into it and reported once
+// A position outside the range (SetPos) changes nothing and is reported once
 // through ShowControlMessage ("<buddy id>:Data err", or "数据错误" with
 // g_bChineseMsg): a burst of such calls (a whole panel loaded with bad values)
-// gives one message until the event loop runs again.
+// gives one message until the event loop runs again. Callers that load values
+// from the model clamp them first where a value may be out of range.
 //
 // Set the buddy's kind before the range: SetRange takes the kind. All
 // members run on the user-interface thread.
@@ -39,8 +40,8 @@ public:
     // The buddy's value (a text typed into it is read first), or the last
     // position without a buddy.
     virtual int GetPos();
-    // Moves to p and shows it in the buddy; p outside the range is clamped
-    // and reported (see above).
+    // Moves to p and shows it in the buddy; p outside the range changes
+    // nothing and is reported (see above).
     virtual void SetPos(int p);
     // The buddy has a typed text not read yet.
     virtual BOOL IsBuddyModified() const;

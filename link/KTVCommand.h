@@ -17,9 +17,11 @@
 // byte may be anything) or at a single 0xEE byte. The bytes from that start
 // byte on are collected; receive byte k is frame byte k + 3: 1 class,
 // 3 source, 4 block, 5 channel or system item, 6 item, 9..10 the payload
-// length, 11.. the payload, then checksum and trailer. A declared length whose
-// frame would exceed one report (312 bytes) is a false start: the collection
-// is dropped and the hunt goes on from the byte after its start byte. Every
+// length, 11.. the payload, then checksum and trailer. A frame may span several
+// hand-overs (a reply longer than one input report continues in the next). A
+// declared length whose collection would not fit the receive buffer is a false
+// start: the collection is dropped and the hunt goes on from the byte after its
+// start byte. Every
 // complete frame, good or bad and whatever its class, ends the collection, and
 // the bytes that follow it in the same hand-over are dropped.
 
@@ -41,8 +43,8 @@ public:
     static constexpr int kLengthEnd = 11;
     // Collected bytes of a frame without payload (start byte to trailer).
     static constexpr int kMinTotal = 13;
-    // Largest collection: a frame of one whole report, less the three 0xA2 bytes.
-    static constexpr int kMaxTotal = static_cast<int>(frame::kMaxSize) - 3;
+    // Largest collection: the whole receive buffer (a payload of up to 387 bytes).
+    static constexpr int kMaxTotal = static_cast<int>(kBufferSize);
     // Resend requests honoured for one head; the next one gives the link up
     // (WM_LINK_FAILED, posted once) and leaves the head as it is.
     static constexpr int kMaxResends = 10;

@@ -4,6 +4,7 @@
 
 #include "link/KTVCommand.h"
 #include "link/LinkGlobals.h"
+#include "model/DeviceImage.h"
 #include "model/SharedGlobals.h"
 
 namespace
@@ -21,7 +22,8 @@ constexpr std::size_t kClearedBytes = 300;
 } // namespace
 
 static_assert(CKTVCommand::kMaxTotal <= static_cast<int>(CKTVCommand::kBufferSize));
-static_assert(CKTVCommand::kMaxTotal - CKTVCommand::kMinTotal == static_cast<int>(frame::kMaxPayload));
+// A whole output record fits one reply.
+static_assert(CKTVCommand::kMaxTotal - CKTVCommand::kMinTotal >= static_cast<int>(image::kOutputBlockSize));
 
 int CKTVCommand::RxFromHid(int count)
 {

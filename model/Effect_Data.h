@@ -107,8 +107,8 @@ public:
     void SetGroupAStamp(BOOL v) { m_bGroupAStamp = v; }
     BOOL GetGroupBStamp() const { return m_bGroupBStamp; }
     void SetGroupBStamp(BOOL v) { m_bGroupBStamp = v; }
-    // The three stamps := v; every equaliser entry takes one device-frequency
-    // step with v (an entry still on its way stays pending).
+    // The three stamps := v; the equaliser's entries with
+    // CKTVEQ::StepAllDeviceFreq(v) (v clear: nothing left pending).
     void SetAllModified(BOOL v);
     // CFilter::SetForceOff(b) on every entry.
     void SetAllForceOff(BOOL b);

@@ -236,6 +236,12 @@ void CFilter::StepDeviceFreq(BOOL bStampIfEqual)
     m_bPending = 1;
 }
 
+void CFilter::SettleDeviceFreq()
+{
+    m_bPending = 0;
+    m_nDeviceFreq = m_nFreq.load();
+}
+
 // ---- Other setters ---------------------------------------------------------
 
 void CFilter::SetSlope(int slope, BOOL bStamp)

@@ -105,6 +105,9 @@ public:
     // doubling up, a halving down or the frequency itself within an octave)
     // and the stamp is set, so the band is sent again with the next step.
     void StepDeviceFreq(BOOL bStampIfEqual);
+    // Ends any ramp: the device frequency takes the frequency and the stamp is
+    // cleared, so nothing of the filter is left to send.
+    void SettleDeviceFreq();
     void SetSlope(int slope, BOOL bStamp);
     void SetFamily(int family, BOOL bStamp);
     // Kind 4 (low-pass) also sets the device frequency to 20000. Stamps.

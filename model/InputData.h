@@ -118,9 +118,9 @@ public:
     void SetGroupCStamp(BOOL v) { m_bDynStamp = v; }
     BOOL GetGroupCStamp() const { return m_bDynStamp; }
 
-    // The four stamps := v; every equaliser entry takes one device-frequency
-    // step with v (CFilter::StepDeviceFreq), so an entry still on its way stays
-    // pending.
+    // The four stamps := v; the equaliser's entries with
+    // CKTVEQ::StepAllDeviceFreq(v): all pending for v set, all settled and
+    // clear for v clear.
     void SetAllModified(BOOL v);
     // CFilter::SetForceOff(b) on the considered entries (the microphone: all
     // eleven; the music: the nine bands).

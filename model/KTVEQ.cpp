@@ -269,10 +269,14 @@ BOOL CKTVEQ::AllBypassed(int count) const
     return TRUE;
 }
 
-void CKTVEQ::StepAllDeviceFreq(BOOL synced)
+void CKTVEQ::StepAllDeviceFreq(BOOL v)
 {
-    for (int n = 0; n < GetSize(); ++n)
-        GetAt(n)->StepDeviceFreq(synced);
+    for (int n = 0; n < GetSize(); ++n) {
+        if (v)
+            GetAt(n)->StepDeviceFreq(v);
+        else
+            GetAt(n)->SettleDeviceFreq();
+    }
 }
 
 BOOL CKTVEQ::TakeCrossoverChange()

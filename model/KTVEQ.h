@@ -46,7 +46,10 @@ public:
     // Group operations over the first count entries (all when count < 0).
     void SetForceOff(BOOL forceOff, int count = -1);
     BOOL AllBypassed(int count = -1) const;
-    void StepAllDeviceFreq(BOOL synced);
+    // v set: every entry steps with StepDeviceFreq(v), so all are pending. v
+    // clear: every entry settles (SettleDeviceFreq): a ramp cut off by a link
+    // that closed is not carried into the next one.
+    void StepAllDeviceFreq(BOOL v);
     // Steps the device frequency of a pending high-pass or low-pass (the last
     // two entries) and reports whether either was pending.
     BOOL TakeCrossoverChange();

@@ -234,7 +234,8 @@ public:
     BOOL CheckAllBypassed();
     // SetForceOff(flag) on every entry.
     void ForceAllBandsOff(BOOL flag);
-    // All five group stamps := value; StepDeviceFreq(value) on every entry.
+    // All five group stamps := value; CKTVEQ::StepAllDeviceFreq(value) on the
+    // equaliser (value 0: nothing left pending).
     void SetAllStamps(int value);
     // Equaliser, gain (and mute) and graphic-EQ mode from src; recomputes the
     // curve. No stamp.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Text.h"
 
@@ -263,12 +264,13 @@ std::array<double, kQPoints> MakeQTable()
     return q;
 }
 
-double ClampToTable(double hertz)
+// A frequency whose logarithm is finite: zero, negative values and NaN map
+// as the table's lowest point, +infinity as its highest; all else is kept.
+double LoggableFreq(double hertz)
 {
-    // Also maps NaN to the lowest point.
-    if (!(hertz >= g_FreqTable.front()))
+    if (!(hertz > 0.0))
         return g_FreqTable.front();
-    return std::min(hertz, g_FreqTable.back());
+    return std::isinf(hertz) ? g_FreqTable.back() : hertz;
 }
 
 } // namespace
@@ -295,12 +297,15 @@ double YToGain(int y, int height)
 
 double FreqToXf(double hertz, int width)
 {
-    return (width / 3) * std::log10(ClampToTable(hertz) / 20.0);
+    return (width / 3) * std::log10(LoggableFreq(hertz) / 20.0);
 }
 
 int FreqToX(double hertz, int width)
 {
-    return static_cast<int>(FreqToXf(hertz, width));
+    // Held within int before truncation: a huge width times a large logarithm
+    // would not fit.
+    constexpr double kMax = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(FreqToXf(hertz, width), -kMax, kMax));
 }
 
 int XToFreq(int x, int width)

@@ -22,7 +22,9 @@ double GainToYf(double dB, int height);
 // Gain at a pixel row, moved 0.5 away from zero (+0.5 above 0, -0.5 at or below).
 // 0 for a height of 0 or less.
 double YToGain(int y, int height);
-// Frequency to pixel column; hertz is clamped to the table's range first.
+// Frequency to pixel column: (width / 3) log10(hertz / 20), truncated toward
+// zero, so frequencies outside the table map outside 0..width. Zero, negative
+// hertz and NaN map as the table's lowest frequency, +infinity as its highest.
 int FreqToX(double hertz, int width);
 double FreqToXf(double hertz, int width);
 // Pixel column to whole hertz, 20..20000; 20 when the plot is narrower than 3 pixels.

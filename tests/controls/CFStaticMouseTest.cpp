@@ -184,6 +184,102 @@ TEST_F(GraphMouseTest, LosingTheCaptureEndsTheDrag)
     EXPECT_EQ(owner.notes.size(), 1u);
 }
 
+TEST_F(GraphMouseTest, TipTextStaysAfterLeavingABandButNotACrossover)
+{
+    constexpr COLORREF kTipText = RGB(255, 255, 255);
+    ShowOutput(2);
+    const CPoint away(graph.GetPlotRect().left + 200, graph.GetPlotRect().top + 2);
+    struct Case {
+        const char* name;
+        int entry;
+        bool stays;
+    };
+    for (const Case& c :
+        { Case { "band", 7, true }, Case { "high-pass", 31, false }, Case { "low-pass", 32, false } }) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(graph.ShowOutputChannel(2));
+        const CRect label = Entry(2, c.entry).GetLabelRect();
+        const int without = CountColor(label, kTipText, 60);
+        const CPoint handle = Entry(2, c.entry).GetHandleRect().CenterPoint();
+        Hover(handle);
+        Hover(handle);
+        ASSERT_GT(CountColor(label, kTipText, 60), without + 20) << "shown while hovered";
+        Hover(away);
+        graph.Redraw(-1); // the next redraw
+        if (c.stays)
+            EXPECT_GT(CountColor(label, kTipText, 60), without + 20);
+        else
+            EXPECT_EQ(CountColor(label, kTipText, 60), without);
+    }
+}
+
+TEST_F(GraphMouseTest, ADoubleClickStartsNoDrag)
+{
+    ShowOutput(0);
+    const CPoint c = Entry(0, 9).GetHandleRect().CenterPoint();
+    const FilterState before = StateOf(Entry(0, 9));
+    Hover(c);
+    Hover(c);
+    Press(c);
+    Release(c);
+    Hover(c); // over the handle again, as the pointer is between the clicks
+    Mouse(QEvent::MouseButtonDblClick, c, Qt::LeftButton);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    DragTo({ c.x + 20, c.y - 30 });
+    DragTo({ c.x + 40, c.y - 40 });
+    Release({ c.x + 40, c.y - 40 });
+    Tick();
+    EXPECT_EQ(StateOf(Entry(0, 9)), before);
+    EXPECT_TRUE(owner.notes.empty());
+}
+
+TEST_F(GraphMouseTest, ABandwidthEdgeDragsOnlyAfterItWasHoveredAndNeverOnAGraphicBand)
+{
+    ShowOutput(1);
+    CFilter& f = Entry(1, 17);
+    const CPoint handle = f.GetHandleRect().CenterPoint();
+    const CPoint edge = f.GetRightEdgeRect().CenterPoint();
+    // Drags the right edge 30 pixels out and answers whether the bandwidth changed.
+    const auto dragEdge = [&] {
+        const int q = f.GetQIndex();
+        Press(edge);
+        DragTo({ edge.x + 15, edge.y });
+        DragTo({ edge.x + 30, edge.y });
+        Release({ edge.x + 30, edge.y });
+        Tick();
+        const bool changed = f.GetQIndex() != q;
+        f.SetQIndex(q);
+        return changed;
+    };
+
+    // The band is not current: the pointer meets no handle at the edge.
+    Hover(edge);
+    Hover(edge);
+    EXPECT_FALSE(dragEdge());
+    EXPECT_TRUE(owner.notes.empty());
+
+    // Hovered through its band, the edge drags.
+    Hover(handle);
+    Hover(edge);
+    EXPECT_TRUE(dragEdge());
+    EXPECT_EQ(owner.notes, (std::vector<GraphNote> { { 17, 768 + 1 } }));
+    graph.Redraw(-1);
+    const int drawn = CountColor(f.GetRightEdgeRect(), RGB(100, 100, 100));
+    ASSERT_GT(drawn, 0);
+
+    // A graphic-equaliser band has neither edge handles nor a bandwidth drag.
+    owner.notes.clear();
+    Out(1).SetAllBypass(1);
+    ASSERT_TRUE(f.IsGraphicEq());
+    ASSERT_TRUE(graph.ShowOutputChannel(1));
+    Hover(handle);
+    Hover(handle);
+    EXPECT_LT(CountColor(f.GetRightEdgeRect(), RGB(100, 100, 100)), drawn);
+    Hover(edge);
+    EXPECT_FALSE(dragEdge());
+    EXPECT_TRUE(owner.notes.empty());
+}
+
 TEST_F(GraphMouseTest, TheDragCursorShowsOverAHandle)
 {
     ShowOutput(0);

@@ -43,6 +43,12 @@ const NumEditContext kSetupOffset = Ctx(0, 18, 0.0, 5.0);
 const NumEditContext kThresholdOff = Ctx(0, 100, 1.0, 100.0);
 const NumEditContext kGainOffTop = Ctx(0, 200, 0.1, 20.0);
 
+NumEditContext WithUnit(NumEditContext ctx, std::string unit)
+{
+    ctx.unit = std::move(unit);
+    return ctx;
+}
+
 struct FormatCase {
     int kind;
     NumEditContext ctx;
@@ -64,6 +70,7 @@ TEST(NumEditFormat, ShowsEveryKind)
         { NEK_SYMMETRIC, Ctx(0, 40, 0.5), 21, "0.5" },
         { NEK_FREQ_UNIT, kFreq, 1000, "1000" },
         { NEK_FREQ_UNIT, kFreq, 30000, "20000" },
+        { NEK_FREQ_UNIT, WithUnit(kFreq, "Hz"), 1000, "1000" }, // the unit text is not shown
         { NEK_TIME_MS, kAttack, 0, "0.3ms" },
         { NEK_TIME_MS, kAttack, 6, "0.9ms" },
         { NEK_TIME_MS, kAttack, 7, "1ms" },

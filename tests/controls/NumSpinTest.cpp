@@ -177,7 +177,7 @@ TEST_F(NumSpinTest, AKeyboardStepTellsAtOnceAndLeavesNothingForTheNextRelease)
     EXPECT_EQ(Commands(kSpinId), 2);
 }
 
-TEST_F(NumSpinTest, AnOutOfRangePositionIsClampedAndReportedOncePerBurst)
+TEST_F(NumSpinTest, AnOutOfRangePositionChangesNothingAndIsReportedOncePerBurst)
 {
     CNumEdit edits[3];
     CNumSpin spins[3];
@@ -189,19 +189,19 @@ TEST_F(NumSpinTest, AnOutOfRangePositionIsClampedAndReportedOncePerBurst)
         spins[i].SetBuddy(&edits[i]);
         edits[i].SetKind(NEK_COUNT, {});
         spins[i].SetRange(0, 10);
-        spins[i].SetPos(5);
+        spins[i].SetPos(5 + i);
     }
     ASSERT_TRUE(messages.empty());
 
-    // A panel loaded with bad values: one message, every field clamped.
+    // A panel loaded with bad values: one message, every field as it was.
     spins[0].SetPos(11);
     spins[1].SetPos(-1);
     spins[2].SetPos(99);
     EXPECT_EQ(messages, std::vector<std::string>({ "6000:Data err" }));
-    EXPECT_EQ(edits[0].GetWindowText(), "10");
-    EXPECT_EQ(edits[1].GetWindowText(), "0");
-    EXPECT_EQ(edits[2].GetWindowText(), "10");
-    EXPECT_EQ(spins[0].GetPos(), 10);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(edits[i].GetWindowText(), std::to_string(5 + i)) << i;
+        EXPECT_EQ(spins[i].GetPos(), 5 + i) << i;
+    }
     EXPECT_EQ(Commands(6100), 0);
 
     // Once the event loop ran, the next bad value is reported again, in the message language.
@@ -210,7 +210,10 @@ TEST_F(NumSpinTest, AnOutOfRangePositionIsClampedAndReportedOncePerBurst)
     spins[1].SetPos(12);
     g_bChineseMsg = 0;
     EXPECT_EQ(messages, std::vector<std::string>({ "6000:Data err", "6001:数据错误" }));
+    EXPECT_EQ(edits[1].GetWindowText(), "6");
+    spins[1].SetPos(10); // the range's ends are inside it
     EXPECT_EQ(edits[1].GetWindowText(), "10");
+    EXPECT_EQ(messages.size(), 2u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/FrameReader.h"
 #include "tests/support/Hex.h"
 #include "tests/support/ProcessorEmulator.h"
+#include "tests/support/ReplyFrame.h"
 
 namespace
 {
@@ -209,6 +210,37 @@ TEST_F(Emulator, ReadsAnswerTheAddressedRecord)
     EXPECT_EQ(One(Read(40, BLOCK_EFFECT, 0, ITEM_TO_STORE)).payload[151], 0x40);
     // Reading into the stores leaves the live image alone.
     EXPECT_EQ(emu.Live().Output(9)[0], 0x09);
+}
+
+TEST_F(Emulator, WholeOutputReadsCarryAll298BytesOverTwoReports)
+{
+    PresetImage p3 = emu.Preset(3);
+    p3.Output(2)[297] = 0x97;
+    emu.SetPreset(3, p3);
+    emu.SetWholeOutputReads(true);
+
+    emu.FeedHostBytes(Read(3, BLOCK_OUTPUT, 2, ITEM_TO_STORE));
+    emu.FeedHostBytes(SystemRead(SYS_STATUS));
+    EXPECT_EQ(emu.PendingReports(), 3u);
+    HidReport in;
+    std::vector<BYTE> stream;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(emu.TakeInputReport(in));
+        stream.insert(stream.end(), in.begin() + 1, in.end());
+    }
+    EXPECT_EQ(stream[313], FRAME_END) << "checksum and trailer lead the second report";
+    const auto replies = ReadFrames(stream, kMaxReplyPayload);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(replies[0].Good());
+    ASSERT_EQ(replies[0].payload.size(), image::kOutputBlockSize);
+    EXPECT_EQ(replies[0].payload[297], 0x97);
+    ASSERT_TRUE(emu.TakeInputReport(in));
+    EXPECT_EQ(ReadFrames(std::span(in).subspan(1)).at(0).header.channel, SYS_STATUS) << "a report of its own";
+
+    // Other blocks are unchanged; Reset turns the option off.
+    EXPECT_EQ(One(Read(0, BLOCK_MUSIC, CHANNEL_MUSIC, ITEM_TO_STORE)).payload.size(), 112u);
+    emu.Reset();
+    EXPECT_EQ(One(Read(0, BLOCK_OUTPUT, 2, ITEM_TO_STORE)).payload.size(), 296u);
 }
 
 TEST_F(Emulator, ReadWithItemZeroRecallsIntoTheLiveImage)

@@ -286,6 +286,25 @@ TEST_F(EngineWithEmulator, StartUpReadsLandInTheImage)
     EXPECT_EQ(owner.Take(), expected);
 }
 
+TEST_F(EngineWithEmulator, WholeOutputRecordsOverTwoReportsLandInTheImage)
+{
+    PresetImage device = emu.Live();
+    for (std::size_t ch = 0; ch < 10; ++ch)
+        for (std::size_t i = 0; i < image::kOutputBlockSize; ++i)
+            device.Output(ch)[i] = static_cast<BYTE>(i * 3 + ch);
+    emu.SetLive(device);
+    emu.SetWholeOutputReads(true);
+
+    for (int ch = 0; ch < 10; ++ch)
+        engine.QueuePacket(BuildRequestFrame(0, BLOCK_OUTPUT, ch, 0, 0));
+    RunQueue();
+
+    EXPECT_EQ(engine.GetQueueSize(), 0);
+    for (std::size_t ch = 0; ch < 10; ++ch)
+        EXPECT_TRUE(std::ranges::equal(g_DeviceImage.Output(ch), device.Output(ch))) << ch;
+    EXPECT_EQ(owner.Take(), (Messages { { WM_LINK_PRESET_READ, 0, 0 } }));
+}
+
 TEST_F(EngineWithEmulator, FaultyRepliesAreDroppedAndResendsGoOutWhole)
 {
     emu.SetFault(ProcessorEmulator::Fault::Garbage);

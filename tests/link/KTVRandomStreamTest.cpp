@@ -10,9 +10,13 @@
 
 #include "tests/link/EngineFixture.h"
 #include "tests/link/UntouchableBytes.h"
+#include "tests/support/ReplyFrame.h"
 
 namespace
 {
+
+// The longest payload whose collection fits the receive buffer.
+constexpr int kLongestPayload = CKTVCommand::kMaxTotal - CKTVCommand::kMinTotal;
 
 class StreamGenerator
 {
@@ -80,8 +84,8 @@ private:
         const int channel = block == BLOCK_SYSTEM ? kSystemItems[Int(0, 8)] : Int(0, 11);
         FrameHeader h { static_cast<BYTE>(kClasses[Int(0, 5)]), 1, static_cast<BYTE>(Int(0, 45)),
             static_cast<BYTE>(block), static_cast<BYTE>(channel), static_cast<BYTE>(kItems[Int(0, 2)]), 0 };
-        const int length = Int(0, 3) == 0 ? Int(0, 296) : Int(0, 20);
-        return MakeFrame(h, Garbage(length));
+        const int length = Int(0, 3) == 0 ? Int(0, kLongestPayload) : Int(0, 20);
+        return MakeReplyFrame(h, Garbage(length));
     }
     std::vector<BYTE> Corrupted(std::vector<BYTE> f)
     {
@@ -93,7 +97,7 @@ private:
         std::vector<BYTE> f = { 0xA2, 0xA2, 0xA2, 0xA3 };
         auto body = Garbage(8);
         f.insert(f.end(), body.begin(), body.end());
-        const int length = Int(297, 0xFFFF);
+        const int length = Int(kLongestPayload + 1, 0xFFFF);
         f.push_back(static_cast<BYTE>(length & 0xFF));
         f.push_back(static_cast<BYTE>(length >> 8));
         auto rest = Garbage(Int(0, 320));

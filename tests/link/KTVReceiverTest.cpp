@@ -8,6 +8,7 @@
 
 #include "tests/link/EngineFixture.h"
 #include "tests/support/Hex.h"
+#include "tests/support/ReplyFrame.h"
 
 namespace
 {
@@ -76,8 +77,9 @@ TEST_F(Receiver, StreamsEndInTheirStateAndWriteNothing)
         { "truncated, then a new frame lands in the collection", { Slice(ack, 0, ack.size() - 3), ack }, 0, 2, false, 0,
             true },
         { "declared length 0xFFFF", { DeclaredLength(0xFFFF, 300) }, 0, 2, false, 0, false },
-        { "declared length 297: one byte over a report", { DeclaredLength(297, 297) }, 0, 2, false, 0, false },
-        { "declared length 296 fills a report", { DeclaredLength(296, 296) }, 1, 1, false, 0, false },
+        { "declared length 388: one byte over the buffer", { DeclaredLength(388, 388) }, 0, 2, false, 0, false },
+        { "declared length 387 fills the buffer", { DeclaredLength(387, 387) }, 1, 1, false, 0, false },
+        { "declared length 297: longer than a report", { DeclaredLength(297, 297) }, 1, 1, false, 0, false },
         { "false start with a huge length, frame behind it", { Cat({ testhex::Bytes("EE 00 00"), ack }) }, 1, 1, false,
             0, false },
         { "unknown class", { MakeFrame({ 0x70, 1, 0, BLOCK_SYSTEM, 3, 0, 0 }, std::vector<BYTE>(8, 1)) }, 1, 2, false,
@@ -147,6 +149,27 @@ TEST_F(Receiver, InputReportsCarryAFrameOverTwoReports)
     EXPECT_FALSE(engine.IsSynchronised());
     EXPECT_EQ(g_abLinkState[LINK_STATE_FRAME_ERROR], 1);
     EXPECT_EQ(engine.GetQueueSize(), 1);
+}
+
+TEST_F(Receiver, AWholeOutputRecordOverTwoReportsIsStoredAndAccepts)
+{
+    // 298 payload bytes make a 314-byte frame: 312 bytes in the first report,
+    // the checksum and trailer at the front of the second.
+    const std::vector<BYTE> record = Pattern(image::kOutputBlockSize);
+    const auto reply = MakeReplyFrame({ REPLY_DATA, 1, 0, BLOCK_OUTPUT, 9, ITEM_TO_STORE, 0 }, record);
+    ASSERT_EQ(reply.size(), 314u);
+    QueuePoll();
+    QueuePoll();
+    EXPECT_EQ(FeedReports(reply), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(engine.GetQueueSize(), 1);
+    EXPECT_FALSE(engine.IsSynchronised());
+    EXPECT_TRUE(std::ranges::equal(g_DeviceImage.Output(9), record));
+    EXPECT_EQ(owner.Take(), (std::vector<LinkMessage> { { WM_LINK_PRESET_READ, 0, 0 } }));
+
+    // A declared total beyond the buffer is still refused, and the hunt finds
+    // the frame behind it.
+    EXPECT_EQ(FeedReports(Cat({ DeclaredLength(388, 20), AckFrame() })), std::vector<int> { 1 });
+    EXPECT_EQ(engine.GetQueueSize(), 0);
 }
 
 TEST_F(Receiver, HidFeedAnswersOneWithoutAnOpenDevice)

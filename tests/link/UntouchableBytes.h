@@ -16,13 +16,9 @@ inline std::vector<BYTE> UntouchableBytes()
     add(std::span(g_abDeviceIdentity).subspan(17));
     for (const auto& entry : g_EffectLibrary)
         add(std::span(entry.bytes).first(image::kEffectNameSize));
-    auto addImage = [&add](PresetImage& img) {
-        add(img.Header().subspan(15));
-        for (std::size_t ch = 0; ch < image::kOutputCount; ++ch)
-            add(img.Output(ch).subspan(image::kOutputRecordSize));
-    };
-    addImage(g_DeviceImage);
+    // Output records are addressed whole: a 298-byte reply fills bytes 296, 297 too.
+    add(g_DeviceImage.Header().subspan(15));
     for (auto& store : g_PresetImages)
-        addImage(store);
+        add(store.Header().subspan(15));
     return u;
 }

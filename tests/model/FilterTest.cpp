@@ -484,6 +484,14 @@ TEST_F(FilterTest, HandlePlacement)
     EXPECT_EQ(band.GetRightEdgeRect(), CRect(FreqToX(2000, 600) + 39, c.y + 4, FreqToX(2000, 600) + 52, c.y + 16));
     EXPECT_EQ(band.GetLeftEdgeRect(), CRect(FreqToX(500, 600) + 18, c.y + 4, FreqToX(500, 600) + 31, c.y + 16));
 
+    // Edges of bands at the ends of the plot lie where the mapping puts them,
+    // outside the table's range (0.2 octave: 17.4 Hz and 22.97 kHz).
+    band.SetQIndex(15);
+    band.SetFreq(20, 0);
+    EXPECT_EQ(band.GetLeftEdgeRect().left, 6); // -12 + 25 - 7
+    band.SetFreq(20000, 0);
+    EXPECT_EQ(band.GetRightEdgeRect().left, 651); // 612 + 45 - 6
+
     CFilter hp;
     hp.SetEqBand(0);
     hp.SetKind(kHighPass);

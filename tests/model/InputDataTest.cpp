@@ -551,10 +551,10 @@ TEST_F(InputDataTest, AllModifiedSetsAndClearsEveryStamp)
     EXPECT_EQ(Stamps(mic), (std::array<BOOL, 4> { 1, 1, 1, 1 }));
     for (int n = 0; n < 11; ++n)
         EXPECT_TRUE(mic.GetEqBand(n)->IsPending()) << n;
-    mic.SetAllModified(0);
+    mic.SetAllModified(0); // a clear settles the band still on its way
     EXPECT_EQ(Stamps(mic), (std::array<BOOL, 4> {}));
     for (int n = 0; n < 11; ++n)
-        EXPECT_EQ(mic.GetEqBand(n)->IsPending(), n == 2) << n;
+        EXPECT_FALSE(mic.GetEqBand(n)->IsPending()) << n;
     EXPECT_EQ(mic.GetEqBand(2)->GetDeviceFreq(), 1000);
 }
 

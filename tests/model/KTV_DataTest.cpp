@@ -289,6 +289,48 @@ TEST_F(ParameterSet, ClearAllModifiedDropsEveryStampAndRequest)
     EXPECT_EQ(Drain(), std::vector<FrameId> {});
 }
 
+TEST_F(ParameterSet, ClearAllModifiedSettlesFiltersCutOffMidRamp)
+{
+    struct Case {
+        const char* name;
+        bool lowPass; // the output's low-pass, made a low-pass again (device frequency 20000)
+        int loaded; // frequency before the edit
+        int edited; // frequency of the edit (bands)
+    };
+    const Case cases[] = {
+        { "band up two octaves", false, 250, 1000 },
+        { "band up from the bottom", false, 20, 20000 },
+        { "low-pass down more than an octave", true, 1000, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKTV_OutData* o = m_data->GetOutput(3);
+        CFilter* f = c.lowPass ? o->GetLowPass() : o->GetEqBand(6);
+        g_bLinkSynced = 0;
+        f->SetFreq(c.loaded, 0);
+        Synced();
+        if (c.lowPass)
+            f->SetKind(kLowPass);
+        else
+            f->SetFreq(c.edited, 1);
+        const int target = f->GetFreq();
+        ASSERT_NE(f->GetDeviceFreq(), target) << "the ramp starts";
+        const FrameId step = Id(m_data->SendNextDirty()); // one step goes out
+        ASSERT_EQ(step.block, BLOCK_OUTPUT);
+        ASSERT_EQ(step.channel, 3);
+        ASSERT_TRUE(f->IsPending()) << "still on its way";
+
+        g_bLinkSynced = 0; // the link closes mid-ramp
+        for (int clear = 0; clear < 3; ++clear) {
+            m_data->ClearAllModified(0);
+            EXPECT_FALSE(f->IsPending());
+            EXPECT_EQ(f->GetDeviceFreq(), target);
+        }
+        Synced(); // the next link: nothing stale goes out before the read-back
+        EXPECT_EQ(Id(m_data->SendNextDirty()), kPoll);
+    }
+}
+
 TEST_F(ParameterSet, SystemRequestsAreOneShotAndClearedForTheNextLink)
 {
     Synced();

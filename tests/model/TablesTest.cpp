@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "model/Tables.h"
 
@@ -75,10 +76,23 @@ TEST(GraphMapping, FrequencyAndX)
     EXPECT_EQ(FreqToX(200, 600), 200);
     EXPECT_EQ(FreqToX(2000, 600), 400);
     EXPECT_EQ(FreqToX(20000, 601), 600); // 601 / 3 = 200 per decade
-    EXPECT_EQ(FreqToX(0, 600), FreqToX(19.7, 600));
-    EXPECT_EQ(FreqToX(-5, 600), FreqToX(19.7, 600));
-    EXPECT_EQ(FreqToX(1e9, 600), 600);
     EXPECT_NEAR(FreqToXf(1000, 600), 200 * std::log10(50.0), 1e-9);
+    // Outside the table the formula holds: (width / 3) log10(10 / 20), truncated.
+    EXPECT_EQ(FreqToX(10, 600), -60);
+    EXPECT_EQ(FreqToX(10, 601), -60);
+    EXPECT_EQ(FreqToX(10, 700), -70);
+    EXPECT_EQ(FreqToX(1e9, 600), 1539);
+    // Only frequencies without a logarithm are mapped to the table's ends.
+    const int lowest = FreqToX(g_FreqTable.front(), 600);
+    const int highest = FreqToX(g_FreqTable.back(), 600);
+    EXPECT_EQ(lowest, -1);
+    EXPECT_EQ(highest, 600);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double hz : { 0.0, -5.0, nan, -inf })
+        EXPECT_EQ(FreqToX(hz, 600), lowest) << hz;
+    EXPECT_EQ(FreqToX(inf, 600), highest);
+    EXPECT_EQ(FreqToX(1e300, std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
 
     EXPECT_EQ(XToFreq(0, 600), 20);
     EXPECT_EQ(XToFreq(200, 600), 200);

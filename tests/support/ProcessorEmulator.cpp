@@ -115,6 +115,7 @@ void ProcessorEmulator::ResetLocked()
     m_faults.fill(0);
     m_garbage = kDefaultGarbage;
     m_replyDelay = 0;
+    m_wholeOutputReads = false;
     m_plugged = true;
     m_plugCount = 1;
     m_reader.Reset();
@@ -233,6 +234,12 @@ void ProcessorEmulator::SetReplyDelay(int requests)
 {
     std::lock_guard lock(m_mutex);
     m_replyDelay = std::max(0, requests);
+}
+
+void ProcessorEmulator::SetWholeOutputReads(bool whole)
+{
+    std::lock_guard lock(m_mutex);
+    m_wholeOutputReads = whole;
 }
 
 void ProcessorEmulator::SetIdentity(std::string_view text)
@@ -469,11 +476,19 @@ std::span<BYTE> ProcessorEmulator::Record(int source, int block, int channel)
     return img ? ChannelRecord(*img, block, channel) : std::span<BYTE>();
 }
 
+std::span<BYTE> ProcessorEmulator::ReadRecord(int source, int block, int channel)
+{
+    const std::span<BYTE> record = Record(source, block, channel);
+    if (block != BLOCK_OUTPUT || !m_wholeOutputReads || record.empty())
+        return record;
+    return Image(source)->Output(static_cast<std::size_t>(channel));
+}
+
 std::vector<BYTE> ProcessorEmulator::MakeReply(int cls, const FrameHeader& request, std::span<const BYTE> payload)
 {
     const FrameHeader h { static_cast<BYTE>(cls), static_cast<BYTE>(m_deviceId), request.source, request.block,
         request.channel, request.item, 0 };
-    return MakeFrame(h, payload);
+    return MakeReplyFrame(h, payload);
 }
 
 std::vector<BYTE> ProcessorEmulator::Ack(const ParsedFrame& f)
@@ -525,12 +540,12 @@ std::vector<BYTE> ProcessorEmulator::AnswerWrite(const ParsedFrame& f)
 std::vector<BYTE> ProcessorEmulator::AnswerRead(const ParsedFrame& f)
 {
     const FrameHeader& h = f.header;
-    const std::span<BYTE> record = Record(h.source, h.block, h.channel);
+    const std::span<BYTE> record = ReadRecord(h.source, h.block, h.channel);
     if (record.empty())
         return Ack(f);
     if (h.item != ITEM_TO_STORE && h.source != SOURCE_LIVE) {
         // A recall: the processor takes the record into its live image.
-        const std::span<BYTE> live = Record(SOURCE_LIVE, h.block, h.channel);
+        const std::span<BYTE> live = ReadRecord(SOURCE_LIVE, h.block, h.channel);
         std::copy(record.begin(), record.end(), live.begin());
         return DataReply(f, live);
     }

@@ -33,8 +33,9 @@
 //   Every other item is accepted and ignored. Answer: acceptance.
 // - Read (0xB4), blocks 1, 2, 3, 10: a data reply that echoes source, block,
 //   channel and item and carries the addressed record: 112 bytes of an input,
-//   the first 296 bytes of an output (so the reply fits one report), all 152
-//   bytes of an effect (choice). Item 0 with a nonzero source recalls the
+//   the first 296 bytes of an output (so the reply fits one report; with
+//   SetWholeOutputReads all 298, a frame over two reports), all 152 bytes of
+//   an effect (choice). Item 0 with a nonzero source recalls the
 //   record into the live image first (preset n's block, or library entry's
 //   effect into the live effect; choice); item 0xAB only reads. A read that
 //   addresses nothing is accepted without data (choice: an empty data reply
@@ -74,6 +75,7 @@
 #include "link/LinkGlobals.h"
 #include "model/DeviceImage.h"
 #include "tests/support/FrameReader.h"
+#include "tests/support/ReplyFrame.h"
 
 class ProcessorEmulator
 {
@@ -117,6 +119,8 @@ public:
     int FaultRemaining(Fault fault) const;
     void SetGarbage(std::vector<BYTE> bytes);
     void SetReplyDelay(int requests);
+    // Output reads answered with the whole 298-byte record instead of 296 bytes.
+    void SetWholeOutputReads(bool whole);
     // Identity text; cut or zero-filled to 17 bytes.
     void SetIdentity(std::string_view text);
     // The input source the processor reports (system block byte 0).
@@ -169,6 +173,8 @@ private:
     std::vector<BYTE> DataReply(const ParsedFrame& f, std::span<const BYTE> payload);
     std::vector<BYTE> Ack(const ParsedFrame& f);
     std::span<BYTE> Record(int source, int block, int channel);
+    // The record a read answers with: Record, or a whole output record.
+    std::span<BYTE> ReadRecord(int source, int block, int channel);
     PresetImage* Image(int source);
     bool TakeFault(Fault fault);
     void Emit(std::vector<BYTE> reply);
@@ -187,6 +193,7 @@ private:
     std::array<int, kFaultCount> m_faults {};
     std::vector<BYTE> m_garbage;
     int m_replyDelay = 0;
+    bool m_wholeOutputReads = false;
     bool m_plugged = true;
     int m_plugCount = 1;
 

@@ -114,6 +114,12 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(int argc, char** argv, std::
                 return std::nullopt;
             }
             o.inputSource = static_cast<int>(*v);
+        } else if (arg == "--output-read-bytes") {
+            if (value != "296" && value != "298") {
+                error = "bad output read bytes (296 or 298): " + std::string(value);
+                return std::nullopt;
+            }
+            o.wholeOutputReads = value == "298";
         } else if (arg == "--garbage-bytes") {
             auto bytes = ParseHexBytes(value);
             if (!bytes) {
@@ -153,6 +159,7 @@ std::string EmulatorUsage(const char* program)
           "  --reply-delay N           answer each frame only after N further frames\n"
           "  --identity TEXT           the identity text (17 bytes)\n"
           "  --input-source N          the input source the status reply carries\n"
+          "  --output-read-bytes N     bytes of an output read's reply: 296 (one report) or 298\n"
           "  --unplug-after N          unplug once N frames have arrived\n"
           "  --replug-after MS         plug in again MS milliseconds after an unplug\n"
           "Signals: SIGUSR1 unplugs or plugs in again; SIGINT and SIGTERM stop.\n";

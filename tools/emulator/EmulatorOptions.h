@@ -22,6 +22,7 @@ struct EmulatorOptions {
     int replyDelay = 0;
     std::optional<std::string> identity;
     std::optional<int> inputSource;
+    bool wholeOutputReads = false; // output reads answered with 298 bytes, not 296
 
     int unplugAfter = -1; // unplug once this many frames have arrived (-1 never)
     int replugAfterMs = -1; // plug in again this long after an unplug (-1 never)

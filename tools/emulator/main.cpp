@@ -62,6 +62,7 @@ int main(int argc, char** argv)
         emulator.SetGarbage(options->garbageBytes);
     }
     emulator.SetReplyDelay(options->replyDelay);
+    emulator.SetWholeOutputReads(options->wholeOutputReads);
     if (options->identity) {
         emulator.SetIdentity(*options->identity);
     }
