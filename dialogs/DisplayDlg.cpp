@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "model/SharedGlobals.h"
 #include "dialogs/ProgressBarLink.h"
+#include "model/SharedGlobals.h"
 #include "platform/gdi/Dc.h"
 
 CDisplayDlg* g_pProgressDlg = nullptr;
@@ -133,8 +133,8 @@ LRESULT CDisplayDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_progress.SetPos(a);
         return 0;
     case WM_PROGRESSBAR_OFFSETPOS:
-        m_progress.SetPos(static_cast<int>(
-            std::clamp<long long>(static_cast<long long>(m_progress.GetPos()) + a, INT_MIN, INT_MAX)));
+        m_progress.SetPos(
+            static_cast<int>(std::clamp<long long>(static_cast<long long>(m_progress.GetPos()) + a, INT_MIN, INT_MAX)));
         return 0;
     default:
         return CDialog::WindowProc(message, wParam, lParam);

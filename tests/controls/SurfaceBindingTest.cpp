@@ -114,11 +114,7 @@ protected:
         ASSERT_TRUE(frame.Create(WS_POPUP, CRect(0, 0, 1284, 690), nullptr, 0));
         ASSERT_TRUE(form.Create(res::kSurfaceTemplate, &frame));
     }
-    template <class T>
-    T& Member(UINT id)
-    {
-        return dynamic_cast<T&>(*form.members.at(id));
-    }
+    template <class T> T& Member(UINT id) { return dynamic_cast<T&>(*form.members.at(id)); }
     NoticeFrame frame;
     SurfaceForm form;
 };
