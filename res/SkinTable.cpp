@@ -108,6 +108,12 @@ constexpr SkinEntry kSkins[] = {
     // Link56 (hidden): checked, unchecked.
     { 3330, 15, 15, K::Bitmap, L::ButtonFace, S::Checked, G::Any, "", kGround, RGB(0, 60, 110), RGB(255, 255, 255) },
     { 3331, 15, 15, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
+    // The program's icon (with the main frame) and the main window's small icon.
+    { 128, 32, 32, K::Png, L::AppIcon, S::Normal, G::Any, "S", 0, RGB(41, 41, 49), RGB(90, 180, 255) },
+    { 273, 16, 16, K::Png, L::AppIcon, S::Normal, G::Any, "S", 0, RGB(41, 41, 49), RGB(90, 180, 255) },
+    // The control surface's background, English and Chinese; the label is the logo's word.
+    { 284, 1280, 686, K::Bitmap, L::Surface, S::Normal, G::English, "SABRELI", kGround, kDark, RGB(30, 30, 40) },
+    { 285, 1280, 686, K::Bitmap, L::Surface, S::Normal, G::Chinese, "SABRELI", kGround, kDark, RGB(30, 30, 40) },
 };
 
 // Output select buttons CH1..CH12: checked (656 + i), normal (640 + i),

@@ -31,6 +31,8 @@ enum class SkinLook : BYTE {
     MinimiseGlyph, // a bar on a small square face
     CloseGlyph, // a cross on a small square face
     ResetFace, // circular arrow and the label
+    AppIcon, // the program's icon: a rounded square with the label's letter
+    Surface, // the control surface's background: its regions, their labels and the car's speaker map
 };
 
 // The state an image serves (for the generator's colours and for readers).

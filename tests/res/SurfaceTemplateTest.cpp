@@ -312,7 +312,9 @@ TEST(SurfaceSkins, EveryImageExistsAtItsSizeOrIsDeclaredAbsent)
             }
         }
     }
-    // The progress window's bar and background.
+    // The surface's backgrounds, English and Chinese; the progress window's bar and background.
+    EXPECT_EQ(LoadBitmapResource(284).size(), QSize(1280, 686));
+    EXPECT_EQ(LoadBitmapResource(285).size(), QSize(1280, 686));
     EXPECT_EQ(LoadBitmapResource(410).size(), QSize(303, 30));
     EXPECT_EQ(LoadBitmapResource(411).size(), QSize(303, 30));
     SetErrorHandler(previous);
