@@ -120,23 +120,41 @@ HBRUSH CDisplayDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
     return CDialog::OnCtlColor(dc, wnd, ctlColor);
 }
 
-LRESULT CDisplayDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+const MessageMap* CDisplayDlg::GetMessageMap() const
 {
-    const int a = static_cast<int>(static_cast<LPARAM>(wParam));
-    const int b = static_cast<int>(lParam);
-    switch (message) {
-    case WM_PROGRESSBAR_SETRANGE:
-        m_progress.SetRange32(a, b);
-        m_progress.Invalidate(TRUE);
-        return 0;
-    case WM_PROGRESSBAR_SETPOS:
-        m_progress.SetPos(a);
-        return 0;
-    case WM_PROGRESSBAR_OFFSETPOS:
-        m_progress.SetPos(
-            static_cast<int>(std::clamp<long long>(static_cast<long long>(m_progress.GetPos()) + a, INT_MIN, INT_MAX)));
-        return 0;
-    default:
-        return CDialog::WindowProc(message, wParam, lParam);
-    }
+    static const MessageMap map(CDialog::GetMessageMap(),
+        {
+            MapMessage(WM_PROGRESSBAR_SETRANGE, &CDisplayDlg::OnBarSetRange),
+            MapMessage(WM_PROGRESSBAR_SETPOS, &CDisplayDlg::OnBarSetPos),
+            MapMessage(WM_PROGRESSBAR_OFFSETPOS, &CDisplayDlg::OnBarOffsetPos),
+        });
+    return &map;
+}
+
+namespace
+{
+int Signed(WPARAM value)
+{
+    return static_cast<int>(static_cast<LPARAM>(value));
+}
+} // namespace
+
+LRESULT CDisplayDlg::OnBarSetRange(WPARAM lower, LPARAM upper)
+{
+    m_progress.SetRange32(Signed(lower), static_cast<int>(upper));
+    m_progress.Invalidate(TRUE);
+    return 0;
+}
+
+LRESULT CDisplayDlg::OnBarSetPos(WPARAM pos, LPARAM)
+{
+    m_progress.SetPos(Signed(pos));
+    return 0;
+}
+
+LRESULT CDisplayDlg::OnBarOffsetPos(WPARAM delta, LPARAM)
+{
+    const long long next = static_cast<long long>(m_progress.GetPos()) + Signed(delta);
+    m_progress.SetPos(static_cast<int>(std::clamp<long long>(next, INT_MIN, INT_MAX)));
+    return 0;
 }

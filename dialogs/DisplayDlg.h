@@ -24,6 +24,7 @@
 #include "link/LinkOwner.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MessageMap.h"
 #include "res/ProgressTemplate.h"
 
 class CDisplayDlg : public CDialog
@@ -55,9 +56,13 @@ protected:
     void OnDestroy() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    const MessageMap* GetMessageMap() const override;
 
 private:
+    // The bar's link entry (ProgressBarLink.h).
+    LRESULT OnBarSetRange(WPARAM lower, LPARAM upper);
+    LRESULT OnBarSetPos(WPARAM pos, LPARAM);
+    LRESULT OnBarOffsetPos(WPARAM delta, LPARAM);
     void ReleaseLinkBar();
 
     CWnd* m_pParent;

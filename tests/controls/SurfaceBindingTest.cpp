@@ -8,7 +8,6 @@
 #include <memory>
 #include <typeinfo>
 
-#include "WindowTestSupport.h"
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/BtnPng.h"
@@ -31,6 +30,7 @@
 #include "res/SurfaceSkins.h"
 #include "res/SurfaceTemplate.h"
 #include "res/UiResources.h"
+#include "tests/support/WindowHarness.h"
 
 namespace
 {
@@ -105,7 +105,7 @@ protected:
     }
 };
 
-class SurfaceBinding : public ::testing::Test
+class SurfaceBinding : public harness::WindowTest
 {
 protected:
     void SetUp() override
@@ -115,7 +115,7 @@ protected:
         ASSERT_TRUE(form.Create(res::kSurfaceTemplate, &frame));
     }
     template <class T> T& Member(UINT id) { return dynamic_cast<T&>(*form.members.at(id)); }
-    NoticeFrame frame;
+    CWnd frame;
     SurfaceForm form;
 };
 

@@ -1,9 +1,6 @@
 // The progress window: which windows a batch disables and enables again, that
 // the user cannot close it, its look, and its bar as the link reaches it.
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -15,16 +12,12 @@
 #include "model/SharedGlobals.h"
 #include "platform/gdi/Diagnostics.h"
 #include "res/UiResources.h"
+#include "tests/support/WindowHarness.h"
 
 namespace
 {
 
-COLORREF Pixel(const QImage& image, int x, int y)
-{
-    return FromQColor(image.pixelColor(x, y));
-}
-
-class ProgressWindow : public ::testing::Test
+class ProgressWindow : public harness::WindowTest
 {
 protected:
     void SetUp() override
@@ -134,11 +127,9 @@ TEST_F(ProgressWindow, CloseRequestsLeaveItShown)
     dlg->ShowBusy(1);
     dlg->SendMessage(WM_CLOSE);
     dlg->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
-    for (const Qt::Key key : { Qt::Key_Escape, Qt::Key_Return }) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(dlg->GetWidget(), &press);
-    }
-    QCoreApplication::sendPostedEvents();
+    for (const Qt::Key key : { Qt::Key_Escape, Qt::Key_Return })
+        harness::KeyClick(*dlg, key);
+    harness::DeliverPosted();
     EXPECT_TRUE(CWnd::IsWindow(dlg->GetSafeHwnd()));
     EXPECT_TRUE(Shown());
 }
@@ -172,10 +163,10 @@ TEST_F(ProgressWindow, LookBarAndPlace)
 
     dlg->UpdateWindow();
     const QImage shown = dlg->RenderWithChildren();
-    EXPECT_EQ(Pixel(shown, 5, 5), CDisplayDlg::kBackground);
-    EXPECT_EQ(Pixel(shown, window.Width() - 5, window.Height() - 5), CDisplayDlg::kBackground);
+    EXPECT_EQ(harness::PixelOf(shown, 5, 5), CDisplayDlg::kBackground);
+    EXPECT_EQ(harness::PixelOf(shown, window.Width() - 5, window.Height() - 5), CDisplayDlg::kBackground);
     const QImage back = LoadBitmapResource(411);
-    EXPECT_EQ(Pixel(shown, 40 + 150, 24 + 15), FromQColor(back.pixelColor(150, 15)));
+    EXPECT_EQ(harness::PixelOf(shown, 40 + 150, 24 + 15), FromQColor(back.pixelColor(150, 15)));
 }
 
 TEST_F(ProgressWindow, TitleByLanguage)
@@ -204,13 +195,13 @@ TEST_F(ProgressWindow, PositionsFromAnotherThreadArePaintedOnTheUserInterfaceThr
     worker.join();
     // Nothing changed until the user-interface thread takes the posted messages.
     EXPECT_EQ(dlg->Bar().GetPos(), 0);
-    QCoreApplication::sendPostedEvents();
+    harness::DeliverPosted();
     EXPECT_EQ(dlg->Bar().GetPos(), 5);
     dlg->UpdateWindow();
     const QImage shown = dlg->RenderWithChildren();
     const QImage barImage = LoadBitmapResource(410), backImage = LoadBitmapResource(411);
-    EXPECT_EQ(Pixel(shown, 40 + 140, 24 + 15), FromQColor(barImage.pixelColor(140, 15)));
-    EXPECT_EQ(Pixel(shown, 40 + 160, 24 + 15), FromQColor(backImage.pixelColor(160, 15)));
+    EXPECT_EQ(harness::PixelOf(shown, 40 + 140, 24 + 15), FromQColor(barImage.pixelColor(140, 15)));
+    EXPECT_EQ(harness::PixelOf(shown, 40 + 160, 24 + 15), FromQColor(backImage.pixelColor(160, 15)));
 
     // On the user-interface thread the bar follows at once.
     link->SetPos(7);
@@ -231,7 +222,7 @@ TEST_F(ProgressWindow, ALinkCopyHeldPastTheWindowTouchesNothing)
     });
     worker.join();
     copy->SetPos(1);
-    QCoreApplication::sendPostedEvents();
+    harness::DeliverPosted();
 }
 
 TEST_F(ProgressWindow, AnotherWindowsEntryIsLeftAlone)

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <span>
 
-namespace wire {
+namespace wire
+{
 
 inline constexpr std::uint8_t kSync[4] = { 0xA2, 0xA2, 0xA2, 0xA3 };
 inline constexpr std::uint8_t kTrailer = 0xAA;
