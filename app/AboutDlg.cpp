@@ -1,6 +1,6 @@
 #include "app/AboutDlg.h"
 
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/ui/DataExchange.h"
 #include "res/ResourceIds.h"
 

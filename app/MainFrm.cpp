@@ -5,7 +5,7 @@
 #include "app/VelmarApp.h"
 #include "app/VelmarView.h"
 #include "controls/SurfaceState.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/gdi/Resources.h"
 #include "platform/ui/SystemInfo.h"
 #include "res/ResourceIds.h"

@@ -1,8 +1,8 @@
 #include "app/VelmarView.h"
 
 #include "app/AppGlobals.h"
+#include "image/DeviceImage.h"
 #include "link/LinkMessages.h"
-#include "model/DeviceImage.h"
 #include "model/VelmarDoc.h"
 #include "platform/gdi/Diagnostics.h"
 #include "res/MessageIds.h"

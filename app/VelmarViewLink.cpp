@@ -1,7 +1,7 @@
 // The view as the link's owner window.
 
 #include "app/VelmarView.h"
-#include "link/LinkGlobals.h"
+#include "protocol/LinkGlobals.h"
 
 void CVelmarView::PostLinkMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -3,7 +3,8 @@
 
 #include "app/AppGlobals.h"
 #include "app/VelmarView.h"
-#include "model/SharedGlobals.h"
+#include "controls/SharedDrawing.h"
+#include "image/SharedGlobals.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/App.h"
 #include "platform/ui/WindowDC.h"

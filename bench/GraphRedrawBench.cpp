@@ -10,7 +10,7 @@
 
 #include "controls/CFStatic.h"
 #include "controls/SurfaceState.h"
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
 #include "model/KTV_Data.h"
 
 namespace

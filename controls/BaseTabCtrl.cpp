@@ -1,5 +1,7 @@
 #include "controls/BaseTabCtrl.h"
 
+#include <string>
+
 #include "platform/gdi/Diagnostics.h"
 #include "platform/ui/WindowDC.h"
 
@@ -30,9 +32,10 @@ COLORREF CBaseTabCtrl::BackColor() const
 
 BOOL CBaseTabCtrl::EnableDraw(int mode)
 {
-    SABRELI_ASSERT(mode >= 0 && mode <= 2);
-    if (mode < 0 || mode > 2)
+    if (mode < 0 || mode > 2) {
+        ReportError("CBaseTabCtrl::EnableDraw: draw mode " + std::to_string(mode) + " is outside 0..2");
         return FALSE;
+    }
     m_nDrawMode = mode;
     if (GetSafeHwnd() != nullptr) {
         if (mode == 0)

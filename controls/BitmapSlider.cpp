@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "model/Tables.h"
+#include "image/Tables.h"
 #include "platform/gdi/Diagnostics.h"
 #include "platform/gdi/MemDC.h"
 #include "platform/ui/WindowDC.h"

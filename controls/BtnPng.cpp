@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "controls/ButtonSupport.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/ui/WindowDC.h"
@@ -12,7 +12,7 @@
 
 namespace
 {
-// The image turned and mirrored by a GDI+ rotate-flip type: 0..3 turn it
+// The image turned and mirrored by a rotate-flip type: 0..3 turn it
 // clockwise by 0, 90, 180, 270 degrees, 4..7 do the same after mirroring it
 // horizontally.
 QImage RotateFlip(const QImage& image, int type)

@@ -68,7 +68,7 @@ public:
     // when the window was visible before.
     virtual BOOL ShowWindow(int cmdShow);
     void SetLinkedButtons(CBtnPng* first, CBtnPng* second);
-    // A GDI+ rotate-flip type (0..7) applied to each image before it is composed.
+    // A rotate-flip type (0..7, see RotateFlip) applied to each image before it is composed.
     void SetRotateFlip(int type) { m_nRotateFlip = type; }
     // WM_BTNPNG_MOUSEMOVE (sent to the parent: key flags, control id) on each
     // move to a new position while on.

@@ -1,7 +1,7 @@
 #include "controls/CFStatic.h"
 
+#include "image/Tables.h"
 #include "model/KTV_Data.h"
-#include "model/Tables.h"
 
 CFStatic::CFStatic()
 {

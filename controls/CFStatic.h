@@ -33,10 +33,10 @@
 #include <string>
 #include <vector>
 
-#include "model/Tables.h"
+#include "image/Tables.h"
+#include "platform/core/Geometry.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/gdi/Geometry.h"
 #include "platform/ui/Static.h"
 
 class CDC;

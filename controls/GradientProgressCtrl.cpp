@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/core/Text.h"
 #include "platform/gdi/MemDC.h"
 #include "platform/ui/WindowDC.h"

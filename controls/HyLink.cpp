@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "controls/LabelSupport.h"
-#include "model/SharedGlobals.h"
+#include "controls/SharedDrawing.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/WindowDC.h"

@@ -1,6 +1,6 @@
 #include "controls/LabelSupport.h"
 
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Wnd.h"

@@ -1,6 +1,6 @@
 #include "controls/NumEdit.h"
 
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/gdi/Dc.h"
 
 CNumEdit::CNumEdit()

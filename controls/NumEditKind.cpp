@@ -5,7 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "model/Tables.h"
+#include "image/Tables.h"
 #include "platform/core/Text.h"
 
 namespace

@@ -5,7 +5,7 @@
 
 #include "controls/ControlMessages.h"
 #include "controls/NumSpinStep.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 
 bool CNumSpin::s_bRangeReported = false;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/Tables.h"
+#include "image/Tables.h"
 #include "platform/core/Text.h"
 
 int NumSpinStep(int pos, int delta, int min, int max)

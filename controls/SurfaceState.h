@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
 
 // View mode of the surface (1 at start); the graph draws and tracks its output plot only while it is 1 or 2.
 extern int g_nViewMode;

@@ -12,7 +12,8 @@ CSxLogFont::CSxLogFont(LONG height, LONG weight, BYTE italic, const std::string&
     lfHeight = height;
     lfWeight = weight;
     lfItalic = italic;
-    SABRELI_ASSERT(face.size() < 32);
+    if (face.size() > 31)
+        ReportError("CSxLogFont: face name \"" + face + "\" is longer than 31 bytes and is cut");
     std::size_t n = std::min<std::size_t>(face.size(), 31);
     while (n > 0 && n < face.size() && (static_cast<unsigned char>(face[n]) & 0xC0) == 0x80)
         --n; // not inside a UTF-8 sequence

@@ -6,6 +6,7 @@
 #include "controls/ButtonSupport.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Diagnostics.h"
+#include "platform/ui/WindowGroup.h"
 #include "res/MessageIds.h"
 
 namespace
@@ -265,28 +266,10 @@ void CxSkinButton::SetChecked(bool checked)
 
 void CxSkinButton::UncheckGroup()
 {
-    CWnd* parent = GetParent();
-    if (parent == nullptr)
-        return;
-    const std::vector<CWnd*> siblings = parent->GetChildren();
-    const auto self = std::find(siblings.begin(), siblings.end(), this);
-    if (self == siblings.end())
-        return;
-    const std::size_t pos = static_cast<std::size_t>(self - siblings.begin());
-    std::size_t first = pos;
-    while (first > 0 && !(siblings[first]->GetStyle() & WS_GROUP))
-        --first;
-    std::size_t end = pos + 1;
-    while (end < siblings.size() && !(siblings[end]->GetStyle() & WS_GROUP))
-        ++end;
-    const std::size_t count = end - first;
-    // In group order from the control after this one, wrapping back to it;
-    // only skin buttons know the message.
-    for (std::size_t k = 1; k < count; ++k) {
-        CWnd* other = siblings[first + (pos - first + k) % count];
+    // In group order from the control after this one; only skin buttons know the message.
+    for (CWnd* other : OthersInGroup(this))
         if (dynamic_cast<CxSkinButton*>(other) != nullptr)
             other->PostMessage(WM_SKINBUTTON_UNCHECK, 0, 0);
-    }
 }
 
 LRESULT CxSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "dialogs/ProgressBarLink.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/gdi/Dc.h"
 
 CDisplayDlg* g_pProgressDlg = nullptr;

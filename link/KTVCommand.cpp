@@ -2,9 +2,9 @@
 
 #include "link/KTVCommand.h"
 
-#include "link/LinkGlobals.h"
+#include "image/SharedGlobals.h"
 #include "link/LinkMessages.h"
-#include "model/SharedGlobals.h"
+#include "protocol/LinkGlobals.h"
 
 int CKTVCommand::QueuePacket(std::unique_ptr<CSendData> record)
 {

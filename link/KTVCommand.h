@@ -30,9 +30,9 @@
 #include <memory>
 #include <span>
 
-#include "link/DeviceFrame.h"
 #include "link/LinkOwner.h"
-#include "link/SendDataQueue.h"
+#include "protocol/DeviceFrame.h"
+#include "protocol/SendDataQueue.h"
 
 class CKTVCommand
 {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
 #include "link/KTVCommand.h"
-#include "link/LinkGlobals.h"
 #include "link/LinkMessages.h"
-#include "model/DeviceImage.h"
-#include "model/SharedGlobals.h"
+#include "protocol/LinkGlobals.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
 #include "link/KTVCommand.h"
-#include "link/LinkGlobals.h"
-#include "model/DeviceImage.h"
-#include "model/SharedGlobals.h"
+#include "protocol/LinkGlobals.h"
 
 namespace
 {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <mutex>
 
+#include "image/SharedGlobals.h"
+#include "image/TextFields.h"
+#include "model/ChannelCurve.h"
 #include "model/ChannelName.h"
-#include "model/SharedGlobals.h"
-#include "model/TextFields.h"
+#include "model/CrossoverRecord.h"
 #include "platform/core/Archive.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"
@@ -17,25 +19,6 @@ namespace fx = image::fx;
 
 constexpr int kBandCount = static_cast<int>(kEffectBandFreqs.size());
 constexpr int kFilterItem = 8;
-
-void LoadCrossover(CFilter* f, const BYTE* p)
-{
-    if (!f)
-        return;
-    f->SetFreq(bytes::GetI16(p), 0);
-    f->SetFamily(p[2], 0);
-    f->SetSlope(p[3], 0);
-    f->StepDeviceFreq(0);
-}
-
-void WriteCrossover(const CFilter* f, BYTE* p)
-{
-    if (!f)
-        return;
-    bytes::PutU16(p, static_cast<std::uint16_t>(f->GetDeviceFreq() & 0xFFFF));
-    p[2] = static_cast<BYTE>(f->GetFamily() & 0xFF);
-    p[3] = static_cast<BYTE>(f->GetSlope() & 0xFF);
-}
 
 std::string Percent(int v)
 {
@@ -87,25 +70,15 @@ void CEffect_Data::Serialize(CArchive& ar)
 
 void CEffect_Data::InitCurve(int left, int top, int right, int bottom)
 {
-    m_nPlotHeight = std::max(0, bottom - top);
-    m_nPlotWidth = std::max(0, right - left);
-    for (std::size_t i = 0; i < m_ptCurve.size(); ++i) {
-        m_ptCurve[i] = { FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2 };
-        m_ptfCurve[i].X = FreqToXf(g_FreqTable[i], m_nPlotWidth) + kPlotLeft;
-    }
-    m_eq.SetPlotRect(CRect(left, top, right, bottom));
+    const CSize plot = PlaceChannelCurve(m_eq, CRect(left, top, right, bottom), m_ptCurve, m_ptfCurve);
+    m_nPlotWidth = plot.cx;
+    m_nPlotHeight = plot.cy;
     UpdateCurve();
 }
 
 void CEffect_Data::UpdateCurve()
 {
-    m_eq.SumResponse();
-    const auto& sum = m_eq.GetSumPoints();
-    const auto& sumF = m_eq.GetSumPointsF();
-    for (std::size_t i = 0; i < m_ptCurve.size(); ++i) {
-        m_ptCurve[i].y = sum[i].y;
-        m_ptfCurve[i].Y = sumF[i].Y;
-    }
+    SumChannelCurve(m_eq, m_ptCurve, m_ptfCurve);
 }
 
 // ---- Setters ----------------------------------------------------------------------
@@ -183,8 +156,8 @@ void CEffect_Data::LoadRecord(EffectBlockBytes block)
 
 void CEffect_Data::LoadFilters(std::span<const BYTE, image::kItemSize> filters)
 {
-    LoadCrossover(m_eq.GetAt(m_eq.GetSize() - 2), filters.data());
-    LoadCrossover(m_eq.GetAt(m_eq.GetSize() - 1), filters.data() + 4);
+    LoadCrossoverRecord(m_eq.GetAt(m_eq.GetSize() - 2), filters.data());
+    LoadCrossoverRecord(m_eq.GetAt(m_eq.GetSize() - 1), filters.data() + kCrossoverRecordSize);
 }
 
 void CEffect_Data::FillRecord()
@@ -198,8 +171,8 @@ void CEffect_Data::FillRecord()
     for (int n = 0; n < bands; ++n)
         m_eq.GetBandRecord(n).Write(
             std::span<BYTE, image::kBandRecordSize>(block + n * image::kItemSize, image::kItemSize));
-    WriteCrossover(m_eq.GetAt(m_eq.GetSize() - 2), block + fx::kHighPassFreq);
-    WriteCrossover(m_eq.GetAt(m_eq.GetSize() - 1), block + fx::kLowPassFreq);
+    WriteCrossoverRecord(m_eq.GetAt(m_eq.GetSize() - 2), block + fx::kHighPassFreq);
+    WriteCrossoverRecord(m_eq.GetAt(m_eq.GetSize() - 1), block + fx::kLowPassFreq);
 }
 
 // ---- Texts --------------------------------------------------------------------------------

@@ -23,11 +23,11 @@
 #include <span>
 #include <string>
 
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
+#include "image/Tables.h"
 #include "model/KTVEQ.h"
-#include "model/Tables.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
-#include "platform/gdi/Geometry.h"
 
 class CArchive;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Text.h"
 

@@ -23,8 +23,8 @@
 
 #include "model/FilterResponse.h"
 #include "model/FilterTypes.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
-#include "platform/gdi/Geometry.h"
 
 class CArchive;
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <span>
 
+#include "image/Tables.h"
 #include "model/FilterTypes.h"
-#include "model/Tables.h"
 
 namespace response
 {

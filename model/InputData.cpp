@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "link/FrameBuilders.h"
-#include "model/TextFields.h"
+#include "image/TextFields.h"
+#include "model/ChannelCurve.h"
+#include "model/CrossoverRecord.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"
+#include "protocol/FrameBuilders.h"
 
 namespace
 {
@@ -35,26 +37,6 @@ bool Chinese()
     return g_bChineseUI.load() != 0;
 }
 
-// Frequency, family and slope of one crossover filter from 4 slot bytes.
-void LoadCrossover(CFilter* f, const BYTE* p)
-{
-    if (!f)
-        return;
-    f->SetFreq(bytes::GetI16(p), 0);
-    f->SetFamily(p[2], 0);
-    f->SetSlope(p[3], 0);
-    f->StepDeviceFreq(0);
-}
-
-void WriteCrossover(const CFilter* f, BYTE* p)
-{
-    if (!f)
-        return;
-    bytes::PutU16(p, Low16(f->GetDeviceFreq()));
-    p[2] = Low8(f->GetFamily());
-    p[3] = Low8(f->GetSlope());
-}
-
 } // namespace
 
 CInputData::CInputData(int block, int blockChannel, std::size_t offset, BOOL bandsOnly)
@@ -71,26 +53,16 @@ CInputData::CInputData(int block, int blockChannel, std::size_t offset, BOOL ban
 
 void CInputData::InitCurve(int left, int top, int right, int bottom)
 {
-    m_nPlotHeight = std::max(0, bottom - top);
-    m_nPlotWidth = std::max(0, right - left);
-    for (std::size_t i = 0; i < m_ptCurve.size(); ++i) {
-        m_ptCurve[i] = { FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2 };
-        m_ptfCurve[i].X = FreqToXf(g_FreqTable[i], m_nPlotWidth) + kPlotLeft;
-    }
-    m_eq.SetPlotRect(CRect(left, top, right, bottom));
+    const CSize plot = PlaceChannelCurve(m_eq, CRect(left, top, right, bottom), m_ptCurve, m_ptfCurve);
+    m_nPlotWidth = plot.cx;
+    m_nPlotHeight = plot.cy;
     UpdateCurve();
 }
 
 void CInputData::UpdateCurve()
 {
     m_nCurveOffset = GainToY(0.0, m_nPlotHeight) + kPlotTop;
-    m_eq.SumResponse();
-    const auto& sum = m_eq.GetSumPoints();
-    const auto& sumF = m_eq.GetSumPointsF();
-    for (std::size_t i = 0; i < m_ptCurve.size(); ++i) {
-        m_ptCurve[i].y = sum[i].y;
-        m_ptfCurve[i].Y = sumF[i].Y;
-    }
+    SumChannelCurve(m_eq, m_ptCurve, m_ptfCurve);
 }
 
 void CInputData::UpdateCurveForBand(int n)
@@ -209,8 +181,8 @@ void CInputData::LoadRecord(InputBlockBytes block)
 
 void CInputData::LoadFilters(SlotBytes slot)
 {
-    LoadCrossover(m_eq.GetAt(m_eq.GetSize() - 2), slot.data());
-    LoadCrossover(m_eq.GetAt(m_eq.GetSize() - 1), slot.data() + 4);
+    LoadCrossoverRecord(m_eq.GetAt(m_eq.GetSize() - 2), slot.data());
+    LoadCrossoverRecord(m_eq.GetAt(m_eq.GetSize() - 1), slot.data() + kCrossoverRecordSize);
 }
 
 void CInputData::LoadThreshold(SlotBytes slot)
@@ -241,8 +213,8 @@ void CInputData::WriteBand(BYTE* block, int n) const
 
 void CInputData::WriteFilters(BYTE* block) const
 {
-    WriteCrossover(m_eq.GetAt(m_eq.GetSize() - 2), block + in::kHighPassFreq);
-    WriteCrossover(m_eq.GetAt(m_eq.GetSize() - 1), block + in::kLowPassFreq);
+    WriteCrossoverRecord(m_eq.GetAt(m_eq.GetSize() - 2), block + in::kHighPassFreq);
+    WriteCrossoverRecord(m_eq.GetAt(m_eq.GetSize() - 1), block + in::kLowPassFreq);
 }
 
 void CInputData::WriteThreshold(BYTE* block) const

@@ -28,13 +28,13 @@
 #include <span>
 #include <string>
 
-#include "link/SendData.h"
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
+#include "image/Tables.h"
 #include "model/KTVEQ.h"
-#include "model/SharedGlobals.h"
-#include "model/Tables.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
-#include "platform/gdi/Geometry.h"
+#include "protocol/SendData.h"
 
 using InputBlockBytes = std::span<const BYTE, image::kInputBlockSize>;
 using SlotBytes = std::span<const BYTE, image::kItemSize>;

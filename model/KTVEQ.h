@@ -18,9 +18,9 @@
 #include <span>
 #include <vector>
 
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
 #include "model/Filter.h"
-#include "platform/gdi/Geometry.h"
+#include "platform/core/Geometry.h"
 
 class CArchive;
 

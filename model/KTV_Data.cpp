@@ -4,10 +4,10 @@
 #include <array>
 #include <mutex>
 
-#include "link/FrameBuilders.h"
+#include "image/SharedGlobals.h"
 #include "model/FilterTypes.h"
-#include "model/SharedGlobals.h"
 #include "platform/core/ByteOrder.h"
+#include "protocol/FrameBuilders.h"
 
 OutputArray g_pOutputs {};
 std::atomic<int> g_bReqSystem144 { 0 };

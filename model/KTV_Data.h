@@ -15,12 +15,12 @@
 #include <atomic>
 #include <memory>
 
-#include "link/SendData.h"
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
 #include "model/Effect_Data.h"
 #include "model/KTV_MicRoute.h"
 #include "model/KTV_MusicRoute.h"
 #include "model/KTV_OutRoute.h"
+#include "protocol/SendData.h"
 
 class CArchive;
 

@@ -1,6 +1,6 @@
 #pragma once
 // CKTV_MicRoute: the microphone route, one CMIC_InData ("Mic 1", channel 0,
-// curve RGB(255,128,51), GDI+ 255, 255, 128, 51, the input equaliser).
+// curve RGB(255,128,51), anti-aliased curve ARGB 255, 255, 128, 51, the input equaliser).
 // Threads: as CMIC_InData.
 
 #include "model/InputData.h"

@@ -1,6 +1,6 @@
 #pragma once
 // CKTV_MusicRoute: the music route, one CMusic_InData ("Music 1", channel 2,
-// curve RGB(54,121,237), GDI+ 255, 54, 121, 237, the input equaliser).
+// curve RGB(54,121,237), anti-aliased curve ARGB 255, 54, 121, 237, the input equaliser).
 // Threads: as CMusic_InData.
 
 #include "model/InputData.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
+#include "model/ChannelCurve.h"
 #include "platform/core/Archive.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"
@@ -276,26 +277,15 @@ void CKTV_OutData::LoadRecord(std::span<const BYTE, image::kOutputBlockSize> blo
 
 void CKTV_OutData::SetPlotArea(int left, int top, int right, int bottom)
 {
-    const CRect plot(left, top, right, bottom);
-    m_nPlotHeight = plot.Height();
-    m_nPlotWidth = plot.Width();
-    for (std::size_t i = 0; i < m_ptCurve.size(); ++i) {
-        m_ptCurve[i] = { FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2 };
-        m_ptfCurve[i].X = FreqToXf(g_FreqTable[i], m_nPlotWidth) + kPlotLeft;
-    }
-    m_eq.SetPlotRect(plot);
+    const CSize plot = PlaceChannelCurve(m_eq, CRect(left, top, right, bottom), m_ptCurve, m_ptfCurve);
+    m_nPlotWidth = plot.cx;
+    m_nPlotHeight = plot.cy;
     UpdateCurve();
 }
 
 void CKTV_OutData::UpdateCurve()
 {
-    m_eq.SumResponse();
-    const auto& pts = m_eq.GetSumPoints();
-    const auto& ptfs = m_eq.GetSumPointsF();
-    for (std::size_t i = 0; i < m_ptCurve.size(); ++i) {
-        m_ptCurve[i].y = pts[i].y;
-        m_ptfCurve[i].Y = ptfs[i].Y;
-    }
+    SumChannelCurve(m_eq, m_ptCurve, m_ptfCurve);
 }
 
 void CKTV_OutData::UpdateBandCurve(int n)

@@ -27,13 +27,13 @@
 #include <span>
 #include <string>
 
-#include "link/SendData.h"
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
+#include "image/Tables.h"
+#include "image/TextFields.h"
 #include "model/KTVEQ.h"
-#include "model/Tables.h"
-#include "model/TextFields.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
-#include "platform/gdi/Geometry.h"
+#include "protocol/SendData.h"
 
 class CArchive;
 class CKTV_OutData;

@@ -1,6 +1,6 @@
 #include "model/KTV_OutData.h"
 
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 
 namespace
 {

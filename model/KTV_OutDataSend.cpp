@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "link/DeviceFrame.h"
-#include "link/FrameBuilders.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/core/ByteOrder.h"
+#include "protocol/DeviceFrame.h"
+#include "protocol/FrameBuilders.h"
 
 namespace
 {

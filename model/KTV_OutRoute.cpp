@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 
 namespace
 {
@@ -17,7 +17,7 @@ struct OutputSetup {
     int dragMode;
 };
 
-// The ULF output's GDI curve is light blue, its GDI+ curve pure blue.
+// The ULF output's plain curve colour is light blue, its anti-aliased curve colour pure blue.
 constexpr std::array<OutputSetup, image::kOutputCount> kOutputs { {
     { "FL", RGB(255, 14, 198), { 255, 255, 14, 198 }, 9 },
     { "FR", RGB(255, 0, 0), { 255, 255, 0, 0 }, 8 },

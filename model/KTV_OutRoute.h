@@ -8,7 +8,7 @@
 
 #include <span>
 
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
 #include "model/KTV_OutData.h"
 #include "model/KTV_Route.h"
 

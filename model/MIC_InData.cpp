@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "link/DeviceFrame.h"
 #include "model/ChannelName.h"
 #include "platform/core/Archive.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"
+#include "protocol/DeviceFrame.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "model/Music_InData.h"
 
-#include "link/DeviceFrame.h"
 #include "model/ChannelName.h"
 #include "platform/core/Archive.h"
 #include "platform/core/ByteOrder.h"
+#include "protocol/DeviceFrame.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/core/Archive.h"
 #include "platform/core/FileIo.h"
 

@@ -51,6 +51,23 @@ constexpr SkinEntry kSkins[] = {
     { 463, 32, 21, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
     { 459, 32, 21, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "", kGround, RGB(0, 110, 180), RGB(255, 255, 255) },
     { 464, 32, 21, K::Bitmap, L::ButtonFace, S::Pressed, G::Any, "", kGround, RGB(0, 60, 110), RGB(255, 255, 255) },
+    // Model selection: background (Chinese, English) and the two variant buttons,
+    // each normal, hover, and pressed (also its checked look).
+    { 555, 486, 222, K::Bitmap, L::ChoicePanel, S::Normal, G::Chinese, "请选择机型", kGround, kDark, RGB(30, 30, 40) },
+    { 556, 486, 222, K::Bitmap, L::ChoicePanel, S::Normal, G::English, "Please choose the model", kGround, kDark,
+        RGB(30, 30, 40) },
+    { 523, 100, 28, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "C / SUB", kDark, RGB(70, 74, 86),
+        RGB(200, 204, 214) },
+    { 522, 100, 28, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "C / SUB", kDark, RGB(0, 110, 180),
+        RGB(255, 255, 255) },
+    { 524, 100, 28, K::Bitmap, L::ButtonFace, S::Checked, G::Any, "C / SUB", kDark, RGB(200, 32, 32),
+        RGB(255, 255, 255) },
+    { 526, 100, 28, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "SUB L / R", kDark, RGB(70, 74, 86),
+        RGB(200, 204, 214) },
+    { 525, 100, 28, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "SUB L / R", kDark, RGB(0, 110, 180),
+        RGB(255, 255, 255) },
+    { 527, 100, 28, K::Bitmap, L::ButtonFace, S::Checked, G::Any, "SUB L / R", kDark, RGB(200, 32, 32),
+        RGB(255, 255, 255) },
     // Listening position buttons: checked, unchecked, unchecked under the mouse.
     { 379, 20, 20, K::Bitmap, L::ButtonFace, S::Checked, G::Any, "", kGround, RGB(255, 32, 32), RGB(255, 255, 255) },
     { 381, 20, 20, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
@@ -60,6 +77,30 @@ constexpr SkinEntry kSkins[] = {
         RGB(30, 30, 40) },
     { 458, 500, 228, K::Bitmap, L::Background, S::Normal, G::English, "Source Load", kGround, RGB(200, 204, 220),
         RGB(30, 30, 40) },
+    // Connect button: connected (normal, hover) and not connected (normal,
+    // hover), Chinese then English (ConnectButton.h chooses among them).
+    { 8741, 109, 28, K::Bitmap, L::ButtonFace, S::Checked, G::Chinese, "已连接", kGround, RGB(0, 84, 150),
+        RGB(255, 255, 255) },
+    { 8750, 109, 28, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "已连接", kGround, RGB(0, 110, 180),
+        RGB(255, 255, 255) },
+    { 8751, 109, 28, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "连接", kGround, RGB(60, 64, 76),
+        RGB(220, 224, 232) },
+    { 8740, 109, 28, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "连接", kGround, RGB(84, 90, 104),
+        RGB(255, 255, 255) },
+    { 8743, 109, 28, K::Bitmap, L::ButtonFace, S::Checked, G::English, "Connected", kGround, RGB(0, 84, 150),
+        RGB(255, 255, 255) },
+    { 8752, 109, 28, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Connected", kGround, RGB(0, 110, 180),
+        RGB(255, 255, 255) },
+    { 8753, 109, 28, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Connect", kGround, RGB(60, 64, 76),
+        RGB(220, 224, 232) },
+    { 8742, 109, 28, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Connect", kGround, RGB(84, 90, 104),
+        RGB(255, 255, 255) },
+    // The program's icon (with the main frame) and the main window's small icon.
+    { 128, 32, 32, K::Png, L::AppIcon, S::Normal, G::Any, "S", 0, RGB(41, 41, 49), RGB(90, 180, 255) },
+    { 273, 16, 16, K::Png, L::AppIcon, S::Normal, G::Any, "S", 0, RGB(41, 41, 49), RGB(90, 180, 255) },
+    // The control surface's background, English and Chinese; the label is the logo's word.
+    { 284, 1280, 686, K::Bitmap, L::Surface, S::Normal, G::English, "SABRELI", kGround, kDark, RGB(30, 30, 40) },
+    { 285, 1280, 686, K::Bitmap, L::Surface, S::Normal, G::Chinese, "SABRELI", kGround, kDark, RGB(30, 30, 40) },
     // Surface top bar, Chinese images: menu, preset and level-grid buttons (normal, hover).
     { 451, 51, 23, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "选项", kGround, kDark, RGB(255, 255, 255) },
     { 443, 51, 23, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "选项", kGround, kDark, RGB(90, 180, 255) },
@@ -88,10 +129,6 @@ constexpr SkinEntry kSkins[] = {
     { 445, 16, 16, K::Bitmap, L::MinimiseGlyph, S::Hover, G::Any, "", kGround, RGB(0, 84, 150), RGB(255, 255, 255) },
     { 446, 16, 16, K::Bitmap, L::CloseGlyph, S::Normal, G::Any, "", kGround, kDark, RGB(200, 204, 214) },
     { 447, 16, 16, K::Bitmap, L::CloseGlyph, S::Hover, G::Any, "", kGround, RGB(200, 30, 30), RGB(255, 255, 255) },
-    // Connect, Chinese, processor not synchronised: normal, hover.
-    { 8751, 109, 28, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "连接", kGround, kDark, RGB(255, 255, 255) },
-    { 8740, 109, 28, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "连接", kGround, RGB(0, 84, 150),
-        RGB(255, 255, 255) },
     // Master on/off and output on/off: on, on under the mouse, off, off under the mouse.
     { 238, 39, 20, K::Bitmap, L::SpeakerToggle, S::Checked, G::Any, "", kGround, kDark, RGB(200, 204, 214) },
     { 237, 39, 20, K::Bitmap, L::SpeakerToggle, S::Active, G::Any, "", kGround, kDark, RGB(90, 180, 255) },
@@ -108,12 +145,6 @@ constexpr SkinEntry kSkins[] = {
     // Link56 (hidden): checked, unchecked.
     { 3330, 15, 15, K::Bitmap, L::ButtonFace, S::Checked, G::Any, "", kGround, RGB(0, 60, 110), RGB(255, 255, 255) },
     { 3331, 15, 15, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
-    // The program's icon (with the main frame) and the main window's small icon.
-    { 128, 32, 32, K::Png, L::AppIcon, S::Normal, G::Any, "S", 0, RGB(41, 41, 49), RGB(90, 180, 255) },
-    { 273, 16, 16, K::Png, L::AppIcon, S::Normal, G::Any, "S", 0, RGB(41, 41, 49), RGB(90, 180, 255) },
-    // The control surface's background, English and Chinese; the label is the logo's word.
-    { 284, 1280, 686, K::Bitmap, L::Surface, S::Normal, G::English, "SABRELI", kGround, kDark, RGB(30, 30, 40) },
-    { 285, 1280, 686, K::Bitmap, L::Surface, S::Normal, G::Chinese, "SABRELI", kGround, kDark, RGB(30, 30, 40) },
 };
 
 // Output select buttons CH1..CH12: checked (656 + i), normal (640 + i),

@@ -33,6 +33,7 @@ enum class SkinLook : BYTE {
     ResetFace, // circular arrow and the label
     AppIcon, // the program's icon: a rounded square with the label's letter
     Surface, // the control surface's background: its regions, their labels and the car's speaker map
+    ChoicePanel, // window background: a dark band across the top for a row of buttons, its label centred below
 };
 
 // The state an image serves (for the generator's colours and for readers).

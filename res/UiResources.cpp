@@ -7,6 +7,7 @@
 #include "res/ProgressTemplate.h"
 #include "res/ResourceIds.h"
 #include "res/SkinTable.h"
+#include "res/StandbyDialogTemplates.h"
 #include "res/SurfaceTemplate.h"
 
 namespace res
@@ -139,6 +140,7 @@ void RegisterUiResources()
     RegisterFrames();
     RegisterTemplates();
     DeclareAbsentSkins();
+    RegisterStandbyDialogTemplates();
 }
 
 } // namespace res

@@ -23,6 +23,9 @@ struct Hub {
     std::atomic<std::int64_t> manualNow { 0 };
     int waiters = 0;
     int nextListenerId = 1;
+    // Deadlines of the limited waits in progress, by wait number.
+    std::map<std::uint64_t, std::int64_t> deadlines;
+    std::uint64_t nextWaitId = 1;
     std::map<int, std::function<void()>> listeners;
     struct TimeSource {
         std::function<std::int64_t()> nextDue;
@@ -63,6 +66,9 @@ template <class Pred> bool WaitLocked(Hub& hub, std::unique_lock<std::mutex>& lo
     hub.changed.notify_all(); // WaitForWaiters watches the count
     const bool infinite = timeoutMs < 0;
     const std::int64_t deadline = infinite ? 0 : Now() + timeoutMs * kTicksPerMs;
+    const std::uint64_t waitId = hub.nextWaitId++;
+    if (!infinite)
+        hub.deadlines.emplace(waitId, deadline);
     while (!pred()) {
         if (infinite) {
             hub.changed.wait(lock);
@@ -77,6 +83,10 @@ template <class Pred> bool WaitLocked(Hub& hub, std::unique_lock<std::mutex>& lo
             hub.changed.wait_for(lock, std::chrono::nanoseconds(left));
     }
     --hub.waiters;
+    if (!infinite) {
+        hub.deadlines.erase(waitId);
+        hub.changed.notify_all(); // AdvanceToNextDeadline watches the deadlines
+    }
     return pred();
 }
 
@@ -178,6 +188,13 @@ int Waiters()
     return hub.waiters;
 }
 
+int UnlimitedWaiters()
+{
+    Hub& hub = TheHub();
+    std::lock_guard lock(hub.mutex);
+    return hub.waiters - static_cast<int>(hub.deadlines.size());
+}
+
 ManualClock::ManualClock()
 {
     Hub& hub = TheHub();
@@ -248,6 +265,30 @@ bool ManualClock::WaitForWaiters(int n, std::int64_t realTimeoutMs)
     Hub& hub = TheHub();
     std::unique_lock lock(hub.mutex);
     return hub.changed.wait_for(lock, std::chrono::milliseconds(realTimeoutMs), [&] { return hub.waiters >= n; });
+}
+
+bool ManualClock::AdvanceToNextDeadline(std::int64_t realTimeoutMs)
+{
+    Hub& hub = TheHub();
+    const auto limit = std::chrono::milliseconds(realTimeoutMs);
+    std::int64_t next = 0;
+    {
+        std::unique_lock lock(hub.mutex);
+        if (!hub.changed.wait_for(lock, limit, [&] { return !hub.deadlines.empty(); }))
+            return false;
+        next = hub.deadlines.begin()->second;
+        for (const auto& [id, deadline] : hub.deadlines)
+            next = std::min(next, deadline);
+    }
+    AdvanceTicks(next - hub.manualNow.load());
+    std::unique_lock lock(hub.mutex);
+    hub.changed.wait_for(lock, limit, [&] {
+        for (const auto& [id, deadline] : hub.deadlines)
+            if (deadline <= next)
+                return false;
+        return true;
+    });
+    return true;
 }
 
 int AddTimeSource(std::function<std::int64_t()> nextDue, std::function<void()> onTime)

@@ -77,6 +77,8 @@ void NotifyWaiters();
 
 // Number of threads currently inside a sleep or a timed wait.
 int Waiters();
+// Of those, the ones waiting without a time limit.
+int UnlimitedWaiters();
 
 // A time that never comes (nextDue of a time source with nothing due).
 inline constexpr std::int64_t kNever = INT64_MAX;
@@ -109,6 +111,14 @@ public:
     // Blocks (in real time, at most realTimeoutMs) until at least n threads
     // wait on the clock; true when they do.
     bool WaitForWaiters(int n, std::int64_t realTimeoutMs = 5000);
+
+    // Steps a thread's pacing one wait at a time: blocks (in real time, at
+    // most realTimeoutMs) until some thread sleeps or waits with a time
+    // limit, advances the clock to the earliest such deadline, and blocks
+    // until every wait that ended there has returned. False (clock
+    // unchanged) when no limited wait began in time. Waits without a limit
+    // are not counted.
+    bool AdvanceToNextDeadline(std::int64_t realTimeoutMs = 5000);
 
     // Called on the advancing thread after each advance. Returns an id for
     // RemoveAdvanceListener.

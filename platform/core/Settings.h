@@ -1,7 +1,6 @@
 #pragma once
-// Settings that outlive a run, kept as the original platform kept them in the
-// per-user registry: values (strings and integers) by name under key paths
-// such as "Software\\Local AppWizard-Generated Applications\\ORVANTA-Pro\\Recent File List".
+// Settings that outlive a run, per user: values (strings and integers) by
+// name under key paths such as "Software\\Local AppWizard-Generated Applications\\ORVANTA-Pro\\Recent File List".
 // They live in one INI file (QSettings), each key path a group; value names
 // may hold any character (a device path names a value). Key paths accept '\\'
 // or '/' between their parts; names compare with case.

@@ -17,9 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/gdi/Geometry.h"
 
 // Text drawing flags
 constexpr UINT DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,

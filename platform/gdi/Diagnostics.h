@@ -18,8 +18,10 @@ void ReportError(const std::string& text);
 // A trace line for the developer (debug builds only).
 void Trace(const std::string& text);
 
-// Debug assertion: reports the failed condition with its file and line
-// (ReportError) and carries on; nothing in release builds.
+// Debug assertion, for what cannot happen: reports the failed condition with
+// its file and line (ReportError) and carries on. Release builds do not
+// evaluate the condition but still count it as a use of what it names.
+// A refusal that callers rely on is reported with ReportError in every build.
 #ifndef NDEBUG
 #define SABRELI_ASSERT(cond)                                                                                           \
     do {                                                                                                               \
@@ -29,6 +31,7 @@ void Trace(const std::string& text);
 #else
 #define SABRELI_ASSERT(cond)                                                                                           \
     do {                                                                                                               \
+        (void)sizeof(cond);                                                                                            \
     } while (false)
 #endif
 void ReportAssertion(const char* condition, const char* file, int line);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/gdi/Geometry.h"
+#include "platform/core/Geometry.h"
 
 struct DialogScale {
     double x = 1.5; // pixels per horizontal dialog unit

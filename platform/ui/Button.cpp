@@ -10,6 +10,7 @@
 #include "platform/ui/ControlColor.h"
 #include "platform/ui/HostWidget.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/WindowGroup.h"
 
 namespace
 {
@@ -272,22 +273,9 @@ void CButton::NextCheckState()
 
 void CButton::UncheckGroup()
 {
-    CWnd* parent = GetParent();
-    if (parent == nullptr)
-        return;
-    const std::vector<CWnd*> siblings = parent->GetChildren();
-    const auto self = std::find(siblings.begin(), siblings.end(), this);
-    if (self == siblings.end())
-        return;
-    auto first = self;
-    while (first != siblings.begin() && !((*first)->GetStyle() & WS_GROUP))
-        --first;
-    auto last = self + 1;
-    while (last != siblings.end() && !((*last)->GetStyle() & WS_GROUP))
-        ++last;
-    for (auto it = first; it != last; ++it) {
-        auto* radio = dynamic_cast<CButton*>(*it);
-        if (radio != nullptr && radio != this && IsRadioType(radio->GetStyle() & BS_TYPEMASK))
+    for (CWnd* other : OthersInGroup(this)) {
+        auto* radio = dynamic_cast<CButton*>(other);
+        if (radio != nullptr && IsRadioType(radio->GetStyle() & BS_TYPEMASK))
             radio->SetCheck(BST_UNCHECKED);
     }
 }

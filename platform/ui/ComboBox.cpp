@@ -157,7 +157,7 @@ int CComboBox::InsertString(int index, const std::string& text)
     const QString edit = combo->lineEdit() != nullptr ? combo->lineEdit()->text() : QString();
     const int cur = combo->currentIndex();
     combo->insertItem(index, QString::fromStdString(text));
-    // Qt selects the first item added to an empty box; the original keeps no selection.
+    // Qt selects the first item added to an empty box; this box keeps no selection until one is made.
     combo->setCurrentIndex(cur < 0 ? -1 : (cur >= index ? cur + 1 : cur));
     if (combo->lineEdit() != nullptr)
         combo->lineEdit()->setText(edit);

@@ -3,13 +3,13 @@
 // notification codes of WM_COMMAND (high word of wParam) and WM_NOTIFY
 // (NMHDR::code), owner-draw records (WM_DRAWITEM, WM_MEASUREITEM), custom-draw
 // records (NM_CUSTOMDRAW), the scroll codes of WM_HSCROLL / WM_VSCROLL and the
-// control-colour types. Numbers are those of the original platform.
+// control-colour types. The numbers are fixed: templates and tables store them.
 
 #include <cstdint>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
 #include "platform/gdi/Dc.h"
-#include "platform/gdi/Geometry.h"
 #include "platform/ui/Messages.h"
 
 // A control-colour answer: the brush the control fills its background with;

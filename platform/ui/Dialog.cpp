@@ -5,7 +5,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Diagnostics.h"
+#include "platform/ui/ControlMessages.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : m_templateId(templateId)
@@ -176,6 +178,19 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
         return TRUE;
     }
     return FALSE;
+}
+
+BOOL CDialog::OnEraseBkgnd(CDC* dc)
+{
+    const LRESULT answer
+        = SendMessage(WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(GetSafeHwnd()));
+    auto* brush = reinterpret_cast<HBRUSH>(answer);
+    if (brush == nullptr || dc == nullptr)
+        return CWnd::OnEraseBkgnd(dc);
+    CRect rc;
+    GetClientRect(&rc);
+    dc->FillRect(rc, brush);
+    return TRUE;
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg)

@@ -422,7 +422,7 @@ void CListBox::OnLButtonUp(UINT flags, CPoint point)
         m_tracking = false;
         if (GetCapture() == this)
             ReleaseCapture();
-        // As the original, a click reports even when it picks the item already selected.
+        // A click reports even when it picks the item already selected.
         if (m_pressOnItem && (GetStyle() & LBS_NOTIFY))
             NotifyParent(LBN_SELCHANGE);
     }

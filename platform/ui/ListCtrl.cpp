@@ -622,7 +622,7 @@ void CListCtrl::SelectionChanged()
     for (int i = 0; i < count; ++i)
         now[static_cast<std::size_t>(i)] = GetItemState(i, LVIS_SELECTED | LVIS_FOCUSED);
     const HWND self = GetSafeHwnd();
-    // Items losing state first, then those gaining it, as the original reports them.
+    // Items losing state are reported first, then those gaining it.
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < count; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
-#include "platform/gdi/Geometry.h"
 
 class CWnd;
 

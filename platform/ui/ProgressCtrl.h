@@ -14,7 +14,7 @@ class QProgressBar;
 class CProgressCtrl : public CWnd
 {
 public:
-    // 16-bit ends as the original control keeps them.
+    // Ends given as 16-bit values, widened to the 32-bit range.
     void SetRange(short lower, short upper) { SetRange32(lower, upper); }
     void SetRange32(int lower, int upper);
     void GetRange(int& lower, int& upper) const;

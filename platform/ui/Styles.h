@@ -27,8 +27,8 @@ constexpr DWORD BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2, 
                 BS_MULTILINE = 0x2000, BS_NOTIFY = 0x4000, BS_FLAT = 0x8000;
 
 // Edits
-constexpr DWORD ES_LEFT = 0x0, ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_MULTILINE = 0x4, ES_AUTOHSCROLL = 0x80,
-                ES_READONLY = 0x800, ES_NUMBER = 0x2000;
+constexpr DWORD ES_LEFT = 0x0, ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_MULTILINE = 0x4, ES_AUTOVSCROLL = 0x40,
+                ES_AUTOHSCROLL = 0x80, ES_READONLY = 0x800, ES_NUMBER = 0x2000;
 
 // Progress bars, up-down controls, tab controls
 constexpr DWORD PBS_SMOOTH = 0x1, PBS_VERTICAL = 0x4;

@@ -1,7 +1,7 @@
 #pragma once
 // Screen facts the windows ask for. User-interface thread only.
 
-#include "platform/gdi/Geometry.h"
+#include "platform/core/Geometry.h"
 
 constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXEDGE = 45, SM_CYEDGE = 46;
 constexpr UINT SPI_GETWORKAREA = 0x0030;

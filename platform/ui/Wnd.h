@@ -58,8 +58,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
-#include "platform/gdi/Geometry.h"
 #include "platform/gdi/Resources.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/MessageMap.h"
@@ -165,7 +165,8 @@ public:
 
     // --- painting ---
     // Without WS_CLIPCHILDREN the child windows under the rectangle are
-    // invalidated too (with the same erase flag), as on the original platform.
+    // invalidated too (with the same erase flag), so transparent children
+    // redraw over what their parent repaints.
     void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
     void ValidateRect(const RECT* rect);

@@ -6,7 +6,7 @@
 
 #include "WindowTestSupport.h"
 #include "controls/BitmapSlider.h"
-#include "model/Tables.h"
+#include "image/Tables.h"
 #include "platform/gdi/Diagnostics.h"
 
 namespace

@@ -6,7 +6,7 @@
 
 #include "ButtonTestSupport.h"
 #include "controls/BtnPng.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/gdi/Diagnostics.h"
 
 namespace

@@ -69,7 +69,7 @@ TEST_F(EnTabCtrlTest, DrawModeOutsideItsRangeIsRefused)
     EXPECT_FALSE(base.EnableDraw(3));
     SetErrorHandler(previous);
     EXPECT_EQ(base.GetDrawMode(), 1);
-    EXPECT_EQ(reports.size(), 1u); // asserted
+    EXPECT_EQ(reports.size(), 1u); // reported in every build
     EXPECT_TRUE(base.EnableDraw(0));
     EXPECT_FALSE(base.GetStyle() & TCS_OWNERDRAWFIXED);
     EXPECT_TRUE(base.EnableDraw(2));

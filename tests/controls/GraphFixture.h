@@ -18,9 +18,9 @@
 
 #include "controls/CFStatic.h"
 #include "controls/SurfaceState.h"
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
 #include "model/KTV_Data.h"
-#include "model/SharedGlobals.h"
 #include "res/MessageIds.h"
 #include "tests/platform/ui/TestApp.h"
 

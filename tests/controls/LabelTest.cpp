@@ -7,7 +7,7 @@
 #include "controls/LabelSupport.h"
 #include "controls/MuteStatic.h"
 #include "controls/TransparentStatic.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "tests/controls/LabelFixture.h"
 
 namespace

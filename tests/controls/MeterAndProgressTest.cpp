@@ -9,7 +9,7 @@
 #include "controls/GradientProgressCtrl.h"
 #include "controls/MyProgressCtrl.h"
 #include "controls/SLamp.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 
 namespace
 {

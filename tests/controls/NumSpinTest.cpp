@@ -9,7 +9,7 @@
 #include "NumControlFixture.h"
 #include "controls/ControlMessages.h"
 #include "controls/NumSpin.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 
 #include "dialogs/DisplayDlg.h"
 #include "dialogs/ProgressBarLink.h"
-#include "model/SharedGlobals.h"
+#include "image/SharedGlobals.h"
 #include "platform/gdi/Diagnostics.h"
 #include "res/UiResources.h"
 #include "tests/support/WindowHarness.h"

@@ -11,10 +11,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "link/FrameBuilders.h"
 #include "link/KTVCommand.h"
 #include "platform/core/Clock.h"
 #include "platform/device/UnixSocket.h"
+#include "protocol/FrameBuilders.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/support/EmulatorPty.h"
 #include "tests/support/EmulatorTcp.h"

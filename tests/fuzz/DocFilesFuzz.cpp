@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
 #include "model/VelmarDoc.h"
 #include "tests/model/DocFileCheck.h"
 

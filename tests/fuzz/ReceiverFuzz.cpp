@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "link/FrameBuilders.h"
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
 #include "link/KTVCommand.h"
-#include "link/LinkGlobals.h"
-#include "model/DeviceImage.h"
-#include "model/SharedGlobals.h"
+#include "protocol/FrameBuilders.h"
+#include "protocol/LinkGlobals.h"
 #include "tests/link/UntouchableBytes.h"
 
 namespace

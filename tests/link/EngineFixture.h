@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "link/FrameBuilders.h"
 #include "link/KTVCommand.h"
 #include "link/LinkMessages.h"
+#include "protocol/FrameBuilders.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/support/RecordingLinkOwner.h"
 

@@ -1,17 +1,10 @@
 #pragma once
-// Start-up state of the image and the link globals for every link test, and
-// the same state again afterwards, so no test leaves global state behind.
+// The protocol's start-up state, and no progress or status window attached.
 
-#include <gtest/gtest.h>
-
-#include <numeric>
-
-#include "link/LinkGlobals.h"
 #include "link/LinkOwner.h"
-#include "model/DeviceImage.h"
-#include "model/SharedGlobals.h"
+#include "tests/protocol/ProtocolFixture.h"
 
-class LinkFixture : public ::testing::Test
+class LinkFixture : public ProtocolFixture
 {
 protected:
     void SetUp() override { Restore(); }
@@ -19,21 +12,9 @@ protected:
 
     static void Restore()
     {
-        InitDefaultData();
-        std::iota(g_nLinkGroup.begin(), g_nLinkGroup.end(), 0);
-        g_nDeviceId = 1;
-        g_nLinkType = LINK_USB;
-        g_abOutReport.fill(0);
-        g_abInReport.fill(0);
-        g_bHidOpen = 0;
-        g_bFirmwareOutdated = 0;
-        g_bUpgradeDone = 0;
-        g_bMainFirmwareLoaded = 0;
-        g_pSerialRecord = nullptr;
+        ProtocolFixture::Restore();
         g_pProgressBar.store(nullptr);
         g_pUpgradeProgress.store(nullptr);
         g_pUpgradeStatus.store(nullptr);
-        g_bChineseUI = 0;
-        ClearLinkFlags();
     }
 };

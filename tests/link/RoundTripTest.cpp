@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "link/FrameBuilders.h"
+#include "protocol/FrameBuilders.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/support/FrameReader.h"
 #include "tests/support/ProcessorEmulator.h"

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
 
 inline std::vector<BYTE> UntouchableBytes()
 {

@@ -9,10 +9,10 @@
 #include <numeric>
 #include <vector>
 
-#include "link/DeviceFrame.h"
-#include "link/SendData.h"
-#include "model/DeviceImage.h"
-#include "model/SharedGlobals.h"
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
+#include "protocol/DeviceFrame.h"
+#include "protocol/SendData.h"
 
 class ChannelFixture : public ::testing::Test
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
 #include "model/KTV_Data.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Archive.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "image/SharedGlobals.h"
 #include "model/Filter.h"
-#include "model/SharedGlobals.h"
 
 namespace
 {

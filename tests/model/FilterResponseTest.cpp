@@ -7,8 +7,8 @@
 #include <complex>
 #include <vector>
 
+#include "image/SharedGlobals.h"
 #include "model/Filter.h"
-#include "model/SharedGlobals.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "image/SharedGlobals.h"
 #include "model/Filter.h"
-#include "model/SharedGlobals.h"
 #include "platform/core/Archive.h"
 
 namespace

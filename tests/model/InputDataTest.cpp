@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "link/DeviceFrame.h"
 #include "model/MIC_InData.h"
 #include "model/Music_InData.h"
 #include "platform/core/Archive.h"
+#include "protocol/DeviceFrame.h"
 #include "tests/model/ChannelFixture.h"
 
 namespace

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "image/SharedGlobals.h"
 #include "model/KTVEQ.h"
-#include "model/SharedGlobals.h"
 #include "platform/core/Archive.h"
 
 namespace

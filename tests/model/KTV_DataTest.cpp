@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "link/DeviceFrame.h"
 #include "model/KTV_Data.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Clock.h"
+#include "protocol/DeviceFrame.h"
 #include "tests/model/ModelFixture.h"
 
 namespace

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "link/DeviceFrame.h"
 #include "platform/core/Text.h"
+#include "protocol/DeviceFrame.h"
 #include "tests/model/OutputFixture.h"
 
 namespace

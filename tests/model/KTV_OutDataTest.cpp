@@ -270,6 +270,16 @@ TEST_F(OutData, Texts)
     EXPECT_EQ(o.GetMixLevelText2(), "1%");
 }
 
+TEST_F(OutData, InsideOutPlotCountsAsEmpty)
+{
+    CKTV_OutData& o = Out(0);
+    o.SetPlotArea(635, 410, 35, 10);
+    EXPECT_EQ(o.GetPlotWidth(), 0);
+    EXPECT_EQ(o.GetPlotHeight(), 0);
+    for (const CPoint& p : o.GetCurvePoints())
+        EXPECT_EQ(p.x, 35) << "every column at the plot's left edge";
+}
+
 TEST_F(OutData, CurveFollowsTheEqualiserNotTheGain)
 {
     CKTV_OutData& o = Out(0);

@@ -8,9 +8,9 @@
 #include <memory>
 #include <numeric>
 
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
 #include "model/KTV_OutData.h"
-#include "model/SharedGlobals.h"
 
 class OutputFixture : public ::testing::Test
 {

@@ -11,6 +11,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Diagnostics.h"
 #include "platform/gdi/GdiObjects.h"
+#include "res/ConnectButton.h"
 #include "res/DialogScales.h"
 #include "res/SkinTable.h"
 
@@ -63,6 +64,35 @@ TEST(SkinTable, LanguagePairsDifferOnlyInTheirWords)
     const QImage a = LoadBitmapResource(457), b = LoadBitmapResource(458);
     EXPECT_NE(a, b);
     EXPECT_EQ(a.copy(0, 40, 500, 188), b.copy(0, 40, 500, 188));
+}
+
+TEST(SkinTable, ConnectButtonShowsTheLinkStateInTheInterfaceLanguage)
+{
+    struct Row {
+        const char* name;
+        bool connected;
+        bool chinese;
+        res::ConnectButtonImages images;
+        const char* label;
+    };
+    const Row rows[] = {
+        { "connected, Chinese", true, true, { 8741, 8750, 8750 }, "已连接" },
+        { "connected, English", true, false, { 8743, 8752, 8752 }, "Connected" },
+        { "not connected, Chinese", false, true, { 8751, 8740, 8740 }, "连接" },
+        { "not connected, English", false, false, { 8753, 8742, 8742 }, "Connect" },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const res::ConnectButtonImages images = res::ConnectButtonImagesFor(r.connected, r.chinese);
+        EXPECT_EQ(images, r.images);
+        for (const UINT id : { images.checkedNormal, images.checkedHover }) {
+            const res::SkinEntry* e = res::FindSkin(ResourceKind::Bitmap, id);
+            ASSERT_NE(e, nullptr) << id;
+            EXPECT_EQ(e->lang, r.chinese ? res::SkinLang::Chinese : res::SkinLang::English);
+            EXPECT_STREQ(e->label, r.label);
+            EXPECT_EQ(CSize(e->width, e->height), CSize(109, 28));
+        }
+    }
 }
 
 TEST(SkinTable, SliderThumbsKeepTheKeyColourInTheirCorner)

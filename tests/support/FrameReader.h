@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "link/DeviceFrame.h"
+#include "protocol/DeviceFrame.h"
 
 struct ParsedFrame {
     FrameHeader header;

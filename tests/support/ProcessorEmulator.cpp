@@ -41,6 +41,9 @@ PresetImage DefaultImage()
     return img;
 }
 
+// The record a channel frame addresses. The emulator keeps its own reading of
+// the addressing rather than the frame builders' copy, so that a fault in the
+// builders cannot hide from the tests by agreeing with itself.
 std::span<BYTE> ChannelRecord(PresetImage& img, int block, int channel)
 {
     switch (block) {

@@ -71,9 +71,9 @@
 #include <string_view>
 #include <vector>
 
-#include "link/DeviceFrame.h"
-#include "link/LinkGlobals.h"
-#include "model/DeviceImage.h"
+#include "image/DeviceImage.h"
+#include "protocol/DeviceFrame.h"
+#include "protocol/LinkGlobals.h"
 #include "tests/support/FrameReader.h"
 #include "tests/support/ReplyFrame.h"
 

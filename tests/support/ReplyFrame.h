@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "link/DeviceFrame.h"
+#include "protocol/DeviceFrame.h"
 
 // The largest payload a reply frame's 16-bit length field can declare.
 constexpr std::size_t kMaxReplyPayload = 0xFFFF;

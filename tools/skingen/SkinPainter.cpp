@@ -153,6 +153,23 @@ void ButtonFace(QPainter& p, const res::SkinEntry& e)
     p.drawText(QRect(0, 0, e.width, e.height), Qt::AlignCenter, QString::fromUtf8(e.label));
 }
 
+// The buttons sit on the band (64 pixels); the label fills the rest.
+void ChoicePanel(QPainter& p, const res::SkinEntry& e)
+{
+    constexpr int kBand = 64;
+    p.fillRect(0, 0, e.width, e.height, C(e.back));
+    p.fillRect(0, 0, e.width, kBand, C(e.fill));
+    QFont font;
+    font.setFamilies({ QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei") });
+    if (e.lang == res::SkinLang::Chinese)
+        font.setFamilies({ QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Liberation Sans") });
+    font.setPixelSize(18);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(font);
+    p.setPen(C(e.ink));
+    p.drawText(QRect(0, kBand, e.width, e.height - kBand), Qt::AlignCenter, QString::fromUtf8(e.label));
+}
+
 QFont LabelFont(const res::SkinEntry& e, int pixels)
 {
     QFont font;
@@ -304,6 +321,9 @@ QImage PaintSkin(const res::SkinEntry& e)
         break;
     case res::SkinLook::ButtonFace:
         ButtonFace(p, e);
+        break;
+    case res::SkinLook::ChoicePanel:
+        ChoicePanel(p, e);
         break;
     case res::SkinLook::Dot:
         Dot(p, e);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -29,6 +30,7 @@ TEST(ManualClock, SleepEndsOnlyWhenTheClockPassesItsDeadline)
         woke = true;
     });
     ASSERT_TRUE(clock.WaitForWaiters(1));
+    EXPECT_EQ(clk::UnlimitedWaiters(), 0);
     clock.AdvanceMs(49);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(woke.load());
@@ -55,6 +57,32 @@ TEST(ManualClock, TimedWaitEndsOnTheEventOrTheDeadline)
     clock.AdvanceMs(3000);
     timesOut.join();
     EXPECT_EQ(result.load(), clk::kWaitTimeout);
+}
+
+TEST(ManualClock, AdvanceToNextDeadlineStepsAThreadsPacingExactly)
+{
+    clk::ManualClock clock;
+    const auto t0 = clk::NowMs();
+    std::vector<std::int64_t> stamps; // written by the pacer only
+    std::atomic<bool> done { false };
+    std::thread pacer([&] {
+        for (const int pause : { 20, 50, 10 }) {
+            clk::SleepMs(pause);
+            stamps.push_back(clk::NowMs() - t0);
+        }
+        clk::ManualResetEvent never;
+        never.Wait(3000);
+        stamps.push_back(clk::NowMs() - t0);
+        done = true;
+    });
+    for (int step = 0; step < 4; ++step)
+        ASSERT_TRUE(clock.AdvanceToNextDeadline());
+    pacer.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(stamps, (std::vector<std::int64_t> { 20, 70, 80, 3080 }));
+    // Nobody waits with a limit: nothing moves.
+    EXPECT_FALSE(clock.AdvanceToNextDeadline(20));
+    EXPECT_EQ(clk::NowMs() - t0, 3080);
 }
 
 TEST(ManualClock, ListenersRunOnEachAdvanceUntilRemoved)

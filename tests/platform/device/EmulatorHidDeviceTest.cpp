@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/FrameBuilders.h"
+#include "protocol/FrameBuilders.h"
 #include "tests/support/EmulatorHidDevice.h"
 #include "tests/support/FrameReader.h"
 

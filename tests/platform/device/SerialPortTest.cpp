@@ -8,10 +8,10 @@
 #include <termios.h>
 #include <vector>
 
-#include "link/FrameBuilders.h"
 #include "platform/core/Clock.h"
 #include "platform/device/SerialPort.h"
 #include "platform/device/UnixSocket.h"
+#include "protocol/FrameBuilders.h"
 #include "tests/support/EmulatorPty.h"
 #include "tests/support/Hex.h"
 

@@ -14,13 +14,13 @@
 #include <thread>
 #include <unistd.h>
 
-#include "link/FrameBuilders.h"
-#include "link/LinkGlobals.h"
 #include "platform/device/DeviceNotifier.h"
 #include "platform/device/HidDevice.h"
 #include "platform/device/UnixSocket.h"
 #include "platform/device/VirtualHidProtocol.h"
-#include "tests/platform/device/EmulatorProgram.h"
+#include "protocol/FrameBuilders.h"
+#include "protocol/LinkGlobals.h"
+#include "tests/support/EmulatorProgram.h"
 #include "tests/support/FrameReader.h"
 
 namespace

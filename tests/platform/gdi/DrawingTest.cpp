@@ -1,6 +1,7 @@
 // Drawing operations checked on the pixels of an image.
 
 #include <QImage>
+#include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -43,6 +44,22 @@ struct DrawCase {
     std::function<void(CDC&)> draw;
     std::vector<std::tuple<int, int, COLORREF>> expected; // x, y, colour
 };
+
+// A case's description as a test name: its words capitalised and joined.
+std::string TestName(const std::string& description)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char ch : description) {
+        if (std::isalnum(static_cast<unsigned char>(ch)) == 0) {
+            wordStart = true;
+            continue;
+        }
+        name.push_back(wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch);
+        wordStart = false;
+    }
+    return name;
+}
 
 class DrawingTable : public ::testing::TestWithParam<DrawCase>
 {
@@ -118,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                      dc.FillSolidRect(CRect(0, 0, 10, 10), RGB(9, 9, 9));
                  },
                  {{4, 4, RGB(9, 9, 9)}, {5, 5, kGround}}}),
-    [](const ::testing::TestParamInfo<DrawCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<DrawCase>& info) { return TestName(info.param.name); });
 
 TEST(Drawing, TextIsCentredInItsRectangle)
 {

@@ -1,0 +1,13 @@
+#include "controls/SharedDrawing.h"
+
+CFont g_fontArial12, g_fontArial14, g_fontArial16, g_fontArial18;
+CBrush g_brBackground;
+
+void CreateSharedDrawingObjects()
+{
+    g_fontArial12.CreateFont(12, 400, "Arial");
+    g_fontArial14.CreateFont(14, 400, "Arial");
+    g_fontArial16.CreateFont(16, 400, "Arial");
+    g_fontArial18.CreateFont(18, 400, "Arial");
+    g_brBackground.CreateSolidBrush(kBackgroundColor);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Fonts and the background brush that the controls and the windows over them
+// share; created once at start-up by CreateSharedDrawingObjects.
+
+#include "platform/core/Types.h"
+#include "platform/gdi/GdiObjects.h"
+
+extern CFont g_fontArial12, g_fontArial14, g_fontArial16, g_fontArial18;
+extern CBrush g_brBackground;
+constexpr COLORREF kBackgroundColor = RGB(227, 228, 238);
+
+// Arial of heights 12, 14, 16 and 18 and a solid brush of kBackgroundColor.
+void CreateSharedDrawingObjects();

@@ -1,0 +1,46 @@
+#pragma once
+// The link choice: USB, network or serial port (with the port), handed to
+// the process-wide link type when the user presses Link. Nothing in the
+// program opens it yet. User-interface thread.
+
+#include <string>
+
+#include "controls/ButtonRadio.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
+
+class CConnectDlg : public CDialog
+{
+public:
+    explicit CConnectDlg(CWnd* parent = nullptr);
+
+    // The chosen serial port's name ("ttyUSB0"), or "NULL" when none is present.
+    const std::string& GetPort() const { return m_strPort; }
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    // Link: g_bReuseRunningLink := the interface is unchanged, g_nLinkType := the interface.
+    void OnOK() override;
+    const MessageMap* GetMessageMap() const override;
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+
+    void OnUsb();
+    void OnWifi();
+    void OnCom();
+    void OnPortSelChange();
+    // Lists the present serial ports (not opened) and selects the chosen one,
+    // else the first USB port, else the first; "NULL" alone when there is none.
+    void FillPortList();
+
+private:
+    void ReadInterface();
+
+    int m_nInterface = 0; // 0 USB, 1 network, 2 serial port
+    CComboBox m_list;
+    CButtonRadio m_radioUsb;
+    CButtonRadio m_radioWifi;
+    CButtonRadio m_radioCom;
+    CButton m_btnLink;
+    std::string m_strPort;
+};
