@@ -1,5 +1,8 @@
 #include "res/SkinTable.h"
 
+#include <array>
+#include <iterator>
+
 namespace res
 {
 namespace
@@ -98,17 +101,120 @@ constexpr SkinEntry kSkins[] = {
     // The control surface's background, English and Chinese; the label is the logo's word.
     { 284, 1280, 686, K::Bitmap, L::Surface, S::Normal, G::English, "SABRELI", kGround, kDark, RGB(30, 30, 40) },
     { 285, 1280, 686, K::Bitmap, L::Surface, S::Normal, G::Chinese, "SABRELI", kGround, kDark, RGB(30, 30, 40) },
+    // Surface top bar, Chinese images: menu, preset and level-grid buttons (normal, hover).
+    { 451, 51, 23, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "选项", kGround, kDark, RGB(255, 255, 255) },
+    { 443, 51, 23, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "选项", kGround, kDark, RGB(90, 180, 255) },
+    { 692, 51, 23, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "文件", kGround, kDark, RGB(255, 255, 255) },
+    { 693, 51, 23, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "文件", kGround, kDark, RGB(90, 180, 255) },
+    { 696, 51, 23, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "混音", kGround, kDark, RGB(255, 255, 255) },
+    { 697, 51, 23, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "混音", kGround, kDark, RGB(90, 180, 255) },
+    // Round dots of the mix toggle and the delay-unit buttons: normal, hover, pressed and checked.
+    { 686, 14, 14, K::Bitmap, L::Dot, S::Normal, G::Any, "", kGround, kDark, RGB(120, 124, 134) },
+    { 685, 14, 14, K::Bitmap, L::Dot, S::Hover, G::Any, "", kGround, RGB(140, 200, 255), RGB(120, 124, 134) },
+    { 687, 14, 14, K::Bitmap, L::Dot, S::Checked, G::Any, "", kGround, RGB(0, 110, 220), RGB(0, 60, 110) },
+    // EQ reset, Chinese: normal, hover.
+    { 390, 67, 27, K::Bitmap, L::ResetFace, S::Normal, G::Chinese, "重置均衡", kGround, kDark, RGB(255, 255, 255) },
+    { 389, 67, 27, K::Bitmap, L::ResetFace, S::Hover, G::Chinese, "重置均衡", kGround, kDark, RGB(90, 180, 255) },
+    // Pair-link buttons (hidden): normal, hover, checked.
+    { 392, 72, 62, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
+    { 391, 72, 62, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "", kGround, RGB(0, 110, 180), RGB(255, 255, 255) },
+    { 393, 72, 62, K::Bitmap, L::ButtonFace, S::Checked, G::Any, "", kGround, RGB(0, 60, 110), RGB(255, 255, 255) },
+    // Buttons 8805 and 8806 (hidden): normal, hover each.
+    { 384, 80, 25, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
+    { 383, 80, 25, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "", kGround, RGB(0, 110, 180), RGB(255, 255, 255) },
+    { 386, 80, 25, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
+    { 385, 80, 25, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "", kGround, RGB(0, 110, 180), RGB(255, 255, 255) },
+    // Minimise and close: normal, hover.
+    { 444, 16, 16, K::Bitmap, L::MinimiseGlyph, S::Normal, G::Any, "", kGround, kDark, RGB(200, 204, 214) },
+    { 445, 16, 16, K::Bitmap, L::MinimiseGlyph, S::Hover, G::Any, "", kGround, RGB(0, 84, 150), RGB(255, 255, 255) },
+    { 446, 16, 16, K::Bitmap, L::CloseGlyph, S::Normal, G::Any, "", kGround, kDark, RGB(200, 204, 214) },
+    { 447, 16, 16, K::Bitmap, L::CloseGlyph, S::Hover, G::Any, "", kGround, RGB(200, 30, 30), RGB(255, 255, 255) },
+    // Master on/off and output on/off: on, on under the mouse, off, off under the mouse.
+    { 238, 39, 20, K::Bitmap, L::SpeakerToggle, S::Checked, G::Any, "", kGround, kDark, RGB(200, 204, 214) },
+    { 237, 39, 20, K::Bitmap, L::SpeakerToggle, S::Active, G::Any, "", kGround, kDark, RGB(90, 180, 255) },
+    { 239, 39, 20, K::Bitmap, L::SpeakerToggle, S::Normal, G::Any, "", kGround, kDark, RGB(255, 70, 70) },
+    { 547, 39, 20, K::Bitmap, L::SpeakerToggle, S::Hover, G::Any, "", kGround, kDark, RGB(255, 110, 110) },
+    { 235, 39, 20, K::Bitmap, L::SpeakerToggle, S::Checked, G::Any, "", kGround, kDark, RGB(200, 204, 214) },
+    { 234, 39, 20, K::Bitmap, L::SpeakerToggle, S::Active, G::Any, "", kGround, kDark, RGB(90, 180, 255) },
+    { 236, 39, 20, K::Bitmap, L::SpeakerToggle, S::Normal, G::Any, "", kGround, kDark, RGB(255, 70, 70) },
+    { 548, 39, 20, K::Bitmap, L::SpeakerToggle, S::Hover, G::Any, "", kGround, kDark, RGB(255, 110, 110) },
+    // Curve toggles: checked, unchecked, unchecked under the mouse.
+    { 684, 11, 11, K::Bitmap, L::TickBox, S::Checked, G::Any, "", kGround, kDark, RGB(255, 255, 255) },
+    { 683, 11, 11, K::Bitmap, L::TickBox, S::Normal, G::Any, "", kGround, kDark, RGB(160, 164, 174) },
+    { 682, 11, 11, K::Bitmap, L::TickBox, S::Hover, G::Any, "", kGround, kDark, RGB(90, 180, 255) },
+    // Link56 (hidden): checked, unchecked.
+    { 3330, 15, 15, K::Bitmap, L::ButtonFace, S::Checked, G::Any, "", kGround, RGB(0, 60, 110), RGB(255, 255, 255) },
+    { 3331, 15, 15, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
 };
+
+// Output select buttons CH1..CH12: checked (656 + i), normal (640 + i),
+// under the mouse (615 + i); mix grid columns 1..12: checked (725 + c),
+// normal (700 + c), under the mouse (712 + c).
+constexpr const char* kChannelLabels[]
+    = { "CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7", "CH8", "CH9", "CH10", "CH11", "CH12" };
+constexpr const char* kColumnLabels[] = { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12" };
+
+constexpr std::array<SkinEntry, 72> MakeSeries()
+{
+    std::array<SkinEntry, 72> out {};
+    for (UINT i = 0; i < 12; ++i) {
+        const char* ch = kChannelLabels[i];
+        const char* col = kColumnLabels[i];
+        out[i] = { 656 + i, 96, 39, K::Bitmap, L::ButtonFace, S::Checked, G::Any, ch, kGround, RGB(190, 30, 30),
+            RGB(255, 255, 255) };
+        out[12 + i]
+            = { 640 + i, 96, 39, K::Bitmap, L::ButtonFace, S::Normal, G::Any, ch, kGround, kDark, RGB(200, 204, 214) };
+        out[24 + i] = { 615 + i, 96, 39, K::Bitmap, L::ButtonFace, S::Hover, G::Any, ch, kGround, RGB(0, 84, 150),
+            RGB(255, 255, 255) };
+        out[36 + i] = { 725 + i, 16, 16, K::Bitmap, L::ButtonFace, S::Checked, G::Any, col, kGround, RGB(0, 84, 150),
+            RGB(255, 255, 255) };
+        out[48 + i]
+            = { 700 + i, 16, 16, K::Bitmap, L::ButtonFace, S::Normal, G::Any, col, kGround, kDark, RGB(200, 204, 214) };
+        out[60 + i] = { 712 + i, 16, 16, K::Bitmap, L::ButtonFace, S::Hover, G::Any, col, kGround, RGB(70, 74, 86),
+            RGB(255, 255, 255) };
+    }
+    return out;
+}
+constexpr std::array<SkinEntry, 72> kSeries = MakeSeries();
+
+constexpr std::array<SkinEntry, std::size(kSkins) + kSeries.size()> Joined()
+{
+    std::array<SkinEntry, std::size(kSkins) + kSeries.size()> out {};
+    std::size_t n = 0;
+    for (const SkinEntry& e : kSkins)
+        out[n++] = e;
+    for (const SkinEntry& e : kSeries)
+        out[n++] = e;
+    return out;
+}
+constexpr auto kAllSkins = Joined();
+
+// The hidden mode-file buttons' images (2070: 3360..3362, 2071: 3363..3365),
+// the unit marks' (460..462), the language button's (8700, 8710, 8720, 8730)
+// and the delay-unit selector's faces (448, 449).
+constexpr UINT kAbsentBitmaps[]
+    = { 3360, 3361, 3362, 3363, 3364, 3365, 460, 461, 462, 8700, 8710, 8720, 8730, 448, 449 };
 } // namespace
 
 std::span<const SkinEntry> SkinTable()
 {
-    return kSkins;
+    return kAllSkins;
+}
+
+std::span<const UINT> DeclaredAbsentBitmaps()
+{
+    return kAbsentBitmaps;
+}
+
+void DeclareAbsentSkins()
+{
+    for (const UINT id : kAbsentBitmaps)
+        DeclareAbsentResource(ResourceKind::Bitmap, id);
 }
 
 const SkinEntry* FindSkin(ResourceKind kind, UINT id)
 {
-    for (const SkinEntry& e : kSkins)
+    for (const SkinEntry& e : kAllSkins)
         if (e.kind == kind && e.id == id)
             return &e;
     return nullptr;

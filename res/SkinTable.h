@@ -25,6 +25,12 @@ enum class SkinLook : BYTE {
     ProgressBar, // filled progress bar
     Background, // window background with its title label
     ButtonFace, // flat push-button face with a rim and its label
+    Dot, // round dot on the ground colour
+    TickBox, // small square box, ticked in the checked state
+    SpeakerToggle, // speaker (checked: on; active: on under the mouse), red cross (normal: off), struck speaker (hover)
+    MinimiseGlyph, // a bar on a small square face
+    CloseGlyph, // a cross on a small square face
+    ResetFace, // circular arrow and the label
     AppIcon, // the program's icon: a rounded square with the label's letter
     Surface, // the control surface's background: its regions, their labels and the car's speaker map
     ChoicePanel, // window background: a dark band across the top for a row of buttons, its label centred below
@@ -51,6 +57,11 @@ struct SkinEntry {
 };
 
 std::span<const SkinEntry> SkinTable();
+// Ids that the templates and set-ups name but no image exists for: the hidden
+// controls that never show them. They load as empty images without a report.
+std::span<const UINT> DeclaredAbsentBitmaps();
+// Tells the resource loader about them (part of res::RegisterUiResources).
+void DeclareAbsentSkins();
 // The entry of this kind and id, or null.
 const SkinEntry* FindSkin(ResourceKind kind, UINT id);
 const char* LangTag(SkinLang lang);

@@ -5,8 +5,11 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
 #include "res/DialogScales.h"
+#include "res/ProgressTemplate.h"
 #include "res/ResourceIds.h"
+#include "res/SkinTable.h"
 #include "res/StandbyDialogTemplates.h"
+#include "res/SurfaceTemplate.h"
 
 namespace res
 {
@@ -129,15 +132,8 @@ void RegisterTemplates()
     };
     Register(report);
 
-    // The control surface: its controls are added with the surface's set-up.
-    DialogTemplate surface;
-    surface.id = IDD_VELMAR_FORM;
-    surface.cx = 852;
-    surface.cy = 389;
-    surface.style = WS_CHILD | WS_BORDER;
-    surface.fontFace = "Arial";
-    surface.fontPoints = 8;
-    Register(surface);
+    Register(SurfaceTemplate());
+    Register(ProgressWindowTemplate());
 
     // The start view: two mode buttons.
     DialogTemplate start;
@@ -161,6 +157,7 @@ void RegisterUiResources()
     RegisterMenus();
     RegisterFrames();
     RegisterTemplates();
+    DeclareAbsentSkins();
     RegisterStandbyDialogTemplates();
 }
 

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/gdi/Diagnostics.h"
 
@@ -36,6 +37,12 @@ const char* KindName(ResourceKind kind)
     return "resource";
 }
 
+std::set<std::pair<int, UINT>>& AbsentIds()
+{
+    static auto* ids = new std::set<std::pair<int, UINT>>;
+    return *ids;
+}
+
 // Decoded once; later loads share the pixels (a copy detaches when drawn on).
 QImage Load(ResourceKind kind, UINT id)
 {
@@ -44,6 +51,8 @@ QImage Load(ResourceKind kind, UINT id)
     if (auto it = cache->find(key); it != cache->end())
         return it->second;
     QImage image(ResourcePath(kind, id));
+    if (image.isNull() && IsDeclaredAbsent(kind, id))
+        return {};
     if (image.isNull()) {
         ReportError(std::string("missing ") + KindName(kind) + " resource " + std::to_string(id));
         return {};
@@ -57,6 +66,16 @@ QImage Load(ResourceKind kind, UINT id)
 QString ResourcePath(ResourceKind kind, UINT id)
 {
     return QStringLiteral(":/skins/%1/%2.png").arg(QLatin1String(KindFolder(kind))).arg(id);
+}
+
+void DeclareAbsentResource(ResourceKind kind, UINT id)
+{
+    AbsentIds().emplace(static_cast<int>(kind), id);
+}
+
+bool IsDeclaredAbsent(ResourceKind kind, UINT id)
+{
+    return AbsentIds().count({ static_cast<int>(kind), id }) != 0;
 }
 
 bool ResourceExists(ResourceKind kind, UINT id)

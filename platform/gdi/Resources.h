@@ -15,6 +15,10 @@ using HCURSOR = const QCursor*;
 enum class ResourceKind { Bitmap, Png, Cursor };
 
 QString ResourcePath(ResourceKind kind, UINT id);
+// Declares an id that is named but has no image on purpose: loading it gives
+// the empty result without a report.
+void DeclareAbsentResource(ResourceKind kind, UINT id);
+bool IsDeclaredAbsent(ResourceKind kind, UINT id);
 bool ResourceExists(ResourceKind kind, UINT id);
 
 // An opaque bitmap in premultiplied ARGB; empty when the id is missing.

@@ -95,10 +95,10 @@ TEST_F(UiResources, MainFrameResourceAndAboutTemplate)
         commands.push_back(a.command);
     EXPECT_EQ(commands, (std::vector<WORD> { ID_NEXT_PANE, ID_PREV_PANE }));
 
-    // The surface's form: no controls yet, 1280 x 686 pixels.
+    // The surface's form (its controls: SurfaceTemplateTest), 1280 x 686 pixels.
     const DialogTemplate* surface = FindDialogTemplate(res::IDD_VELMAR_FORM);
     ASSERT_NE(surface, nullptr);
-    EXPECT_TRUE(surface->items.empty());
+    EXPECT_EQ(surface->items.size(), 473u);
     EXPECT_EQ(surface->Units().ToPixels(CRect(0, 0, surface->cx, surface->cy)), CRect(0, 0, 1280, 686));
 
     CDialog about(res::IDD_ABOUTBOX);

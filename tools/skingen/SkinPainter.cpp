@@ -170,6 +170,108 @@ void ChoicePanel(QPainter& p, const res::SkinEntry& e)
     p.drawText(QRect(0, kBand, e.width, e.height - kBand), Qt::AlignCenter, QString::fromUtf8(e.label));
 }
 
+QFont LabelFont(const res::SkinEntry& e, int pixels)
+{
+    QFont font;
+    font.setFamilies({ QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei") });
+    if (e.lang == res::SkinLang::Chinese)
+        font.setFamilies({ QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Liberation Sans") });
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// A small square face on the ground: the body with a one-pixel rim.
+void SmallFace(QPainter& p, const res::SkinEntry& e)
+{
+    p.fillRect(0, 0, e.width, e.height, C(e.back));
+    p.fillRect(1, 1, e.width - 2, e.height - 2, C(e.fill));
+}
+
+void Dot(QPainter& p, const res::SkinEntry& e)
+{
+    p.fillRect(0, 0, e.width, e.height, C(e.back));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(C(e.ink), 1.5));
+    p.setBrush(C(e.fill));
+    p.drawEllipse(QRectF(1.5, 1.5, e.width - 3, e.height - 3));
+}
+
+void TickBox(QPainter& p, const res::SkinEntry& e)
+{
+    p.fillRect(0, 0, e.width, e.height, C(e.back));
+    p.fillRect(0, 0, e.width, e.height, C(e.ink));
+    p.fillRect(1, 1, e.width - 2, e.height - 2, C(e.fill));
+    if (e.state != res::SkinState::Checked)
+        return;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(C(e.ink), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const double w = e.width, h = e.height;
+    p.drawPolyline(QPolygonF({ QPointF(w * 0.22, h * 0.52), QPointF(w * 0.42, h * 0.74), QPointF(w * 0.8, h * 0.26) }));
+}
+
+void SpeakerToggle(QPainter& p, const res::SkinEntry& e)
+{
+    SmallFace(p, e);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double cx = e.width / 2.0, cy = e.height / 2.0, s = e.height / 20.0;
+    const bool off = e.state == res::SkinState::Normal;
+    if (off) {
+        // A red cross where the speaker would be.
+        p.setPen(QPen(C(e.ink), 2.2 * s, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(cx - 5 * s, cy - 5 * s), QPointF(cx + 5 * s, cy + 5 * s));
+        p.drawLine(QPointF(cx + 5 * s, cy - 5 * s), QPointF(cx - 5 * s, cy + 5 * s));
+        return;
+    }
+    QPolygonF cone({ QPointF(cx - 8 * s, cy - 3 * s), QPointF(cx - 4 * s, cy - 3 * s), QPointF(cx + 1 * s, cy - 7 * s),
+        QPointF(cx + 1 * s, cy + 7 * s), QPointF(cx - 4 * s, cy + 3 * s), QPointF(cx - 8 * s, cy + 3 * s) });
+    p.setPen(Qt::NoPen);
+    p.setBrush(C(e.ink));
+    p.drawPolygon(cone);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(C(e.ink), 1.4 * s));
+    p.drawArc(QRectF(cx - 2 * s, cy - 5 * s, 8 * s, 10 * s), -50 * 16, 100 * 16);
+    if (e.state == res::SkinState::Hover) {
+        // Struck through: what a click would do.
+        p.setPen(QPen(C(e.ink), 1.8 * s, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(cx - 9 * s, cy + 8 * s), QPointF(cx + 8 * s, cy - 8 * s));
+    }
+}
+
+void WindowGlyph(QPainter& p, const res::SkinEntry& e, bool cross)
+{
+    SmallFace(p, e);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(C(e.ink), 1.6, Qt::SolidLine, Qt::RoundCap));
+    const double w = e.width, h = e.height;
+    if (cross) {
+        p.drawLine(QPointF(w * 0.3, h * 0.3), QPointF(w * 0.7, h * 0.7));
+        p.drawLine(QPointF(w * 0.7, h * 0.3), QPointF(w * 0.3, h * 0.7));
+    } else {
+        p.drawLine(QPointF(w * 0.28, h * 0.68), QPointF(w * 0.72, h * 0.68));
+    }
+}
+
+void ResetFace(QPainter& p, const res::SkinEntry& e)
+{
+    p.fillRect(0, 0, e.width, e.height, C(e.back));
+    p.fillRect(1, 1, e.width - 2, e.height - 2, C(e.fill));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double r = (e.height - 10) / 2.0;
+    const QPointF c(4 + r, e.height / 2.0);
+    p.setPen(QPen(C(e.ink), 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 60 * 16, 290 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(C(e.ink));
+    const QPointF tip(c.x() + r * 0.5, c.y() - r * 0.87);
+    p.drawPolygon(QPolygonF({ tip + QPointF(3, -3), tip + QPointF(3, 3), tip + QPointF(-2, 0) }));
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(LabelFont(e, 12));
+    p.setPen(C(e.ink));
+    const int left = static_cast<int>(c.x() + r) + 2;
+    p.drawText(QRect(left, 0, e.width - left - 1, e.height), Qt::AlignCenter, QString::fromUtf8(e.label));
+}
+
 void AppIcon(QPainter& p, const res::SkinEntry& e)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -222,6 +324,24 @@ QImage PaintSkin(const res::SkinEntry& e)
         break;
     case res::SkinLook::ChoicePanel:
         ChoicePanel(p, e);
+        break;
+    case res::SkinLook::Dot:
+        Dot(p, e);
+        break;
+    case res::SkinLook::TickBox:
+        TickBox(p, e);
+        break;
+    case res::SkinLook::SpeakerToggle:
+        SpeakerToggle(p, e);
+        break;
+    case res::SkinLook::MinimiseGlyph:
+        WindowGlyph(p, e, false);
+        break;
+    case res::SkinLook::CloseGlyph:
+        WindowGlyph(p, e, true);
+        break;
+    case res::SkinLook::ResetFace:
+        ResetFace(p, e);
         break;
     case res::SkinLook::AppIcon:
         AppIcon(p, e);
