@@ -77,9 +77,10 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         if (auto* b = qobject_cast<QAbstractButton*>(GetWidget())) {
             const HWND self = GetSafeHwnd();
-            QObject::connect(b, &QAbstractButton::clicked, b, [this, self] {
-                if (CWnd::FromHandle(self) == this)
-                    Clicked();
+            // The window's object now, which is a bound member after SubclassWindow.
+            QObject::connect(b, &QAbstractButton::clicked, b, [self] {
+                if (auto* button = dynamic_cast<CButton*>(CWnd::FromHandle(self)))
+                    button->Clicked();
             });
         }
         break;

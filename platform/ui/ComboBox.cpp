@@ -67,23 +67,27 @@ LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (auto* combo = dynamic_cast<ComboHost*>(GetWidget())) {
             const HWND self = GetSafeHwnd();
             combo->setCurrentIndex(-1);
-            combo->dropped = [this, self](bool open) {
-                if (CWnd::FromHandle(self) != this)
+            // Each reaches the window's object now, which is a bound member after SubclassWindow.
+            combo->dropped = [self](bool open) {
+                auto* owner = dynamic_cast<CComboBox*>(CWnd::FromHandle(self));
+                if (owner == nullptr)
                     return;
-                m_dropped = open;
-                NotifyParent(open ? CBN_DROPDOWN : CBN_CLOSEUP);
+                owner->m_dropped = open;
+                owner->NotifyParent(open ? CBN_DROPDOWN : CBN_CLOSEUP);
             };
-            QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this, self] {
-                if (CWnd::FromHandle(self) == this && !m_quiet)
-                    NotifyParent(CBN_SELCHANGE);
+            QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [self] {
+                auto* owner = dynamic_cast<CComboBox*>(CWnd::FromHandle(self));
+                if (owner != nullptr && !owner->m_quiet)
+                    owner->NotifyParent(CBN_SELCHANGE);
             });
             if (QLineEdit* edit = combo->lineEdit()) {
-                QObject::connect(edit, &QLineEdit::textEdited, combo, [this, self] {
-                    if (CWnd::FromHandle(self) != this)
+                QObject::connect(edit, &QLineEdit::textEdited, combo, [self] {
+                    auto* owner = dynamic_cast<CComboBox*>(CWnd::FromHandle(self));
+                    if (owner == nullptr)
                         return;
-                    NotifyParent(CBN_EDITUPDATE);
-                    if (CWnd::FromHandle(self) == this)
-                        NotifyParent(CBN_EDITCHANGE);
+                    owner->NotifyParent(CBN_EDITUPDATE);
+                    if (CWnd::FromHandle(self) == owner)
+                        owner->NotifyParent(CBN_EDITCHANGE);
                 });
             }
         }

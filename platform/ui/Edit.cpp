@@ -98,12 +98,14 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         ApplyStyle();
         if (QLineEdit* e = LineEdit()) {
             const HWND self = GetSafeHwnd();
-            QObject::connect(e, &QLineEdit::textChanged, e, [this, self] {
-                if (CWnd::FromHandle(self) != this)
+            // The window's object now, which is a bound member after SubclassWindow.
+            QObject::connect(e, &QLineEdit::textChanged, e, [self] {
+                auto* edit = dynamic_cast<CEdit*>(CWnd::FromHandle(self));
+                if (edit == nullptr)
                     return;
-                NotifyParent(EN_UPDATE);
-                if (CWnd::FromHandle(self) == this)
-                    NotifyParent(EN_CHANGE);
+                edit->NotifyParent(EN_UPDATE);
+                if (CWnd::FromHandle(self) == edit)
+                    edit->NotifyParent(EN_CHANGE);
             });
         }
         break;
