@@ -57,6 +57,11 @@ constexpr SkinEntry kSkins[] = {
         RGB(30, 30, 40) },
     { 458, 500, 228, K::Bitmap, L::Background, S::Normal, G::English, "Source Load", kGround, RGB(200, 204, 220),
         RGB(30, 30, 40) },
+    // Level grid: background (its labels drawn from the grid's layout) and close button, normal and hover.
+    { 737, 1069, 388, K::Bitmap, L::LevelGrid, S::Normal, G::Any, "", RGB(0, 60, 110), kDark, RGB(226, 230, 240) },
+    { 739, 20, 20, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "X", RGB(0, 60, 110), kDark, RGB(226, 230, 240) },
+    { 738, 20, 20, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "X", RGB(0, 60, 110), RGB(200, 40, 40),
+        RGB(255, 255, 255) },
 };
 } // namespace
 

@@ -25,6 +25,7 @@ enum class SkinLook : BYTE {
     ProgressBar, // filled progress bar
     Background, // window background with its title label
     ButtonFace, // flat push-button face with a rim and its label
+    LevelGrid, // the level grid's background: drag band, output headings over the columns, position numbers
 };
 
 // The state an image serves (for the generator's colours and for readers).

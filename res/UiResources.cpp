@@ -4,6 +4,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "res/DialogScales.h"
+#include "res/LevelGridTemplate.h"
 #include "res/ResourceIds.h"
 
 namespace res
@@ -116,6 +117,7 @@ void RegisterTemplates()
             WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON },
     };
     Register(about);
+    Register(grid::LevelGridTemplate());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "GridPainter.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace
@@ -185,6 +186,9 @@ QImage PaintSkin(const res::SkinEntry& e)
         break;
     case res::SkinLook::ButtonFace:
         ButtonFace(p, e);
+        break;
+    case res::SkinLook::LevelGrid:
+        PaintLevelGrid(p, e);
         break;
     }
     p.end();
