@@ -58,13 +58,12 @@ public:
     void SetData(CKTV_Data* data) { m_pData = data; }
     // The output the surface had selected when the grid opened (kept only).
     void SetChannel(int channel) { m_nChannel = channel; }
-    int GetChannel() const { return m_nChannel; }
     // The background bitmap's size in pixels (1069 x 388).
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
 
     // Shows positions 0..9 of the ten outputs' level bytes, each held to
-    // 0..100; changes nothing in the model. Needs the window.
+    // 0..100; changes nothing in the model. Nothing before the window exists.
     void UpdateGrid();
     // The slider of this id was moved (or took the focus): its output's
     // level byte at its position takes the slider's value unless the slider

@@ -25,7 +25,7 @@ int Shown(BYTE level)
 
 void CLimiterDlg::UpdateGrid()
 {
-    if (m_pData == nullptr)
+    if (m_pData == nullptr || GetSafeHwnd() == nullptr)
         return;
     for (int g = 0; g < grid::kOutputColumns; ++g) {
         const CKTV_OutData* out = m_pData->GetOutput(g);

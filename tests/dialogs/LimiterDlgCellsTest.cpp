@@ -242,6 +242,20 @@ TEST_F(LevelGridCells, EnterCommitsTheBoxAndMovesOneShownBoxOn)
     EXPECT_EQ(std::count(visited.begin(), visited.end(), static_cast<int>(grid::kHiddenBox)), 0);
 }
 
+TEST_F(LevelGridCells, TabAndEscapeNeitherMoveTheFocusNorClose)
+{
+    Open();
+    ShowActive(*dlg);
+    Box(2, 2).SetFocus();
+    QApplication::processEvents();
+    for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Escape }) {
+        Key(Box(2, 2), key);
+        QApplication::processEvents();
+        EXPECT_EQ(FocusedId(), static_cast<int>(grid::BoxId(2, 2))) << key;
+        EXPECT_TRUE(dlg->IsWindowVisible()) << key;
+    }
+}
+
 TEST_F(LevelGridCells, CellsOfColumns10And11ChangeNothing)
 {
     g_bLinkSynced = 1;
