@@ -19,8 +19,10 @@ function(sabreli_add_layer name)
       set(L_DIRS .)
     endif()
     foreach(d ${L_DIRS})
-      file(GLOB_RECURSE found CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h)
+      # A normalised folder (no "/./"), so that EXCLUDE finds the files it names.
+      cmake_path(ABSOLUTE_PATH d BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE base)
+      string(REGEX REPLACE "/$" "" base "${base}")
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${base}/*.cpp ${base}/*.h)
       list(APPEND srcs ${found})
     endforeach()
     foreach(stem ${L_EXCLUDE})

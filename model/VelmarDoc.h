@@ -29,6 +29,7 @@
 #include <string>
 
 #include "model/KTV_Data.h"
+#include "platform/core/Document.h"
 
 class CArchive;
 
@@ -60,14 +61,12 @@ constexpr std::size_t kBankLiveImageOffset = 67808;
 constexpr std::size_t kBankDelayOffset = 71196;
 } // namespace docfile
 
-class CVelmarDoc
+// The document of the application's one document template.
+class CVelmarDoc : public CDocument
 {
 public:
     // Builds the parameter set (which resets the link groups).
     CVelmarDoc() = default;
-    virtual ~CVelmarDoc() = default;
-    CVelmarDoc(const CVelmarDoc&) = delete;
-    CVelmarDoc& operator=(const CVelmarDoc&) = delete;
 
     CKTV_Data& GetData() { return m_data; }
 
@@ -88,7 +87,7 @@ public:
     DocFileResult SerializeHeaderFields(CArchive& ar);
 
     // The framework's own archive form: reads and writes nothing.
-    void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar) override;
 
     // Whole-file forms of the three formats. Saving builds the file in memory
     // and writes it through a temporary file renamed into place (WriteError,

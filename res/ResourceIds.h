@@ -3,6 +3,7 @@
 // templates and the commands of their entries.
 
 #include "platform/core/Types.h"
+#include "platform/ui/StdCommands.h"
 
 namespace res
 {
@@ -13,14 +14,24 @@ constexpr UINT IDR_MENU_CHINESE = 455, IDR_MENU_ENGLISH = 456;
 // The application's about box (nothing opens it).
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDC_ABOUT_TITLE = 1867;
+// The document template's resource: the child frame of the main view.
+constexpr UINT IDR_VELMARTYPE = 129;
+// The child frame of the start view's commands.
+constexpr UINT IDR_START_CHILD = 233;
+// The control surface (the main view's form) and the start view's form with its two mode buttons.
+constexpr UINT IDD_VELMAR_FORM = 101;
+constexpr UINT IDD_CAPTION_VIEW = 227;
+constexpr UINT IDC_START_MODE1 = 1781, IDC_START_MODE2 = 1837;
+// The surface's close and minimise buttons.
+constexpr UINT IDC_BUTTON_CLOSE = 2281, IDC_BUTTON_MINIMIZE = 2282;
+// Icons (PNG images): the main frame's (with IDR_MAINFRAME) and the main window's small one.
+constexpr UINT IDI_MAINFRAME = 128, IDI_SMALL = 273;
+// The surface's backgrounds, English and Chinese, 1280 x 686.
+constexpr UINT IDB_SURFACE_EN = 284, IDB_SURFACE_CN = 285;
 } // namespace res
 
-// The framework's standard commands
-constexpr UINT ID_FILE_NEW = 57600, ID_FILE_OPEN = 57601, ID_FILE_CLOSE = 57602, ID_FILE_SAVE = 57603,
-               ID_FILE_PRINT_SETUP = 57606, ID_FILE_PRINT = 57607, ID_FILE_MRU_FILE1 = 57616, ID_EDIT_COPY = 57634,
-               ID_EDIT_CUT = 57635, ID_EDIT_PASTE = 57637, ID_EDIT_UNDO = 57643, ID_APP_ABOUT = 57664,
-               ID_APP_EXIT = 57665, ID_NEXT_PANE = 57680, ID_PREV_PANE = 57681, ID_VIEW_TOOLBAR = 59392,
-               ID_VIEW_STATUS_BAR = 59393;
+// The main frame's start-view commands
+constexpr UINT ID_START_MODE1 = 8000, ID_START_MODE2 = 8300;
 
 // The surface's menu commands
 constexpr UINT ID_PRESET_RECALL = 32771, ID_PRESET_STORE = 32772, ID_LANGUAGE_TOGGLE = 32774, ID_ABOUT_DEVICE = 32776,

@@ -62,6 +62,12 @@ constexpr SkinEntry kSkins[] = {
     { 739, 20, 20, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "X", RGB(0, 60, 110), kDark, RGB(226, 230, 240) },
     { 738, 20, 20, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "X", RGB(0, 60, 110), RGB(200, 40, 40),
         RGB(255, 255, 255) },
+    // The program's icon (with the main frame) and the main window's small icon.
+    { 128, 32, 32, K::Png, L::AppIcon, S::Normal, G::Any, "S", 0, RGB(41, 41, 49), RGB(90, 180, 255) },
+    { 273, 16, 16, K::Png, L::AppIcon, S::Normal, G::Any, "S", 0, RGB(41, 41, 49), RGB(90, 180, 255) },
+    // The control surface's background, English and Chinese; the label is the logo's word.
+    { 284, 1280, 686, K::Bitmap, L::Surface, S::Normal, G::English, "SABRELI", kGround, kDark, RGB(30, 30, 40) },
+    { 285, 1280, 686, K::Bitmap, L::Surface, S::Normal, G::Chinese, "SABRELI", kGround, kDark, RGB(30, 30, 40) },
 };
 } // namespace
 

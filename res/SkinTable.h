@@ -26,6 +26,8 @@ enum class SkinLook : BYTE {
     Background, // window background with its title label
     ButtonFace, // flat push-button face with a rim and its label
     LevelGrid, // the level grid's background: drag band, output headings over the columns, position numbers
+    AppIcon, // the program's icon: a rounded square with the label's letter
+    Surface, // the control surface's background: its regions, their labels and the car's speaker map
 };
 
 // The state an image serves (for the generator's colours and for readers).

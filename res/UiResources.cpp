@@ -82,23 +82,16 @@ void RegisterFrames()
     auto key = [](BYTE mods, UINT vk, UINT command) {
         return Accelerator { static_cast<BYTE>(FVIRTKEY | mods), static_cast<WORD>(vk), static_cast<WORD>(command) };
     };
+    // New, Open, Save and Print would make a second main view or write and
+    // print nothing, and the edit keys belong to the focused edit: the table
+    // keeps only the pane keys.
     RegisterFrameResource({ IDR_MAINFRAME, "ORVANTA-Pro",
         {
-            key(FCONTROL, 'N', ID_FILE_NEW),
-            key(FCONTROL, 'O', ID_FILE_OPEN),
-            key(FCONTROL, 'S', ID_FILE_SAVE),
-            key(FCONTROL, 'P', ID_FILE_PRINT),
-            key(FCONTROL, 'Z', ID_EDIT_UNDO),
-            key(FALT, VK_BACK, ID_EDIT_UNDO),
-            key(FCONTROL, 'X', ID_EDIT_CUT),
-            key(FSHIFT, VK_DELETE, ID_EDIT_CUT),
-            key(FCONTROL, 'C', ID_EDIT_COPY),
-            key(FCONTROL, VK_INSERT, ID_EDIT_COPY),
-            key(FCONTROL, 'V', ID_EDIT_PASTE),
-            key(FSHIFT, VK_INSERT, ID_EDIT_PASTE),
             key(0, VK_F1 + 5, ID_NEXT_PANE),
             key(FSHIFT, VK_F1 + 5, ID_PREV_PANE),
         } });
+    RegisterFrameResource({ IDR_VELMARTYPE, "ORVANTA-Pro", {} });
+    RegisterFrameResource({ IDR_START_CHILD, "ORVANTA-Pro", {} });
 }
 
 void RegisterTemplates()
@@ -117,6 +110,30 @@ void RegisterTemplates()
             WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON },
     };
     Register(about);
+
+    // The control surface: its controls are added with the surface's set-up.
+    DialogTemplate surface;
+    surface.id = IDD_VELMAR_FORM;
+    surface.cx = 852;
+    surface.cy = 389;
+    surface.style = WS_CHILD | WS_BORDER;
+    surface.fontFace = "Arial";
+    surface.fontPoints = 8;
+    Register(surface);
+
+    // The start view: two mode buttons.
+    DialogTemplate start;
+    start.id = IDD_CAPTION_VIEW;
+    start.cx = 471;
+    start.cy = 237;
+    start.style = WS_CHILD;
+    start.fontFace = "Arial";
+    start.fontPoints = 10;
+    start.items = {
+        { IDC_START_MODE2, "BUTTON", 170, 133, 50, 17, "Mode 2", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON },
+        { IDC_START_MODE1, "BUTTON", 346, 133, 46, 17, "Mode 1", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON },
+    };
+    Register(start);
     Register(grid::LevelGridTemplate());
 }
 

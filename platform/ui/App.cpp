@@ -1,7 +1,10 @@
 #include "platform/ui/App.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
+#include <algorithm>
 
 #include "platform/gdi/Diagnostics.h"
 #include "platform/ui/CommonDialogs.h"
@@ -40,7 +43,19 @@ CDocTemplate::~CDocTemplate()
 
 CDocument* CDocTemplate::OpenDocumentFile(const std::string& path, BOOL makeVisible)
 {
-    Open open { m_makeDoc(), m_makeFrame(), m_makeView() };
+    return OpenIn(path, m_resourceId, m_makeView, makeVisible);
+}
+
+CDocument* CDocTemplate::OpenNewDocument(UINT frameResourceId, const ViewMaker& makeView, BOOL makeVisible)
+{
+    return OpenIn(
+        {}, frameResourceId != 0 ? frameResourceId : m_resourceId, makeView ? makeView : m_makeView, makeVisible);
+}
+
+CDocument* CDocTemplate::OpenIn(
+    const std::string& path, UINT frameResourceId, const ViewMaker& makeView, BOOL makeVisible)
+{
+    Open open { m_makeDoc(), m_makeFrame(), makeView() };
     if (!open.document || !open.frame || !open.view)
         return nullptr;
     if (path.empty()) {
@@ -53,7 +68,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string& path, BOOL makeVisi
     CWnd* main = AfxGetMainWnd();
     const bool child = dynamic_cast<CMDIFrameWnd*>(main) != nullptr;
     const DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | (child ? WS_CHILD : 0);
-    if (!open.frame->LoadFrame(m_resourceId, style, child ? main : nullptr))
+    if (!open.frame->LoadFrame(frameResourceId, style, child ? main : nullptr))
         return nullptr;
     if (!open.view->CreateView(open.frame.get(), open.document.get())) {
         open.frame->DestroyWindow();
@@ -66,8 +81,37 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string& path, BOOL makeVisi
     return m_open.back().document.get();
 }
 
+BOOL CDocTemplate::CloseDocument(CDocument* document)
+{
+    auto it = std::find_if(m_open.begin(), m_open.end(), [&](const Open& o) { return o.document.get() == document; });
+    if (document == nullptr || it == m_open.end())
+        return FALSE;
+    Open closed = std::move(*it);
+    m_open.erase(it);
+    closed.frame->DestroyWindow();
+    m_closed.push_back(std::move(closed));
+    std::weak_ptr<int> alive = m_alive;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive] {
+        if (!alive.expired())
+            DeleteClosed();
+    });
+    return TRUE;
+}
+
+void CDocTemplate::DeleteClosed()
+{
+    while (!m_closed.empty()) {
+        Open open = std::move(m_closed.back());
+        m_closed.pop_back();
+        open.view.reset();
+        open.frame.reset();
+        open.document.reset();
+    }
+}
+
 void CDocTemplate::CloseAllDocuments()
 {
+    DeleteClosed();
     // Windows first (the frame takes its view along), then the objects.
     for (Open& open : m_open)
         open.frame->DestroyWindow();
@@ -207,6 +251,14 @@ CDocument* CWinApp::OpenDocumentFile(const std::string& path)
 void CWinApp::OnFileNew()
 {
     OpenDocumentFile({});
+}
+
+BOOL CWinApp::CloseDocument(CDocument* document)
+{
+    for (auto& t : m_templates)
+        if (t->CloseDocument(document))
+            return TRUE;
+    return FALSE;
 }
 
 void CWinApp::OnFileOpen()

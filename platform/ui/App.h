@@ -50,6 +50,15 @@ public:
     // makeVisible. Null when the document cannot be read (a message box says
     // so) or a window cannot be created; nothing is left behind then.
     CDocument* OpenDocumentFile(const std::string& path, BOOL makeVisible = TRUE);
+    // A new document as OpenDocumentFile({}), in a frame loaded from
+    // frameResourceId with a view made by makeView (the template's own makers
+    // when 0 or empty).
+    CDocument* OpenNewDocument(UINT frameResourceId, const ViewMaker& makeView, BOOL makeVisible = TRUE);
+    // Destroys the document's frame (with its view) at once; the objects are
+    // deleted once the event loop runs again (a handler of the closed view
+    // may still be on the stack). FALSE when the document is not this
+    // template's.
+    BOOL CloseDocument(CDocument* document);
     // Destroys every frame (with its view) and deletes the documents.
     void CloseAllDocuments();
     size_t GetDocumentCount() const { return m_open.size(); }
@@ -66,7 +75,12 @@ private:
     DocMaker m_makeDoc;
     FrameMaker m_makeFrame;
     ViewMaker m_makeView;
+    CDocument* OpenIn(const std::string& path, UINT frameResourceId, const ViewMaker& makeView, BOOL makeVisible);
+    void DeleteClosed();
+
     std::vector<Open> m_open;
+    std::vector<Open> m_closed; // windows destroyed, objects waiting for deletion
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0); // for deferred deletion
 };
 
 class CWinApp
@@ -115,6 +129,8 @@ public:
     void OnFileNew();
     // Asks for a file (through the file dialog service), then opens it.
     void OnFileOpen();
+    // Closes the document through the template that holds it (CDocTemplate::CloseDocument).
+    BOOL CloseDocument(CDocument* document);
 
     // --- commands ---
     CommandMap& Commands() { return m_commands; }

@@ -77,7 +77,8 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         if (auto* b = qobject_cast<QAbstractButton*>(GetWidget())) {
             const HWND self = GetSafeHwnd();
-            // The window's object now, which is a bound member after SubclassWindow.
+            // The window's object at the time of the click: a member bound to
+            // a template button takes the window over from the object made first.
             QObject::connect(b, &QAbstractButton::clicked, b, [self] {
                 if (auto* button = dynamic_cast<CButton*>(CWnd::FromHandle(self)))
                     button->Clicked();

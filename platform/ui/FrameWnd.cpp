@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/ui/App.h"
+#include "platform/ui/StdCommands.h"
 
 namespace
 {
@@ -122,6 +123,9 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, UINT code)
 {
     if (m_activeView != nullptr && m_activeView->OnCmdMsg(id, code))
         return TRUE;
+    if (id == ID_FILE_CLOSE && code <= 1 && m_activeView != nullptr && m_activeView->GetDocument() != nullptr
+        && AfxGetApp() != nullptr)
+        return AfxGetApp()->CloseDocument(m_activeView->GetDocument());
     if (m_commands.Route(id, code))
         return TRUE;
     if (IsMainWindow(this))
@@ -203,11 +207,17 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT id, UINT code)
     return CFrameWnd::OnCmdMsg(id, code);
 }
 
+CRect CMDIFrameWnd::MDIClientRect() const
+{
+    CRect client;
+    GetClientRect(&client);
+    return client;
+}
+
 void CMDIFrameWnd::RecalcLayout()
 {
     CFrameWnd::RecalcLayout();
-    CRect client;
-    GetClientRect(&client);
+    const CRect client = MDIClientRect();
     for (CMDIChildWnd* child : m_children)
         if (child->IsMaximized() && child->GetSafeHwnd() != nullptr)
             child->MoveWindow(client);
@@ -266,9 +276,7 @@ void CMDIChildWnd::MDIMaximize()
     if (m_mdiFrame == nullptr || GetSafeHwnd() == nullptr)
         return;
     m_maximized = true;
-    CRect client;
-    m_mdiFrame->GetClientRect(&client);
-    MoveWindow(client);
+    MoveWindow(m_mdiFrame->MDIClientRect());
     ShowWindow(SW_SHOW);
 }
 

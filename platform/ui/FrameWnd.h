@@ -11,6 +11,8 @@
 // Commands: WM_COMMAND to a frame goes to the active view, then to the frame's
 // own handlers (Commands()), and for the application's main window then to the
 // application; an MDI frame offers it to its active child frame first.
+// ID_FILE_CLOSE, when the active view takes it not, closes the view's
+// document with its frame and view (CWinApp::CloseDocument).
 // Accelerators: a key-down in the frame or any window inside it that matches
 // an entry of the table becomes WM_COMMAND (code 1) to the frame and is
 // consumed whether or not anyone handles the command.
@@ -116,6 +118,10 @@ public:
     CFrameWnd* GetActiveFrame() override;
     BOOL OnCmdMsg(UINT id, UINT code) override;
     void RecalcLayout() override;
+    // The area that maximised child frames fill (client coordinates): the
+    // client area by default; a frame whose client area has a sunken edge
+    // gives it without that edge.
+    virtual CRect MDIClientRect() const;
     // Called by the child frames.
     void AddChild(CMDIChildWnd* child);
     void RemoveChild(CMDIChildWnd* child);

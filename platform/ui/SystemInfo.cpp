@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <optional>
 
 int GetSystemMetrics(int index)
 {
@@ -22,8 +23,20 @@ int GetSystemMetrics(int index)
     }
 }
 
+namespace
+{
+std::optional<CRect> g_workArea;
+}
+
+void OverrideWorkArea(const CRect* area)
+{
+    g_workArea = area != nullptr ? std::optional<CRect>(*area) : std::nullopt;
+}
+
 CRect GetWorkArea()
 {
+    if (g_workArea)
+        return *g_workArea;
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? CRect(screen->availableGeometry()) : CRect();
 }

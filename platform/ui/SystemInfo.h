@@ -8,7 +8,11 @@ constexpr UINT SPI_GETWORKAREA = 0x0030;
 
 // Screen size in pixels, and the classic frame sizes (border 1, 3-D edge 2).
 int GetSystemMetrics(int index);
-// The primary screen's area without task bars (screen coordinates).
+// The primary screen's area without task bars (screen coordinates), or the
+// area set by OverrideWorkArea.
 CRect GetWorkArea();
+// Makes GetWorkArea answer area (for tests: a screen of a given size); null
+// returns to the screen's own.
+void OverrideWorkArea(const CRect* area);
 // Only SPI_GETWORKAREA (into a RECT); FALSE for anything else.
 BOOL SystemParametersInfo(UINT action, UINT param, void* out, UINT winIni);

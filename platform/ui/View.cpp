@@ -1,5 +1,7 @@
 #include "platform/ui/View.h"
 
+#include <algorithm>
+
 #include "platform/gdi/Diagnostics.h"
 #include "platform/ui/FrameWnd.h"
 
@@ -80,6 +82,33 @@ void CFormView::OnInitialUpdate()
 {
     UpdateData(FALSE);
     CView::OnInitialUpdate();
+}
+
+CSize CFormView::GetTemplateSize() const
+{
+    const DialogTemplate* dialogTemplate = FindDialogTemplate(m_templateId);
+    if (dialogTemplate == nullptr)
+        return {};
+    const CDialogUnits units = dialogTemplate->Units();
+    return { units.ToPixelsX(dialogTemplate->cx), units.ToPixelsY(dialogTemplate->cy) };
+}
+
+void CFormView::ResizeParentToFit(BOOL shrinkOnly)
+{
+    CFrameWnd* frame = GetParentFrame();
+    const CSize form = GetTemplateSize();
+    if (frame == nullptr || frame->GetSafeHwnd() == nullptr || GetSafeHwnd() == nullptr || form.cx <= 0)
+        return;
+    CRect frameRect, client;
+    frame->GetWindowRect(&frameRect);
+    GetClientRect(&client);
+    int cx = frameRect.Width() + form.cx - client.Width();
+    int cy = frameRect.Height() + form.cy - client.Height();
+    if (shrinkOnly) {
+        cx = std::min(cx, frameRect.Width());
+        cy = std::min(cy, frameRect.Height());
+    }
+    frame->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 BOOL CFormView::UpdateData(BOOL saveAndValidate)

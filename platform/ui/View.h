@@ -58,6 +58,11 @@ public:
     // The base loads the data (UpdateData(FALSE)).
     void OnInitialUpdate() override;
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    // The template's client size in pixels (empty when it is not registered).
+    CSize GetTemplateSize() const;
+    // Sizes the parent frame so that the view shows the whole template; with
+    // shrinkOnly the frame only gets smaller, in each direction.
+    void ResizeParentToFit(BOOL shrinkOnly = TRUE);
     const DialogItems& TemplateItems() const override { return m_items; }
     BOOL PreTranslateMessage(MSG* msg) override;
 

@@ -1,5 +1,8 @@
 #include "platform/ui/Wnd.h"
 
+#include <QIcon>
+#include <QPixmap>
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -860,6 +863,21 @@ int CWnd::SetWindowRgn(const QRegion* region, BOOL redraw)
     if (redraw)
         Invalidate(TRUE);
     return 1;
+}
+
+QImage CWnd::SetIcon(const QImage& icon, BOOL bigIcon)
+{
+    QImage& slot = bigIcon ? m_bigIcon : m_smallIcon;
+    QImage previous = slot;
+    slot = icon;
+    if (m_widget != nullptr) {
+        QIcon shown;
+        for (const QImage* image : { &m_smallIcon, &m_bigIcon })
+            if (!image->isNull())
+                shown.addPixmap(QPixmap::fromImage(*image));
+        m_widget->setWindowIcon(shown);
+    }
+    return previous;
 }
 
 void CWnd::Invalidate(BOOL erase)

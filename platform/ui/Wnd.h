@@ -153,6 +153,10 @@ public:
     // The window cut to a region (client coordinates); null removes the cut.
     int SetWindowRgn(const QRegion* region, BOOL redraw);
     int SetWindowRgn(const CRgn* region, BOOL redraw);
+    // The window's icon, large (bigIcon TRUE) or small (the task bar's);
+    // both become sizes of the top-level widget's icon. Returns the previous one.
+    QImage SetIcon(const QImage& icon, BOOL bigIcon);
+    QImage GetIcon(BOOL bigIcon) const { return bigIcon ? m_bigIcon : m_smallIcon; }
 
     // --- painting ---
     // Without WS_CLIPCHILDREN the child windows under the rectangle are
@@ -341,6 +345,7 @@ private:
     bool m_hasBackground = false;
     COLORREF m_bkColor = 0;
     bool m_mouseInside = false;
+    QImage m_bigIcon, m_smallIcon;
     DWORD m_trackFlags = 0;
     int m_hoverTimer = 0;
     QSize m_lastSize;

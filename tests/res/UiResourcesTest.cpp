@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "res/ResourceIds.h"
@@ -86,11 +89,17 @@ TEST_F(UiResources, MainFrameResourceAndAboutTemplate)
     const FrameResource* frame = FindFrameResource(res::IDR_MAINFRAME);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->title, "ORVANTA-Pro");
-    EXPECT_EQ(frame->accelerators.size(), 14u);
-    const auto ctrlP = std::find_if(frame->accelerators.begin(), frame->accelerators.end(),
-        [](const Accelerator& a) { return a.key == 'P' && a.flags == (FVIRTKEY | FCONTROL); });
-    ASSERT_NE(ctrlP, frame->accelerators.end());
-    EXPECT_EQ(ctrlP->command, ID_FILE_PRINT);
+    // Only the pane keys: no new, open, save or print, and the edit keys stay with the edits.
+    std::vector<WORD> commands;
+    for (const Accelerator& a : frame->accelerators)
+        commands.push_back(a.command);
+    EXPECT_EQ(commands, (std::vector<WORD> { ID_NEXT_PANE, ID_PREV_PANE }));
+
+    // The surface's form: no controls yet, 1280 x 686 pixels.
+    const DialogTemplate* surface = FindDialogTemplate(res::IDD_VELMAR_FORM);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->items.empty());
+    EXPECT_EQ(surface->Units().ToPixels(CRect(0, 0, surface->cx, surface->cy)), CRect(0, 0, 1280, 686));
 
     CDialog about(res::IDD_ABOUTBOX);
     ASSERT_TRUE(about.Create());

@@ -1,5 +1,7 @@
 #include "SkinPainter.h"
 
+#include "SurfacePainter.h"
+
 #include <algorithm>
 
 #include <QFont>
@@ -152,6 +154,21 @@ void ButtonFace(QPainter& p, const res::SkinEntry& e)
     p.drawText(QRect(0, 0, e.width, e.height), Qt::AlignCenter, QString::fromUtf8(e.label));
 }
 
+void AppIcon(QPainter& p, const res::SkinEntry& e)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(C(e.back));
+    p.drawRoundedRect(QRectF(0, 0, e.width, e.height), e.width / 5.0, e.width / 5.0);
+    QFont font;
+    font.setFamilies({ QStringLiteral("Liberation Sans") });
+    font.setPixelSize(e.height * 3 / 4);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(C(e.fill));
+    p.drawText(QRect(0, 0, e.width, e.height), Qt::AlignCenter, QString::fromUtf8(e.label));
+}
+
 } // namespace
 
 QImage PaintSkin(const res::SkinEntry& e)
@@ -189,6 +206,12 @@ QImage PaintSkin(const res::SkinEntry& e)
         break;
     case res::SkinLook::LevelGrid:
         PaintLevelGrid(p, e);
+        break;
+    case res::SkinLook::AppIcon:
+        AppIcon(p, e);
+        break;
+    case res::SkinLook::Surface:
+        PaintSurface(p, e);
         break;
     }
     p.end();
