@@ -9,8 +9,16 @@
 CCaptionView::CCaptionView()
     : CFormView(res::IDD_CAPTION_VIEW)
 {
-    Commands().Map(res::IDC_START_MODE1, [this] { OnButtonMode1(); });
-    Commands().Map(res::IDC_START_MODE2, [this] { OnButtonMode2(); });
+}
+
+const MessageMap* CCaptionView::GetMessageMap() const
+{
+    static const MessageMap map(CFormView::GetMessageMap(),
+        {
+            MapCommand(res::IDC_START_MODE1, &CCaptionView::OnButtonMode1),
+            MapCommand(res::IDC_START_MODE2, &CCaptionView::OnButtonMode2),
+        });
+    return &map;
 }
 
 void CCaptionView::DoDataExchange(CDataExchange* dx)

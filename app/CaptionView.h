@@ -22,6 +22,7 @@ public:
     virtual void PaintBackground(CDC* dc);
 
 protected:
+    const MessageMap* GetMessageMap() const override;
     void DoDataExchange(CDataExchange* dx) override;
     void OnPaint() override;
 

@@ -10,18 +10,18 @@
 #include "platform/ui/SystemInfo.h"
 #include "res/ResourceIds.h"
 
-CMainFrame::CMainFrame()
-{
-    Commands().Map(ID_START_MODE1, [this] { OnOpenMainViewMode1(); });
-    Commands().Map(ID_START_MODE2, [this] { OnOpenMainViewMode2(); });
-    Commands().Map(ID_LANGUAGE_TOGGLE, [this] { OnReopenStartView(); });
-}
+CMainFrame::CMainFrame() = default;
 
-LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+const MessageMap* CMainFrame::GetMessageMap() const
 {
-    if (message == WM_DISPLAYCHANGE)
-        return OnDisplayChange(wParam, lParam);
-    return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+    static const MessageMap map(CMDIFrameWnd::GetMessageMap(),
+        {
+            MapMessage(WM_DISPLAYCHANGE, &CMainFrame::OnDisplayChange),
+            MapCommand(ID_START_MODE1, &CMainFrame::OnOpenMainViewMode1),
+            MapCommand(ID_START_MODE2, &CMainFrame::OnOpenMainViewMode2),
+            MapCommand(ID_LANGUAGE_TOGGLE, &CMainFrame::OnReopenStartView),
+        });
+    return &map;
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)

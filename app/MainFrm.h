@@ -29,7 +29,7 @@ public:
     void OnReopenStartView(); // 32774
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    const MessageMap* GetMessageMap() const override;
     int OnCreate() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnClose() override;

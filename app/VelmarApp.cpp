@@ -23,7 +23,12 @@
 CVelmarApp::CVelmarApp()
     : CWinApp("ORVANTA-Pro")
 {
-    Commands().Map(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+const MessageMap* CVelmarApp::GetMessageMap() const
+{
+    static const MessageMap map(CWinApp::GetMessageMap(), { MapCommand(ID_APP_ABOUT, &CVelmarApp::OnAppAbout) });
+    return &map;
 }
 
 CVelmarApp::~CVelmarApp()

@@ -44,6 +44,9 @@ public:
     CDocTemplate* m_pDocTemplate = nullptr;
     BOOL m_bATLInited = FALSE;
 
+protected:
+    const MessageMap* GetMessageMap() const override;
+
 private:
     std::string m_strCmdLine;
     std::vector<std::string> m_args; // the words after the program's path

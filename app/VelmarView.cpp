@@ -11,7 +11,12 @@
 CVelmarView::CVelmarView()
     : CFormView(res::IDD_VELMAR_FORM)
 {
-    MapWindowCommands();
+}
+
+const MessageMap* CVelmarView::GetMessageMap() const
+{
+    static const MessageMap map(CFormView::GetMessageMap(), JoinEntries({ WindowMessages() }));
+    return &map;
 }
 
 CVelmarView::~CVelmarView()

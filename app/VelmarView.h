@@ -81,6 +81,8 @@ public:
     std::string m_szFirmwareFolder;
 
 protected:
+    // The whole table: each file's part, joined (VelmarView.cpp).
+    const MessageMap* GetMessageMap() const override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // --- VelmarViewWindow.cpp ---
     void OnPaint() override;
@@ -92,7 +94,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void MapWindowCommands();
+    // --- each file's part of the message map ---
+    static std::vector<MessageEntry> WindowMessages(); // VelmarViewWindow.cpp
 
     // The window the link posts to; cleared when the window goes (read by the worker).
     std::atomic<HWND> m_hLinkWnd { nullptr };

@@ -9,10 +9,12 @@
 #include "platform/ui/WindowDC.h"
 #include "res/ResourceIds.h"
 
-void CVelmarView::MapWindowCommands()
+std::vector<MessageEntry> CVelmarView::WindowMessages()
 {
-    Commands().Map(res::IDC_BUTTON_MINIMIZE, [this] { OnButtonMinimize(); });
-    Commands().Map(res::IDC_BUTTON_CLOSE, [this] { OnButtonClose(); });
+    return {
+        MapCommand(res::IDC_BUTTON_MINIMIZE, &CVelmarView::OnButtonMinimize),
+        MapCommand(res::IDC_BUTTON_CLOSE, &CVelmarView::OnButtonClose),
+    };
 }
 
 void CVelmarView::OnPaint()

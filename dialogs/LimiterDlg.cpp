@@ -26,7 +26,6 @@ CLimiterDlg::CLimiterDlg(CWnd* parent)
         m_nWidth = size.cx;
         m_nHeight = size.cy;
     }
-    MapCommands();
 }
 
 CLimiterDlg::~CLimiterDlg()
@@ -34,15 +33,22 @@ CLimiterDlg::~CLimiterDlg()
     DestroyWindow();
 }
 
-void CLimiterDlg::MapCommands()
+const MessageMap* CLimiterDlg::GetMessageMap() const
 {
-    Commands().Map(grid::kCloseButton, [this] { OnButtonClose(); });
-    for (int b = 0; b < grid::kSetupBytes; ++b) {
-        Commands().Map(grid::kFirstSetupBox + static_cast<UINT>(b), [this, b] { OnSetupByte(b); });
-        Commands().Map(grid::kFirstSetupSpin + static_cast<UINT>(b), [this, b] { OnSetupByte(b); });
-    }
-    Commands().MapRange(grid::kFirstBox, grid::kFirstBox + kCells - 1, [this](UINT id) { OnCellCommand(id); });
-    Commands().MapRange(grid::kFirstSpin, grid::kFirstSpin + kCells - 1, [this](UINT id) { OnCellCommand(id); });
+    static const MessageMap map(CDialog::GetMessageMap(),
+        {
+            MapMessage(WM_SLIDER_MOVING, &CLimiterDlg::OnSliderMessage),
+            MapMessage(WM_SLIDER_MOVED, &CLimiterDlg::OnSliderMessage),
+            MapMessage(WM_COMBOBTN_SELCHANGE, &CLimiterDlg::OnAttackMessage),
+            MapCommand(grid::kCloseButton, &CLimiterDlg::OnButtonClose),
+            MapCommandRange(
+                grid::kFirstSetupBox, grid::kFirstSetupBox + grid::kSetupBytes - 1, &CLimiterDlg::OnSetupByte),
+            MapCommandRange(
+                grid::kFirstSetupSpin, grid::kFirstSetupSpin + grid::kSetupBytes - 1, &CLimiterDlg::OnSetupByte),
+            MapCommandRange(grid::kFirstBox, grid::kFirstBox + kCells - 1, &CLimiterDlg::OnCellAt),
+            MapCommandRange(grid::kFirstSpin, grid::kFirstSpin + kCells - 1, &CLimiterDlg::OnCellAt),
+        });
+    return &map;
 }
 
 void CLimiterDlg::DoDataExchange(CDataExchange* dx)
@@ -118,19 +124,21 @@ void CLimiterDlg::InitCells()
     }
 }
 
-LRESULT CLimiterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CLimiterDlg::OnSliderMessage(WPARAM wParam, LPARAM)
 {
-    switch (message) {
-    case WM_SLIDER_MOVING:
-    case WM_SLIDER_MOVED:
-        OnLevelChanged(static_cast<UINT>(wParam));
-        return 1;
-    case WM_COMBOBTN_SELCHANGE:
-        OnAttackSelChange(static_cast<UINT>(wParam));
-        return 0;
-    default:
-        return CDialog::WindowProc(message, wParam, lParam);
-    }
+    OnLevelChanged(static_cast<UINT>(wParam));
+    return 1;
+}
+
+LRESULT CLimiterDlg::OnAttackMessage(WPARAM wParam, LPARAM)
+{
+    OnAttackSelChange(static_cast<UINT>(wParam));
+    return 0;
+}
+
+void CLimiterDlg::OnCellAt(int n)
+{
+    OnCellCommand(grid::kFirstBox + static_cast<UINT>(n));
 }
 
 void CLimiterDlg::OnButtonClose()

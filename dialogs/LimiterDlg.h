@@ -80,7 +80,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    const MessageMap* GetMessageMap() const override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
@@ -88,7 +88,11 @@ protected:
     void OnMouseMove(UINT flags, CPoint point) override;
 
 private:
-    void MapCommands();
+    // A slider's move (wParam: its id); the attack list's choice (wParam: its id).
+    LRESULT OnSliderMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAttackMessage(WPARAM wParam, LPARAM lParam);
+    // Cell n's value box or spin changed.
+    void OnCellAt(int n);
     void InitSetupControls();
     void InitCells();
     void OnButtonClose();

@@ -1,5 +1,6 @@
 #include "platform/core/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -23,7 +24,21 @@ struct Hub {
     int waiters = 0;
     int nextListenerId = 1;
     std::map<int, std::function<void()>> listeners;
+    struct TimeSource {
+        std::function<std::int64_t()> nextDue;
+        std::function<void()> onTime;
+    };
+    std::map<int, TimeSource> sources;
 };
+
+std::vector<Hub::TimeSource> SourcesOf(Hub& hub)
+{
+    std::lock_guard lock(hub.mutex);
+    std::vector<Hub::TimeSource> out;
+    for (const auto& [id, source] : hub.sources)
+        out.push_back(source);
+    return out;
+}
 
 Hub& TheHub()
 {
@@ -180,6 +195,8 @@ ManualClock::~ManualClock()
         hub.listeners.clear();
     }
     hub.changed.notify_all();
+    for (const auto& source : SourcesOf(hub))
+        source.onTime();
 }
 
 void ManualClock::AdvanceMs(std::int64_t ms)
@@ -190,17 +207,40 @@ void ManualClock::AdvanceMs(std::int64_t ms)
 void ManualClock::AdvanceTicks(std::int64_t ticks)
 {
     Hub& hub = TheHub();
+    const std::int64_t target = hub.manualNow.load() + std::max<std::int64_t>(ticks, 0);
+    // Stop at each due time of the sources on the way. A source that stays
+    // due without moving on (it could not act) ends the stepping.
+    std::int64_t lastStop = kNever;
+    for (;;) {
+        const std::vector<Hub::TimeSource> sources = SourcesOf(hub);
+        std::int64_t due = kNever;
+        for (const auto& source : sources)
+            due = std::min(due, source.nextDue());
+        if (due > target || due == lastStop)
+            break;
+        lastStop = due;
+        {
+            std::lock_guard lock(hub.mutex);
+            if (due > hub.manualNow.load())
+                hub.manualNow.store(due);
+        }
+        hub.changed.notify_all();
+        for (const auto& source : sources)
+            source.onTime();
+    }
     std::vector<std::function<void()>> listeners;
     {
         std::lock_guard lock(hub.mutex);
-        if (ticks > 0)
-            hub.manualNow.fetch_add(ticks);
+        if (target > hub.manualNow.load())
+            hub.manualNow.store(target);
         for (auto& [id, fn] : hub.listeners)
             listeners.push_back(fn);
     }
     hub.changed.notify_all();
     for (auto& fn : listeners)
         fn();
+    for (const auto& source : SourcesOf(hub))
+        source.onTime();
 }
 
 bool ManualClock::WaitForWaiters(int n, std::int64_t realTimeoutMs)
@@ -208,6 +248,22 @@ bool ManualClock::WaitForWaiters(int n, std::int64_t realTimeoutMs)
     Hub& hub = TheHub();
     std::unique_lock lock(hub.mutex);
     return hub.changed.wait_for(lock, std::chrono::milliseconds(realTimeoutMs), [&] { return hub.waiters >= n; });
+}
+
+int AddTimeSource(std::function<std::int64_t()> nextDue, std::function<void()> onTime)
+{
+    Hub& hub = TheHub();
+    std::lock_guard lock(hub.mutex);
+    const int id = hub.nextListenerId++;
+    hub.sources.emplace(id, Hub::TimeSource { std::move(nextDue), std::move(onTime) });
+    return id;
+}
+
+void RemoveTimeSource(int id)
+{
+    Hub& hub = TheHub();
+    std::lock_guard lock(hub.mutex);
+    hub.sources.erase(id);
 }
 
 int ManualClock::AddAdvanceListener(std::function<void()> listener)

@@ -78,6 +78,21 @@ void NotifyWaiters();
 // Number of threads currently inside a sleep or a timed wait.
 int Waiters();
 
+// A time that never comes (nextDue of a time source with nothing due).
+inline constexpr std::int64_t kNever = INT64_MAX;
+
+// A party with deadlines of its own (the window timers). While a manual
+// clock advances, it stops at each time that some source's nextDue() names,
+// in order, up to its target, and calls every source's onTime() there; then
+// it sets the target and calls onTime() once more. So a periodic timer fires
+// once per period passed, and what a handler schedules meanwhile counts from
+// the time it fired at. Both functions run on the advancing thread; a source
+// that cannot act there answers kNever and arranges its own delivery in
+// onTime(). Sources outlive clocks; the steady clock calls onTime() only once,
+// when a manual clock goes and it takes over.
+int AddTimeSource(std::function<std::int64_t()> nextDue, std::function<void()> onTime);
+void RemoveTimeSource(int id);
+
 // A clock that moves only when told. Installed for its lifetime; at most one
 // at a time. Destroying it restores the steady clock and wakes every waiter.
 class ManualClock
@@ -95,8 +110,8 @@ public:
     // wait on the clock; true when they do.
     bool WaitForWaiters(int n, std::int64_t realTimeoutMs = 5000);
 
-    // Called on the advancing thread after each advance (window timers
-    // hook in here). Returns an id for RemoveAdvanceListener.
+    // Called on the advancing thread after each advance. Returns an id for
+    // RemoveAdvanceListener.
     int AddAdvanceListener(std::function<void()> listener);
     void RemoveAdvanceListener(int id);
 };

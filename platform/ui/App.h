@@ -23,7 +23,7 @@
 #include "platform/core/Document.h"
 #include "platform/core/RecentFileList.h"
 #include "platform/core/Settings.h"
-#include "platform/ui/CommandMap.h"
+#include "platform/ui/MessageMap.h"
 
 class CWnd;
 class CFrameWnd;
@@ -83,12 +83,12 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0); // for deferred deletion
 };
 
-class CWinApp
+class CWinApp : public CCmdTarget
 {
 public:
     // The name is also the caption of AfxMessageBox.
     explicit CWinApp(std::string appName);
-    virtual ~CWinApp();
+    ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
@@ -133,8 +133,6 @@ public:
     BOOL CloseDocument(CDocument* document);
 
     // --- commands ---
-    CommandMap& Commands() { return m_commands; }
-    virtual BOOL OnCmdMsg(UINT id, UINT code) { return m_commands.Route(id, code) ? TRUE : FALSE; }
 
     CWnd* m_pMainWnd = nullptr;
     const std::string m_pszAppName;
@@ -144,7 +142,6 @@ private:
     SettingsStore m_settings;
     std::unique_ptr<CRecentFileList> m_recent;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
-    CommandMap m_commands;
     QEventLoop* m_runLoop = nullptr;
 };
 

@@ -51,13 +51,19 @@ QWidget* CButton::CreateHost(QWidget* parent, bool)
     if (IsCheckBoxType(type)) {
         auto* w = new HostWidget<DecidedCheck<QCheckBox>>(this, true, text, parent);
         w->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
-        w->next = [this] { NextCheckState(); };
+        w->next = [w] { // the widget's window object now, a bound member after SubclassWindow
+            if (auto* button = dynamic_cast<CButton*>(CWnd::FromWidget(w)))
+                button->NextCheckState();
+        };
         return w;
     }
     if (IsRadioType(type)) {
         auto* w = new HostWidget<DecidedCheck<QRadioButton>>(this, true, text, parent);
         w->setAutoExclusive(false);
-        w->next = [this] { NextCheckState(); };
+        w->next = [w] { // the widget's window object now, a bound member after SubclassWindow
+            if (auto* button = dynamic_cast<CButton*>(CWnd::FromWidget(w)))
+                button->NextCheckState();
+        };
         return w;
     }
     if (type == BS_GROUPBOX) {

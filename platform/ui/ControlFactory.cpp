@@ -39,3 +39,13 @@ std::unique_ptr<CWnd> MakeControl(const std::string& className)
             return wnd;
     return NewStandardControl(className);
 }
+
+std::map<std::string, ControlMaker> SaveControlClasses()
+{
+    return Makers();
+}
+
+void RestoreControlClasses(std::map<std::string, ControlMaker> saved)
+{
+    Makers() = std::move(saved);
+}

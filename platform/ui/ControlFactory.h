@@ -7,6 +7,7 @@
 // plain CWnd. Names compare without regard to case. User-interface thread.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,3 +19,7 @@ using ControlMaker = std::function<std::unique_ptr<CWnd>()>;
 void RegisterControlClass(const std::string& className, ControlMaker maker);
 // A new, not yet created window object of the class.
 std::unique_ptr<CWnd> MakeControl(const std::string& className);
+
+// The registered classes, for a test harness to put back after a test.
+std::map<std::string, ControlMaker> SaveControlClasses();
+void RestoreControlClasses(std::map<std::string, ControlMaker> saved);

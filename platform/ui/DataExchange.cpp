@@ -4,6 +4,7 @@
 
 #include "platform/core/Text.h"
 #include "platform/gdi/Diagnostics.h"
+#include "platform/ui/ControlBinding.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/Wnd.h"
@@ -117,6 +118,11 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control)
     CWnd* item = dx->PrepareCtrl(id);
     if (item == nullptr)
         return;
+    if (const std::string mismatch = BindingMismatch(control, *item); !mismatch.empty()) {
+        ReportError("DDX_Control: " + mismatch);
+        dx->Fail(nullptr, {});
+        return;
+    }
     if (!control.SubclassWindow(item->GetSafeHwnd())) {
         ReportError("DDX_Control: control " + std::to_string(id) + " cannot be bound");
         dx->Fail(nullptr, {});

@@ -48,4 +48,7 @@ void DDX_Check(CDataExchange* dx, int id, int& value);
 void DDX_Radio(CDataExchange* dx, int id, int& value);
 // Binds control, an object without a window, to the control of this id
 // (CWnd::SubclassWindow); does nothing when control already has a window.
+// A member not built on the standard class of the item's object (a slider
+// on an EDIT item) is refused: reported with the window, the id and both
+// classes, and the exchange fails.
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);

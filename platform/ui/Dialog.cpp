@@ -163,7 +163,7 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
 {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
-    if (m_commands.Route(id, code))
+    if (OnCmdMsg(id, code))
         return TRUE;
     if (code > 1)
         return FALSE;

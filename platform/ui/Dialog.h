@@ -18,10 +18,10 @@
 // focused push button or the default button (BS_DEFPUSHBUTTON, else IDOK);
 // Escape sends IDCANCEL. Both are dialog keys of PreTranslateMessage: a
 // derived dialog that passes key-downs on without calling the base turns them
-// off. Commands go to handlers mapped with Commands().Map(id, handler) first.
+// off. Commands go to the message map's handlers first (MessageMap.h), so a
+// map entry for IDOK or IDCANCEL replaces OnOK or OnCancel.
 // User-interface thread.
 
-#include "platform/ui/CommandMap.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/Wnd.h"
@@ -47,7 +47,6 @@ public:
     bool IsModal() const { return m_loop != nullptr; }
     // The result given to EndDialog (0 until then).
     int GetResult() const { return m_result; }
-    CommandMap& Commands() { return m_commands; }
     const DialogItems& TemplateItems() const override { return m_items; }
     CDialogUnits GetDialogUnits() const { return m_items.Units(); }
     void MapDialogRect(RECT* rect) const;
@@ -70,7 +69,6 @@ private:
     UINT m_templateId;
     CWnd* m_parentWnd;
     DialogItems m_items;
-    CommandMap m_commands;
     QEventLoop* m_loop = nullptr;
     bool m_ended = false;
     int m_result = 0;

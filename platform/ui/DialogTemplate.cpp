@@ -22,3 +22,18 @@ const DialogTemplate* FindDialogTemplate(UINT id)
     auto it = Templates().find(id);
     return it != Templates().end() ? it->second.get() : nullptr;
 }
+
+std::vector<DialogTemplate> SaveDialogTemplates()
+{
+    std::vector<DialogTemplate> out;
+    for (const auto& [id, t] : Templates())
+        out.push_back(*t);
+    return out;
+}
+
+void RestoreDialogTemplates(const std::vector<DialogTemplate>& saved)
+{
+    Templates().clear();
+    for (const DialogTemplate& t : saved)
+        RegisterDialogTemplate(t);
+}

@@ -43,3 +43,6 @@ void RegisterDialogTemplate(const DialogTemplate& dialogTemplate);
 // The template of this id, or null. The pointer stays valid until the
 // template is registered again.
 const DialogTemplate* FindDialogTemplate(UINT id);
+// The registered templates, for a test harness to put back after a test.
+std::vector<DialogTemplate> SaveDialogTemplates();
+void RestoreDialogTemplates(const std::vector<DialogTemplate>& saved);

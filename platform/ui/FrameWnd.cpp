@@ -126,16 +126,11 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, UINT code)
     if (id == ID_FILE_CLOSE && code <= 1 && m_activeView != nullptr && m_activeView->GetDocument() != nullptr
         && AfxGetApp() != nullptr)
         return AfxGetApp()->CloseDocument(m_activeView->GetDocument());
-    if (m_commands.Route(id, code))
+    if (CWnd::OnCmdMsg(id, code))
         return TRUE;
     if (IsMainWindow(this))
         return AfxGetApp()->OnCmdMsg(id, code);
     return FALSE;
-}
-
-BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM)
-{
-    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
@@ -287,4 +282,14 @@ LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_mdiFrame = nullptr;
     }
     return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+std::map<UINT, FrameResource> SaveFrameResources()
+{
+    return Resources();
+}
+
+void RestoreFrameResources(std::map<UINT, FrameResource> saved)
+{
+    Resources() = std::move(saved);
 }

@@ -9,7 +9,7 @@
 // A frame without the whole of WS_CAPTION is frameless.
 //
 // Commands: WM_COMMAND to a frame goes to the active view, then to the frame's
-// own handlers (Commands()), and for the application's main window then to the
+// own message map, and for the application's main window then to the
 // application; an MDI frame offers it to its active child frame first.
 // ID_FILE_CLOSE, when the active view takes it not, closes the view's
 // document with its frame and view (CWinApp::CloseDocument).
@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/CommandMap.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Wnd.h"
@@ -58,6 +57,9 @@ struct FrameResource {
 };
 void RegisterFrameResource(const FrameResource& resource);
 const FrameResource* FindFrameResource(UINT id);
+// The registered frame resources, for a test harness to put back after a test.
+std::map<UINT, FrameResource> SaveFrameResources();
+void RestoreFrameResources(std::map<UINT, FrameResource> saved);
 
 class CFrameWnd : public CWnd
 {
@@ -87,13 +89,12 @@ public:
     // Sizes the view to the client area.
     virtual void RecalcLayout();
 
-    CommandMap& Commands() { return m_commands; }
-    // Offers a command along the route; TRUE when someone handled it.
-    virtual BOOL OnCmdMsg(UINT id, UINT code);
+    // Offers a command along the route (active view, the frame's own map,
+    // the application); TRUE when someone handled it.
+    BOOL OnCmdMsg(UINT id, UINT code) override;
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int cx, int cy) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -105,7 +106,6 @@ private:
     std::vector<Accelerator> m_accelerators;
     std::string m_title;
     DWORD m_titleStyle = 0;
-    CommandMap m_commands;
 };
 
 // The main frame: its child frames fill its client area when maximised.

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
-#include <QTimerEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <utility>
@@ -166,11 +165,6 @@ protected:
             return Base::closeEvent(e);
         e->ignore(); // the window closes itself (or not) in WM_CLOSE
         m_owner->HostClose();
-    }
-    void timerEvent(QTimerEvent* e) override
-    {
-        if (m_owner == nullptr || !m_owner->HostTimer(e->timerId()))
-            Base::timerEvent(e);
     }
 
 private:

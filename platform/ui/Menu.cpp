@@ -106,3 +106,13 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*)
         owner->PostMessage(WM_COMMAND, chosen, 0);
     return chosen != 0 ? TRUE : FALSE;
 }
+
+std::map<UINT, MenuTemplate> SaveMenus()
+{
+    return Menus();
+}
+
+void RestoreMenus(std::map<UINT, MenuTemplate> saved)
+{
+    Menus() = std::move(saved);
+}

@@ -50,6 +50,9 @@ struct MenuTemplate {
 // Registers (or replaces) the menu of its id.
 void RegisterMenu(const MenuTemplate& menu);
 const MenuTemplate* FindMenu(UINT id);
+// The registered menus, for a test harness to put back after a test.
+std::map<UINT, MenuTemplate> SaveMenus();
+void RestoreMenus(std::map<UINT, MenuTemplate> saved);
 
 class CMenu
 {

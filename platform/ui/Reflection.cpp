@@ -3,6 +3,27 @@
 
 #include "platform/ui/Wnd.h"
 
+bool CWnd::IsControlMessage(UINT message)
+{
+    switch (message) {
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CWnd::ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     CWnd* control = FromHandle(child);
@@ -12,72 +33,71 @@ bool CWnd::ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam
     return control->OnChildNotify(message, wParam, lParam, result) != FALSE;
 }
 
-bool CWnd::DispatchControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+HWND CWnd::ControlMessageSender(UINT message, WPARAM, LPARAM lParam) const
 {
     switch (message) {
     case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header == nullptr)
-            return false;
-        if (ReflectToChild(header->hwndFrom, message, wParam, lParam, result))
-            return true;
-        *result = 0;
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        return header != nullptr ? header->hwndFrom : nullptr;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        return item != nullptr ? item->hwndItem : nullptr;
+    }
+    case WM_MEASUREITEM: {
+        const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+        const CWnd* control = item != nullptr ? GetDlgItem(static_cast<int>(item->CtlID)) : nullptr;
+        return control != nullptr ? control->GetSafeHwnd() : nullptr;
+    }
+    default:
+        return reinterpret_cast<HWND>(lParam);
+    }
+}
+
+bool CWnd::DispatchControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (!IsControlMessage(message))
+        return false;
+    if ((message == WM_NOTIFY || message == WM_DRAWITEM || message == WM_MEASUREITEM) && lParam == 0)
+        return false;
+    if (ReflectToChild(ControlMessageSender(message, wParam, lParam), message, wParam, lParam, result)) {
+        if (message == WM_DRAWITEM || message == WM_MEASUREITEM)
+            *result = TRUE;
+        return true;
+    }
+    *result = 0;
+    if (message == WM_NOTIFY) {
         if (!OnNotify(wParam, lParam, result))
             *result = Default();
         return true;
     }
-    case WM_DRAWITEM: {
-        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-        if (item == nullptr)
-            return false;
-        if (!ReflectToChild(item->hwndItem, message, wParam, lParam, result))
-            OnDrawItem(static_cast<int>(wParam), item);
+    if (DispatchMappedMessage(message, wParam, lParam, result))
+        return true;
+    switch (message) {
+    case WM_DRAWITEM:
+        OnDrawItem(static_cast<int>(wParam), reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
         *result = TRUE;
         return true;
-    }
-    case WM_MEASUREITEM: {
-        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (item == nullptr)
-            return false;
-        CWnd* control = GetDlgItem(static_cast<int>(item->CtlID));
-        if (control == nullptr || !ReflectToChild(control->GetSafeHwnd(), message, wParam, lParam, result))
-            OnMeasureItem(static_cast<int>(wParam), item);
+    case WM_MEASUREITEM:
+        OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         *result = TRUE;
         return true;
-    }
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
-        if (ReflectToChild(reinterpret_cast<HWND>(lParam), message, wParam, lParam, result))
-            return true;
+    case WM_HSCROLL:
+        OnHScroll(LOWORD(wParam), HIWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)));
+        return true;
+    case WM_VSCROLL:
+        OnVScroll(LOWORD(wParam), HIWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)));
+        return true;
+    default: // the control-colour messages
         *result = reinterpret_cast<LRESULT>(OnCtlColor(
             reinterpret_cast<CDC*>(wParam), FromHandle(reinterpret_cast<HWND>(lParam)), message - WM_CTLCOLORMSGBOX));
         return true;
     }
-    case WM_HSCROLL:
-    case WM_VSCROLL: {
-        if (ReflectToChild(reinterpret_cast<HWND>(lParam), message, wParam, lParam, result))
-            return true;
-        CWnd* bar = FromHandle(reinterpret_cast<HWND>(lParam));
-        if (message == WM_HSCROLL)
-            OnHScroll(LOWORD(wParam), HIWORD(wParam), bar);
-        else
-            OnVScroll(LOWORD(wParam), HIWORD(wParam), bar);
-        *result = 0;
-        return true;
-    }
-    default:
-        return false;
-    }
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*)
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result)
 {
-    return FALSE;
+    return DispatchMappedNotify(reinterpret_cast<NMHDR*>(lParam), result) ? TRUE : FALSE;
 }
 
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT)

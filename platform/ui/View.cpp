@@ -56,11 +56,6 @@ void CView::OnDocumentUpdate(IDocumentView* sender, LPARAM hint)
     OnUpdate(dynamic_cast<CView*>(sender), hint);
 }
 
-BOOL CView::OnCommand(WPARAM wParam, LPARAM)
-{
-    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
-}
-
 BOOL CFormView::CreateView(CWnd* parent, CDocument* document, UINT id)
 {
     const DialogTemplate* dialogTemplate = FindDialogTemplate(m_templateId);

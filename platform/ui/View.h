@@ -6,7 +6,6 @@
 // frames around it. User-interface thread.
 
 #include "platform/core/Document.h"
-#include "platform/ui/CommandMap.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/Wnd.h"
@@ -31,17 +30,11 @@ public:
     virtual void OnUpdate(CView* sender, LPARAM hint);
     void OnDocumentUpdate(IDocumentView* sender, LPARAM hint) override;
 
-    CommandMap& Commands() { return m_commands; }
-    // Offers a command to the view's handlers; TRUE when handled.
-    virtual BOOL OnCmdMsg(UINT id, UINT code) { return m_commands.Route(id, code) ? TRUE : FALSE; }
-
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void SetDocument(CDocument* document);
 
 private:
     CDocument* m_document = nullptr;
-    CommandMap m_commands;
 };
 
 class CFormView : public CView, public ITemplateWindow

@@ -19,8 +19,10 @@
 
 #include "platform/gdi/Diagnostics.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/ui/ControlBinding.h"
 #include "platform/ui/HostWidget.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/WindowTimers.h"
 
 namespace
 {
@@ -358,9 +360,10 @@ void Key(CWnd* owner, QKeyEvent* e, bool down, const std::function<void()>& base
     e->accept();
 }
 
+HWND s_focus = nullptr;
+
 void Focus(CWnd* owner, QFocusEvent* e, bool in, const std::function<void()>& base)
 {
-    static HWND s_focus = nullptr;
     if (in) {
         const HWND old = s_focus;
         s_focus = owner->GetSafeHwnd();
@@ -494,18 +497,13 @@ BOOL CWnd::DestroyWindow()
         ReleaseCapture();
     if (g_cursorTarget == this)
         g_cursorTarget = nullptr;
+    window_timers::StopAll(m_hWnd);
     Unregister(m_hWnd);
     m_hWnd = nullptr;
     QWidget* w = m_widget;
     m_widget = nullptr;
     if (auto* bridge = dynamic_cast<HostBridge*>(w))
         bridge->Detach();
-    for (const auto& [id, qt] : m_timers)
-        w->killTimer(qt);
-    m_timers.clear();
-    if (m_hoverTimer != 0)
-        w->killTimer(m_hoverTimer);
-    m_hoverTimer = 0;
     w->hide();
     if (g_dispatchDepth > 0)
         w->deleteLater();
@@ -527,12 +525,12 @@ void CWnd::HostDestroyed()
         g_capture = nullptr;
     if (g_cursorTarget == this)
         g_cursorTarget = nullptr;
-    if (m_hWnd != nullptr)
+    if (m_hWnd != nullptr) {
+        window_timers::StopAll(m_hWnd);
         Unregister(m_hWnd);
+    }
     m_hWnd = nullptr;
     m_widget = nullptr;
-    m_timers.clear();
-    m_hoverTimer = 0;
     CDC::ReleaseImage(&m_surface);
     m_surface = QImage();
 }
@@ -542,6 +540,10 @@ BOOL CWnd::SubclassWindow(HWND hwnd)
     CWnd* old = FromHandle(hwnd);
     if (old == nullptr || old == this || m_hWnd != nullptr || !old->m_dispatch.empty() || old->m_destroying)
         return FALSE;
+    if (const std::string mismatch = BindingMismatch(*this, *old); !mismatch.empty()) {
+        ReportError("SubclassWindow: " + mismatch);
+        return FALSE;
+    }
     const std::vector<CWnd*> children = old->GetChildren();
     m_widget = std::exchange(old->m_widget, nullptr);
     m_parent = std::exchange(old->m_parent, nullptr);
@@ -558,9 +560,7 @@ BOOL CWnd::SubclassWindow(HWND hwnd)
     m_bkColor = old->m_bkColor;
     m_mouseInside = old->m_mouseInside;
     m_trackFlags = old->m_trackFlags;
-    m_hoverTimer = std::exchange(old->m_hoverTimer, 0);
     m_lastSize = old->m_lastSize;
-    m_timers = std::exchange(old->m_timers, {});
     for (CWnd* c : children)
         c->m_parent = this;
     {
@@ -1108,48 +1108,33 @@ BOOL CWnd::ReleaseCapture()
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void*)
 {
-    if (m_widget == nullptr || id == 0)
+    if (m_hWnd == nullptr || id == 0 || id == kHoverTimerId)
         return 0;
-    KillTimer(id);
-    const int qt = m_widget->startTimer(static_cast<int>(std::max(1u, elapseMs)), Qt::PreciseTimer);
-    if (qt == 0)
-        return 0;
-    m_timers[id] = qt;
+    window_timers::Start(m_hWnd, id, elapseMs);
     return id;
 }
 
 BOOL CWnd::KillTimer(UINT_PTR id)
 {
-    auto it = m_timers.find(id);
-    if (it == m_timers.end())
+    if (m_hWnd == nullptr || id == kHoverTimerId)
         return FALSE;
-    if (m_widget != nullptr)
-        m_widget->killTimer(it->second);
-    m_timers.erase(it);
-    return TRUE;
+    return window_timers::Stop(m_hWnd, id) ? TRUE : FALSE;
 }
 
-bool CWnd::HostTimer(int qtTimerId)
+void CWnd::HostTimerFired(UINT_PTR id)
 {
-    if (qtTimerId != 0 && qtTimerId == m_hoverTimer) {
-        m_widget->killTimer(m_hoverTimer);
-        m_hoverTimer = 0;
-        if ((m_trackFlags & TME_HOVER) && m_mouseInside) {
-            m_trackFlags &= ~TME_HOVER;
-            const QPoint p = m_widget->mapFromGlobal(QCursor::pos());
-            DispatchFromHost(WM_MOUSEHOVER,
-                MouseFlags(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()),
-                MAKELPARAM(p.x(), p.y()), kNoBase);
-        }
-        return true;
+    if (id != kHoverTimerId) {
+        DispatchFromHost(WM_TIMER, id, 0, kNoBase);
+        return;
     }
-    for (const auto& [id, qt] : m_timers) {
-        if (qt == qtTimerId) {
-            DispatchFromHost(WM_TIMER, id, 0, kNoBase);
-            return true;
-        }
+    window_timers::Stop(m_hWnd, kHoverTimerId);
+    if ((m_trackFlags & TME_HOVER) && m_mouseInside && m_widget != nullptr) {
+        m_trackFlags &= ~TME_HOVER;
+        const QPoint p = m_widget->mapFromGlobal(QCursor::pos());
+        DispatchFromHost(WM_MOUSEHOVER,
+            MouseFlags(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()), MAKELPARAM(p.x(), p.y()),
+            kNoBase);
     }
-    return false;
 }
 
 BOOL CWnd::TrackMouseEvent(DWORD flags, DWORD hoverTimeMs)
@@ -1165,12 +1150,9 @@ BOOL CWnd::TrackMouseEvent(DWORD flags, DWORD hoverTimeMs)
         m_trackFlags &= ~TME_LEAVE;
         PostMessage(WM_MOUSELEAVE);
     }
-    if (flags & TME_HOVER) {
-        if (m_hoverTimer != 0)
-            m_widget->killTimer(m_hoverTimer);
-        m_hoverTimer = m_widget->startTimer(
-            static_cast<int>(hoverTimeMs == HOVER_DEFAULT ? 400 : std::max<DWORD>(1, hoverTimeMs)), Qt::PreciseTimer);
-    }
+    if (flags & TME_HOVER)
+        window_timers::Start(
+            m_hWnd, kHoverTimerId, hoverTimeMs == HOVER_DEFAULT ? 400 : std::max<DWORD>(1, hoverTimeMs));
     return TRUE;
 }
 
@@ -1285,6 +1267,13 @@ void CWnd::HostClose()
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Commands, WM_NOTIFY and the reflected control messages meet the map
+    // after the control that sent them has had its turn.
+    if (message != WM_COMMAND && !IsControlMessage(message)) {
+        LRESULT mapped = 0;
+        if (DispatchMappedMessage(message, wParam, lParam, &mapped))
+            return mapped;
+    }
     const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     switch (message) {
     case WM_CREATE:
@@ -1508,9 +1497,9 @@ UINT CWnd::OnGetDlgCode()
 {
     return static_cast<UINT>(Default());
 }
-BOOL CWnd::OnCommand(WPARAM, LPARAM)
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
 {
-    return FALSE;
+    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
 }
 BOOL CWnd::PreTranslateMessage(MSG*)
 {
@@ -1607,6 +1596,22 @@ short GetKeyState(int virtualKey)
     else if (virtualKey == static_cast<int>(VK_MENU))
         down = down || (mods & Qt::AltModifier);
     return down ? static_cast<short>(0x8000) : 0;
+}
+
+void ResetWindowInputState()
+{
+    CWnd::ReleaseCapture();
+    g_cursorTarget = nullptr;
+    g_cursor = nullptr;
+    g_keysDown.clear();
+    host::s_focus = nullptr;
+}
+
+std::size_t WindowCount()
+{
+    Registry& r = Windows();
+    std::lock_guard lock(r.mutex);
+    return r.windows.size();
 }
 
 BOOL GetCursorPos(POINT* point)

@@ -3,12 +3,14 @@
 // a text, a drawing surface and a message procedure.
 //
 // Messages. Every message reaches WindowProc(message, wParam, lParam), which
-// hands the standard ones to the virtual handlers named after them (OnPaint,
-// OnTimer, OnLButtonDown...) with their parameters unpacked. A derived class
-// overrides the handlers it needs and, for its own messages, WindowProc
-// (handle them, pass the rest to the base). A base handler does the default
-// processing (Default()): for messages made from a Qt event, the hosting
-// widget's own handling of that event; otherwise DefWindowProc.
+// offers it to the class's message map (MessageMap.h: the program's own
+// messages, commands and control notifications by id or id range, WM_NOTIFY)
+// and hands the standard ones to the virtual handlers named after them
+// (OnPaint, OnTimer, OnLButtonDown...) with their parameters unpacked. A
+// derived class overrides the handlers it needs and lists the rest in its
+// map. A base handler does the default processing (Default()): for messages
+// made from a Qt event, the hosting widget's own handling of that event;
+// otherwise DefWindowProc.
 // Qt's input, focus, paint and timer events arrive as the corresponding
 // messages: mouse buttons and moves (client coordinates, MK_ flags), the wheel
 // in units of 120, hover and leave after TrackMouseEvent, WM_SETCURSOR before
@@ -42,8 +44,8 @@
 // offers each of these to the control that sent it (OnChildNotify, which
 // calls the control's reflected handlers OnReflectedCommand,
 // OnReflectedNotify, CtlColor, OnReflectedScroll, DrawItem...); only what the
-// control leaves reaches the parent's own handlers (OnCommand, OnNotify,
-// OnCtlColor, OnDrawItem, OnHScroll...).
+// control leaves reaches the parent's message map and its own handlers
+// (OnCommand, OnNotify, OnCtlColor, OnDrawItem, OnHScroll...).
 //
 // Lifetime. The object owns its window; destroying either the object or the
 // window (DestroyWindow) destroys the child windows first. Handles are never
@@ -60,6 +62,7 @@
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/Resources.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/MessageMap.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Styles.h"
 
@@ -69,7 +72,7 @@ class CFont;
 class CRgn;
 class CWnd;
 
-class CWnd
+class CWnd : public CCmdTarget
 {
 public:
     CWnd();
@@ -102,7 +105,9 @@ public:
     // window. For binding member controls to a dialog's template controls
     // (a member of a class derived from the template control's class takes
     // over its window). False when this object has a window, hwnd is no
-    // window, or that window is handling a message.
+    // window, that window is handling a message, or this object is not built
+    // on the standard control class of the window's object (reported; see
+    // ControlBinding.h).
     BOOL SubclassWindow(HWND hwnd);
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
 
@@ -193,7 +198,9 @@ public:
     static CWnd* GetCapture();
     static BOOL ReleaseCapture();
     // Starts or restarts timer id with the period in milliseconds; WM_TIMER
-    // (wParam id) arrives on the user-interface thread. Returns id, 0 on failure.
+    // (wParam id) arrives on the user-interface thread. Returns id, 0 on
+    // failure. Timed by the process clock: with a ManualClock the timer fires
+    // when a test advances the clock (WindowTimers.h).
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* unused = nullptr);
     BOOL KillTimer(UINT_PTR id);
     // A window that lets the mouse through to the window below (as a static
@@ -218,8 +225,8 @@ public:
     LRESULT DispatchFromHost(UINT message, WPARAM wParam, LPARAM lParam, const std::function<void()>& base);
     void HostResized();
     void HostPaint(bool nativePaint, const QRegion& exposed, const std::function<void()>& base);
-    // False when the timer is not one of the window's.
-    bool HostTimer(int qtTimerId);
+    // Timer id of this window is due (WindowTimers.h).
+    void HostTimerFired(UINT_PTR id);
     void HostMouseInside(bool inside);
     void HostDestroyed();
     // The user asked to close a top-level window: WM_CLOSE decides.
@@ -282,13 +289,14 @@ protected:
     virtual BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     virtual void OnCaptureChanged(CWnd* wnd);
     virtual UINT OnGetDlgCode();
-    // WM_COMMAND: TRUE when handled.
+    // WM_COMMAND: TRUE when handled. The base offers it to the message map (OnCmdMsg).
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // WM_CLOSE; the default destroys the window.
     virtual void OnClose();
 
     // --- control notifications at the parent (after the control's reflection) ---
-    // WM_NOTIFY; TRUE when handled, with the answer in *result.
+    // WM_NOTIFY; TRUE when handled, with the answer in *result. The base
+    // offers it to the message map.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     // The control-colour messages: a brush, or null for the control's default look.
     virtual HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
@@ -324,6 +332,10 @@ private:
         const std::function<void()>* base;
         bool baseDone;
     };
+    // WM_NOTIFY and the messages a control sends its parent that are offered
+    // back to the control first (drawing, colours, scrolling).
+    static bool IsControlMessage(UINT message);
+    HWND ControlMessageSender(UINT message, WPARAM wParam, LPARAM lParam) const;
     // The control-message part of WindowProc; false when message is not one.
     bool DispatchControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     bool ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
@@ -347,9 +359,9 @@ private:
     bool m_mouseInside = false;
     QImage m_bigIcon, m_smallIcon;
     DWORD m_trackFlags = 0;
-    int m_hoverTimer = 0;
     QSize m_lastSize;
-    std::map<UINT_PTR, int> m_timers; // id -> Qt timer id
+    // The hover notice's timer among the window's timers.
+    static constexpr UINT_PTR kHoverTimerId = ~UINT_PTR { 0 };
     std::vector<Dispatch> m_dispatch;
     bool m_destroying = false;
     bool m_hostPainting = false;
@@ -374,3 +386,9 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* request);
 // High bit set while the key is down (as far as the windows have seen).
 short GetKeyState(int virtualKey);
 BOOL GetCursorPos(POINT* point);
+// Forgets the input state the windows have seen: capture (released), the
+// cursor, the keys held and the last focused window. For a test harness
+// between tests.
+void ResetWindowInputState();
+// Number of windows that exist (a test harness checks that none is left).
+std::size_t WindowCount();

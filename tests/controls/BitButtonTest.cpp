@@ -16,16 +16,16 @@ namespace
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr UINT kNormal = 463, kHover = 459, kPressed = 464; // 32 x 21 slot faces
 
-class BitButtonTest : public ::testing::Test
+class BitButtonTest : public WindowTest
 {
 protected:
     void SetUp() override
     {
-        EnsureQtApp();
+
         ASSERT_TRUE(parent.Create(WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0, "Parent"));
         parent.ShowWindow(SW_SHOW);
     }
-    RecordingWnd parent;
+    RecordingOwner parent;
 };
 
 struct State {
@@ -43,7 +43,7 @@ void Drive(CBitButton& b, const State& s)
         Press(b, QPoint(3, 3));
     if (s.pressed && !s.hover) {
         // Moving off with the button held: the leave notice follows.
-        MoveTo(b, QPoint(200, 150), true);
+        MoveTo(b, QPoint(200, 150), Qt::LeftButton);
         RunUntil([&] { return !b.IsHover(); }, 500);
     }
 }
@@ -129,15 +129,15 @@ TEST_F(BitButtonTest, WindowTakesTheBitmapSizeAndPressedShowsOnlyUnderTheCursor)
     EXPECT_EQ(b.GetWidget()->cursor().shape(), Qt::BitmapCursor); // the hand, not the arrow
     Press(b, QPoint(5, 5));
     EXPECT_TRUE(shows(kPressed));
-    MoveTo(b, QPoint(120, 90), true);
+    MoveTo(b, QPoint(120, 90), Qt::LeftButton);
     ASSERT_TRUE(RunUntil([&] { return !b.IsHover(); }, 500));
     EXPECT_TRUE(shows(kNormal));
-    MoveTo(b, QPoint(5, 5), true);
+    MoveTo(b, QPoint(5, 5), Qt::LeftButton);
     EXPECT_TRUE(shows(kPressed));
-    MoveTo(b, QPoint(120, 90), true);
+    MoveTo(b, QPoint(120, 90), Qt::LeftButton);
     ASSERT_TRUE(RunUntil([&] { return !b.IsHover(); }, 500));
     Release(b, QPoint(120, 90));
-    EXPECT_TRUE(parent.clicks.empty());
+    EXPECT_TRUE(parent.Clicks().empty());
 }
 
 // Columns of the caption's ink (dark pixels on the face colour), as a centre x.
@@ -171,7 +171,7 @@ TEST_F(BitButtonTest, CaptionSitsFivePixelsLeftOfCentreAndDisabledOnTheWholeWidt
     EXPECT_NEAR(InkCentre(b.Surface()), 50.0, 1.0);
 }
 
-class SlotReceiver : public RecordingWnd
+class SlotReceiver : public RecordingOwner
 {
 };
 
@@ -196,27 +196,27 @@ TEST_F(BitButtonTest, SlotRightClickReachesEachOpenPresetDialogFromItsOwnSlotBut
     auto rightClick = [](CBitButton& b) {
         Press(b, QPoint(3, 3), Qt::RightButton);
         Release(b, QPoint(3, 3), Qt::RightButton);
-        RunFor(30);
+        DeliverPosted();
     };
     rightClick(loadSlot3);
-    EXPECT_EQ(load.posted, (std::vector<Posted> { { WM_PRESET_SLOT_RCLICK, 3, 0 } }));
-    EXPECT_EQ(save.posted, (std::vector<Posted> { { WM_PRESET_SLOT_RCLICK, 3, 0 } }));
+    EXPECT_EQ(load.Posted(), (std::vector<PostedMessage> { { WM_PRESET_SLOT_RCLICK, 3, 0 } }));
+    EXPECT_EQ(save.Posted(), (std::vector<PostedMessage> { { WM_PRESET_SLOT_RCLICK, 3, 0 } }));
 
     rightClick(otherSlot);
     rightClick(saveNotSlot);
     rightClick(loadWithSaveId);
-    EXPECT_EQ(load.posted.size(), 1u);
-    EXPECT_EQ(save.posted.size(), 1u);
+    EXPECT_EQ(load.Posted().size(), 1u);
+    EXPECT_EQ(save.Posted().size(), 1u);
 
     // Only the save dialog open.
     g_pSourceLoadWnd = nullptr;
     rightClick(saveSlot6);
-    EXPECT_EQ(load.posted.size(), 1u);
-    EXPECT_EQ(save.posted.back(), (Posted { WM_PRESET_SLOT_RCLICK, 6, 0 }));
+    EXPECT_EQ(load.Posted().size(), 1u);
+    EXPECT_EQ(save.Posted().back(), (PostedMessage { WM_PRESET_SLOT_RCLICK, 6, 0 }));
     // Its slot button no longer belongs to an open dialog once the pointer is cleared.
     g_pSourceSaveWnd = nullptr;
     rightClick(saveSlot6);
-    EXPECT_EQ(save.posted.size(), 2u);
+    EXPECT_EQ(save.Posted().size(), 2u);
     EXPECT_EQ(CBitButton::SlotOfId(2401), 1);
     EXPECT_EQ(CBitButton::SlotOfId(2424), 6);
     EXPECT_EQ(CBitButton::SlotOfId(2418), 0);

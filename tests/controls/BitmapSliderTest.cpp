@@ -42,11 +42,12 @@ const Config kMaster { FALSE, TRUE, 394, 357, 681, 681, 3, 3, 3, 0, 0, 66, { 10,
 const Config kGrid { FALSE, TRUE, 745, 744, 740, 743, 0, 1, 2, 0, 0, 100, { 10, 10 } };
 const Config kBare { TRUE, FALSE, 0, 0, 218, 0, 0, 0, 0, 0, 0, 100, { 24, 200 } };
 
-class BitmapSliderTest : public ::testing::Test
+class BitmapSliderTest : public WindowTest
 {
 protected:
     void SetUp() override
     {
+        frame.paintsGround = true;
         ASSERT_TRUE(frame.Create(WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
         ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(300, 250, 320, 270), &frame, 99));
         ShowActive(frame);
@@ -85,16 +86,16 @@ protected:
     }
     void Tick() { slider.SendMessage(WM_TIMER, CBitmapSlider::kMovingTimer); }
 
-    NoticeFrame frame;
+    RecordingOwner frame;
     CWnd other;
     CBitmapSlider slider;
 };
 
-Notice Moving(int pos)
+PostedMessage Moving(int pos)
 {
     return { WM_SLIDER_MOVING, static_cast<WPARAM>(kId), pos };
 }
-Notice Moved(int pos)
+PostedMessage Moved(int pos)
 {
     return { WM_SLIDER_MOVED, static_cast<WPARAM>(kId), pos };
 }
@@ -134,7 +135,7 @@ TEST_F(BitmapSliderTest, GeometryTableMapsValuesToThumbCentresAndBack)
         const QImage picture = Picture();
         const int across = c.config->vertical ? c.config->left + 8 : c.config->top + (c.config->thumb == 681 ? 7 : 6);
         auto at = [&](int along) {
-            return c.config->vertical ? Shown(picture, across, along) : Shown(picture, along, across);
+            return c.config->vertical ? PixelOf(picture, across, along) : PixelOf(picture, along, across);
         };
         const int length = c.config->vertical ? picture.height() : picture.width();
         EXPECT_EQ(at(c.pixel), kThumbFill);
@@ -170,17 +171,17 @@ TEST_F(BitmapSliderTest, PressBesideTheThumbStepsOnceAndStartsNoDrag)
     Make(kBare);
     slider.SetPos(50); // centre at y = 99
     FocusSlider();
-    Mouse(slider, QEvent::MouseButtonPress, QPoint(10, 150)); // 51 below the centre
-    Mouse(slider, QEvent::MouseMove, QPoint(10, 180)); // no drag: ignored
+    Press(slider, QPoint(10, 150)); // 51 below the centre
+    MoveTo(slider, QPoint(10, 180), Qt::LeftButton); // no drag: ignored
     EXPECT_TRUE(frame.Take().empty());
     Tick();
-    EXPECT_EQ(frame.Take(), std::vector<Notice> { Moving(51) });
-    Mouse(slider, QEvent::MouseButtonRelease, QPoint(10, 180));
-    EXPECT_EQ(frame.Take(), std::vector<Notice> { Moved(51) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moving(51) });
+    Release(slider, QPoint(10, 180));
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(51) });
 
-    Mouse(slider, QEvent::MouseButtonPress, QPoint(10, 40)); // above: one step up
-    Mouse(slider, QEvent::MouseButtonRelease, QPoint(10, 40));
-    EXPECT_EQ(frame.Take(), std::vector<Notice> { Moved(50) });
+    Press(slider, QPoint(10, 40)); // above: one step up
+    Release(slider, QPoint(10, 40));
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(50) });
 }
 
 TEST_F(BitmapSliderTest, DragPostsMovingAtMostOncePerTickAndMovedOnRelease)
@@ -188,32 +189,32 @@ TEST_F(BitmapSliderTest, DragPostsMovingAtMostOncePerTickAndMovedOnRelease)
     Make(kStrip);
     slider.SetPos(30); // centre at y = 54
     FocusSlider();
-    Mouse(slider, QEvent::MouseButtonPress, QPoint(10, 56)); // on the thumb, 2 below its centre
+    Press(slider, QPoint(10, 56)); // on the thumb, 2 below its centre
     EXPECT_EQ(slider.GetInvertedPos(), 30);
     for (const int y : { 50, 40, 22 }) // the last one: 20 - 14 = 6 pixels, 6 * 60 / 81 = 4.4
-        Mouse(slider, QEvent::MouseMove, QPoint(10, y));
+        MoveTo(slider, QPoint(10, y), Qt::LeftButton);
     EXPECT_TRUE(frame.Take().empty()); // however often the mouse moves, nothing before the tick
     Tick();
-    EXPECT_EQ(frame.Take(), std::vector<Notice> { Moving(4) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moving(4) });
     Tick();
     EXPECT_TRUE(frame.Take().empty()); // no move since the last tick
 
-    Mouse(slider, QEvent::MouseMove, QPoint(300, 500)); // far outside: held at the end of the travel
+    MoveTo(slider, QPoint(300, 500), Qt::LeftButton); // far outside: held at the end of the travel
     Tick();
-    EXPECT_EQ(frame.Take(), std::vector<Notice> { Moving(60) });
-    Mouse(frame, QEvent::MouseButtonRelease, QPoint(0, 0)); // released elsewhere: the capture brings it here
-    EXPECT_EQ(frame.Take(), std::vector<Notice> { Moved(60) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moving(60) });
+    Release(frame, QPoint(0, 0)); // released elsewhere: the capture brings it here
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(60) });
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
-    Mouse(slider, QEvent::MouseMove, QPoint(10, 30));
+    MoveTo(slider, QPoint(10, 30), Qt::LeftButton);
     Tick();
     EXPECT_TRUE(frame.Take().empty());
     EXPECT_EQ(slider.GetValue(), 0);
 
     // A press and release on the thumb without moving: only the moved notice.
-    Mouse(slider, QEvent::MouseButtonPress, QPoint(10, 95));
-    Mouse(slider, QEvent::MouseButtonRelease, QPoint(10, 95));
+    Press(slider, QPoint(10, 95));
+    Release(slider, QPoint(10, 95));
     Tick();
-    EXPECT_EQ(frame.Take(), std::vector<Notice> { Moved(60) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(60) });
 }
 
 TEST_F(BitmapSliderTest, TimerFiveRunsWhileTheButtonIsHeld)
@@ -221,15 +222,13 @@ TEST_F(BitmapSliderTest, TimerFiveRunsWhileTheButtonIsHeld)
     Make(kBare);
     slider.SetPos(50);
     FocusSlider();
-    Mouse(slider, QEvent::MouseButtonPress, QPoint(10, 150));
-    std::vector<Notice> seen;
-    ASSERT_TRUE(RunUntil([&] {
-        for (const Notice& n : frame.Take())
-            seen.push_back(n);
-        return !seen.empty();
-    }));
-    EXPECT_EQ(seen, std::vector<Notice> { Moving(51) });
-    Mouse(slider, QEvent::MouseButtonRelease, QPoint(10, 150));
+    clk::ManualClock clock;
+    Press(slider, QPoint(10, 150));
+    clock.AdvanceMs(CBitmapSlider::kMovingPeriodMs - 1);
+    EXPECT_TRUE(frame.Take().empty());
+    clock.AdvanceMs(1); // the tick
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moving(51) });
+    Release(slider, QPoint(10, 150));
 }
 
 TEST_F(BitmapSliderTest, LosingTheCaptureEndsTheDrag)
@@ -237,12 +236,12 @@ TEST_F(BitmapSliderTest, LosingTheCaptureEndsTheDrag)
     Make(kStrip);
     slider.SetPos(30);
     FocusSlider();
-    Mouse(slider, QEvent::MouseButtonPress, QPoint(10, 54));
-    Mouse(slider, QEvent::MouseMove, QPoint(10, 34));
+    Press(slider, QPoint(10, 54));
+    MoveTo(slider, QPoint(10, 34), Qt::LeftButton);
     const int pos = 60 - slider.GetValue();
     ASSERT_LT(pos, 30);
     other.SetCapture(); // a message box takes the mouse
-    EXPECT_EQ(frame.Take(), std::vector<Notice> { Moved(pos) });
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(pos) });
     slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 80));
     Tick();
     EXPECT_TRUE(frame.Take().empty());
@@ -250,11 +249,11 @@ TEST_F(BitmapSliderTest, LosingTheCaptureEndsTheDrag)
     CWnd::ReleaseCapture();
 
     // Disabling ends a drag too, without a notice.
-    Mouse(slider, QEvent::MouseButtonPress, QPoint(10, 14 + 81 * pos / 60));
+    Press(slider, QPoint(10, 14 + 81 * pos / 60));
     ASSERT_EQ(CWnd::GetCapture(), &slider);
     slider.Enable(FALSE);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
-    Key(slider, Qt::Key_Up);
+    KeyClick(slider, Qt::Key_Up);
     Wheel(slider, 120);
     EXPECT_TRUE(frame.Take().empty());
 }
@@ -289,12 +288,12 @@ TEST_F(BitmapSliderTest, KeyTable)
         SCOPED_TRACE(testing::Message() << "key " << c.key << " reverse " << c.reverse << " from " << c.from);
         slider.SetReverseArrows(c.reverse);
         slider.SetPos(c.from);
-        Key(slider, c.key);
-        EXPECT_EQ(frame.Take(), std::vector<Notice> { Moved(c.to) });
+        KeyClick(slider, c.key);
+        EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(c.to) });
         EXPECT_EQ(slider.GetValue(), 100 - c.to);
     }
     slider.SetPos(50);
-    Key(slider, Qt::Key_A);
+    KeyClick(slider, Qt::Key_A);
     EXPECT_TRUE(frame.Take().empty());
     EXPECT_EQ(slider.GetValue(), 50);
     EXPECT_EQ(slider.SendMessage(WM_GETDLGCODE), DLGC_WANTALLKEYS);
@@ -323,7 +322,7 @@ TEST_F(BitmapSliderTest, WheelStepsPerWholeNotchAndAddsUpSmallDeltas)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.delta);
         Wheel(slider, s.delta);
-        EXPECT_EQ(frame.Take(), std::vector<Notice> { Moved(s.pos) }); // every message posts
+        EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moved(s.pos) }); // every message posts
     }
 }
 
@@ -335,23 +334,23 @@ TEST_F(BitmapSliderTest, FocusHighlightsTheBuddyAndShowsTheActiveThumb)
     EXPECT_EQ(slider.GetBuddyEdit(), &buddy);
     slider.SetPos(30);
     slider.UpdateWindow();
-    EXPECT_EQ(Shown(Picture(), 11, 54), kThumbFill);
+    EXPECT_EQ(PixelOf(Picture(), 11, 54), kThumbFill);
 
     slider.SetFocus();
     EXPECT_TRUE(buddy.highlight);
-    EXPECT_EQ(frame.Take(), std::vector<Notice> { Moving(30) });
-    EXPECT_EQ(Shown(Picture(), 11, 54), kActiveFill);
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moving(30) });
+    EXPECT_EQ(PixelOf(Picture(), 11, 54), kActiveFill);
 
     other.SetFocus();
     EXPECT_FALSE(buddy.highlight);
-    EXPECT_EQ(Shown(Picture(), 11, 54), kThumbFill);
+    EXPECT_EQ(PixelOf(Picture(), 11, 54), kThumbFill);
 
     // Sent by the dialogs that move the focus between sliders.
     slider.SendMessage(WM_SLIDER_ACTIVATE);
     EXPECT_EQ(CWnd::GetFocus(), &slider);
     EXPECT_TRUE(buddy.highlight);
-    EXPECT_EQ(frame.Take(), std::vector<Notice> { Moving(30) });
-    EXPECT_EQ(Shown(Picture(), 11, 54), kActiveFill);
+    EXPECT_EQ(frame.Take(), std::vector<PostedMessage> { Moving(30) });
+    EXPECT_EQ(PixelOf(Picture(), 11, 54), kActiveFill);
 
     other.SetFocus();
     slider.SetBuddyEdit(nullptr);
@@ -362,15 +361,15 @@ TEST_F(BitmapSliderTest, FocusHighlightsTheBuddyAndShowsTheActiveThumb)
     // The buddy's own focus shows the slider active through SetActive.
     other.SetFocus();
     slider.SetActive(TRUE);
-    EXPECT_EQ(Shown(Picture(), 11, 54), kActiveFill);
+    EXPECT_EQ(PixelOf(Picture(), 11, 54), kActiveFill);
     slider.SetActive(FALSE);
-    EXPECT_EQ(Shown(Picture(), 11, 54), kThumbFill);
+    EXPECT_EQ(PixelOf(Picture(), 11, 54), kThumbFill);
 }
 
 TEST_F(BitmapSliderTest, HandCursorOverTheSlider)
 {
     Make(kBare);
-    Mouse(slider, QEvent::MouseMove, QPoint(5, 5));
+    MoveTo(slider, QPoint(5, 5), Qt::LeftButton);
     const HCURSOR hand = LoadCursorResource(CBitmapSlider::kHandCursorId);
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(slider.GetWidget()->cursor().pixmap().toImage(), hand->pixmap().toImage());
@@ -406,11 +405,11 @@ TEST_F(BitmapSliderTest, EmptyRangeOrTravelDividesNothing)
     slider.SetPos(9);
     EXPECT_EQ(slider.GetValue(), 0); // position 5
     EXPECT_EQ(slider.ValueToPixel(5), 14);
-    Mouse(slider, QEvent::MouseButtonPress, QPoint(10, 150));
-    Mouse(slider, QEvent::MouseButtonRelease, QPoint(10, 150));
-    Key(slider, Qt::Key_Down);
+    Press(slider, QPoint(10, 150));
+    Release(slider, QPoint(10, 150));
+    KeyClick(slider, Qt::Key_Down);
     Wheel(slider, -120);
-    for (const Notice& n : frame.Take())
+    for (const PostedMessage& n : frame.Take())
         EXPECT_EQ(n.lParam, 5);
 
     // A thumb as long as the client area leaves no travel.
@@ -418,9 +417,9 @@ TEST_F(BitmapSliderTest, EmptyRangeOrTravelDividesNothing)
     slider.MoveWindow(20, 20, 24, 29);
     ASSERT_TRUE(slider.SetBitmapThumb(218, 0, TRUE));
     EXPECT_EQ(slider.PixelToValue(25), 0);
-    Mouse(slider, QEvent::MouseButtonPress, QPoint(10, 14));
-    Mouse(slider, QEvent::MouseMove, QPoint(10, 28));
-    Mouse(slider, QEvent::MouseButtonRelease, QPoint(10, 28));
+    Press(slider, QPoint(10, 14));
+    MoveTo(slider, QPoint(10, 28), Qt::LeftButton);
+    Release(slider, QPoint(10, 28));
     EXPECT_EQ(frame.Take().back(), Moved(0));
 }
 
@@ -436,7 +435,7 @@ TEST_F(BitmapSliderTest, PicturesThatDoNotLoadAreRemoved)
     EXPECT_TRUE(slider.SetBitmapChannel(0));
     // Without pictures the slider shows only its opaque ground (the paint
     // context's background colour).
-    EXPECT_EQ(Shown(Picture(), 11, 50), RGB(255, 255, 255));
+    EXPECT_EQ(PixelOf(Picture(), 11, 50), RGB(255, 255, 255));
 }
 
 TEST_F(BitmapSliderTest, MaskedPixelsShowWhatLiesBelow)
@@ -444,24 +443,24 @@ TEST_F(BitmapSliderTest, MaskedPixelsShowWhatLiesBelow)
     Make(kStrip, TRUE); // channel keyed on its ground colour, thumb on its corner's
     slider.SetPos(0); // thumb at x 3..18, y 0..28
     QImage picture = Picture();
-    EXPECT_EQ(Shown(picture, 0, 50), frame.ground); // channel ground: the parent
-    EXPECT_EQ(Shown(picture, 11, 80), kChannelFill); // groove
-    EXPECT_EQ(Shown(picture, 3, 0), frame.ground); // thumb corner over channel ground: the parent
-    EXPECT_EQ(Shown(picture, 11, 14), kThumbFill);
+    EXPECT_EQ(PixelOf(picture, 0, 50), frame.ground); // channel ground: the parent
+    EXPECT_EQ(PixelOf(picture, 11, 80), kChannelFill); // groove
+    EXPECT_EQ(PixelOf(picture, 3, 0), frame.ground); // thumb corner over channel ground: the parent
+    EXPECT_EQ(PixelOf(picture, 11, 14), kThumbFill);
 
     // The thumb leaves no trace where it was.
     slider.SetPos(60);
     picture = Picture();
-    EXPECT_EQ(Shown(picture, 4, 14), frame.ground);
-    EXPECT_EQ(Shown(picture, 11, 95), kThumbFill);
+    EXPECT_EQ(PixelOf(picture, 4, 14), frame.ground);
+    EXPECT_EQ(PixelOf(picture, 11, 95), kThumbFill);
 
     // Opaque channel: its ground is drawn, and the thumb's key pixels show the channel.
     slider.SetBitmapChannel(283, 281, FALSE);
     slider.SetPos(0);
     picture = Picture();
-    EXPECT_EQ(Shown(picture, 0, 50), kChannelGround);
-    EXPECT_EQ(Shown(picture, 3, 0), kChannelGround);
-    EXPECT_EQ(Shown(picture, 11, 14), kThumbFill);
+    EXPECT_EQ(PixelOf(picture, 0, 50), kChannelGround);
+    EXPECT_EQ(PixelOf(picture, 3, 0), kChannelGround);
+    EXPECT_EQ(PixelOf(picture, 11, 14), kThumbFill);
 }
 
 TEST_F(BitmapSliderTest, ActiveChannelRunsFromTheStartOfTheTravelToTheThumb)
@@ -469,15 +468,15 @@ TEST_F(BitmapSliderTest, ActiveChannelRunsFromTheStartOfTheTravelToTheThumb)
     Make(kStrip);
     slider.SetPos(30); // thumb rows 40..68
     QImage picture = Picture();
-    EXPECT_EQ(Shown(picture, 11, 30), kActiveFill);
-    EXPECT_EQ(Shown(picture, 11, 80), kChannelFill);
+    EXPECT_EQ(PixelOf(picture, 11, 30), kActiveFill);
+    EXPECT_EQ(PixelOf(picture, 11, 80), kChannelFill);
 
     slider.DestroyWindow();
     Make(kMaster);
     slider.SetValue(33); // thumb columns 95..119, groove rows 9..14
     picture = Picture();
-    EXPECT_EQ(Shown(picture, 50, 11), kActiveFill);
-    EXPECT_EQ(Shown(picture, 150, 11), kChannelFill);
+    EXPECT_EQ(PixelOf(picture, 50, 11), kActiveFill);
+    EXPECT_EQ(PixelOf(picture, 150, 11), kChannelFill);
 }
 
 } // namespace

@@ -16,19 +16,19 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
 constexpr UINT kNormal = 432, kActive = 431; // 24 x 24 speaker dots
 constexpr COLORREF kGreen = RGB(0, 160, 0);
 
-class BtnPngTest : public ::testing::Test
+class BtnPngTest : public WindowTest
 {
 protected:
     void SetUp() override
     {
-        EnsureQtApp();
+
         ASSERT_TRUE(parent.Create(WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0, "Parent"));
         parent.SetBackgroundColor(kGreen);
         parent.ShowWindow(SW_SHOW);
         parent.Invalidate(TRUE);
         parent.UpdateWindow();
     }
-    RecordingWnd parent;
+    RecordingOwner parent;
 };
 
 bool SamePicture(const CBitmap* a, const CBitmap* b)
@@ -85,7 +85,7 @@ TEST_F(BtnPngTest, PicturesAreComposedOverTheParentAndEachStateShowsItsOwn)
         if (c.pressed)
             Press(b, QPoint(3, 3));
         if (c.pressed && !c.hover) {
-            MoveTo(b, QPoint(200, 150), true);
+            MoveTo(b, QPoint(200, 150), Qt::LeftButton);
             ASSERT_TRUE(RunUntil([&] { return !b.IsHover(); }, 500));
         }
         EXPECT_EQ(b.CurrentPictureIndex(c.disabled), c.picture);
@@ -155,7 +155,7 @@ TEST_F(BtnPngTest, AFirstImageThatFailsSizesTheButtonToNothing)
 
 TEST(GpResourceBitmap, LoadsPngResourcesOnlyAndEmptiesOnFailure)
 {
-    EnsureQtApp();
+
     CGpResourceBitmap holder;
     EXPECT_TRUE(holder.Load(kNormal, "PNG"));
     ASSERT_NE(holder.GetBitmap(), nullptr);

@@ -47,7 +47,7 @@ bool HasInk(const QImage& image, const CRect& area, COLORREF color)
 
 TEST(ButtonRadio, ShowsItsTextColourOnTheParentsPictureWithoutAskingTheParent)
 {
-    EnsureQtApp();
+
     DialogParent parent;
     ASSERT_TRUE(parent.Create(WS_POPUP, CRect(0, 0, 300, 120), nullptr, 0, "Parent"));
     parent.SetBackgroundColor(kParentRed);

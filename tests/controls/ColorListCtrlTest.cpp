@@ -14,7 +14,7 @@ namespace
 constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0),
                    kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
 
-class ColorListCtrlTest : public ::testing::Test
+class ColorListCtrlTest : public WindowTest
 {
 protected:
     void SetUp() override
@@ -37,7 +37,7 @@ protected:
         return FromQColor(shot.pixelColor(r.right() - 3, r.center().y()));
     }
 
-    RecordingParent parent;
+    RecordingOwner parent;
     CColorListCtrl list;
 };
 

@@ -35,7 +35,7 @@ protected:
     }
 };
 
-class ComBoxBtnTest : public ::testing::Test
+class ComBoxBtnTest : public WindowTest
 {
 protected:
     static constexpr int kButtonId = 2400;
@@ -77,7 +77,7 @@ protected:
     }
     std::vector<std::pair<WPARAM, LPARAM>> Posted()
     {
-        RunFor(20);
+        DeliverPosted();
         return std::exchange(owner.selections, {});
     }
 
@@ -128,9 +128,9 @@ TEST_F(ComBoxBtnTest, PressOnTheButtonAgainHidesTheList)
 {
     Make(0, 3);
     Open();
-    RunFor(30); // showing the list takes no focus from the button's window
+    DeliverPosted(); // showing the list takes no focus from the button's window
     Click(combo, QPoint(5, 5));
-    RunFor(30);
+    DeliverPosted();
     EXPECT_FALSE(combo.GetDropWnd()->IsShown());
     EXPECT_FALSE(combo.GetDropWnd()->IsWindowVisible());
     EXPECT_TRUE(Posted().empty());
@@ -143,9 +143,9 @@ TEST_F(ComBoxBtnTest, PickWithTheMousePostsListIdAndIndexAndShowsTheCaption)
     CRect item;
     List().GetItemRect(2, &item);
     QCursor::setPos(List().GetWidget()->mapToGlobal(QPoint(item.CenterPoint().x, item.CenterPoint().y)));
-    SendMouse(List(), QEvent::MouseButtonPress, QPoint(item.CenterPoint().x, item.CenterPoint().y));
-    RunFor(20); // the focus moves to the list
-    SendMouse(List(), QEvent::MouseButtonRelease, QPoint(item.CenterPoint().x, item.CenterPoint().y));
+    Press(List(), QPoint(item.CenterPoint().x, item.CenterPoint().y));
+    DeliverPosted(); // the focus moves to the list
+    Release(List(), QPoint(item.CenterPoint().x, item.CenterPoint().y));
     EXPECT_EQ(Posted(), (std::vector<std::pair<WPARAM, LPARAM>> { { kListId, 2 } }));
     EXPECT_FALSE(combo.GetDropWnd()->IsShown());
     EXPECT_EQ(combo.GetWindowText(), "Item 2");
@@ -244,7 +244,7 @@ TEST_F(ComBoxBtnTest, DropListIsDarkWithABlueHighlightThatFollowsTheMouse)
     CRect item1, item2;
     List().GetItemRect(1, &item1);
     List().GetItemRect(2, &item2);
-    SendMouse(List(), QEvent::MouseMove, QPoint(item2.left + 3, item2.CenterPoint().y), Qt::NoButton);
+    MoveTo(List(), QPoint(item2.left + 3, item2.CenterPoint().y));
     EXPECT_EQ(List().GetCurSel(), 2);
     const QImage shot = combo.GetDropWnd()->RenderWithChildren();
     EXPECT_EQ(shot.pixelColor(2, item1.top + 2), QColor(50, 50, 50));

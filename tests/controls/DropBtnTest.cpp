@@ -31,7 +31,7 @@ protected:
     }
 };
 
-class DropBtnTest : public ::testing::Test
+class DropBtnTest : public WindowTest
 {
 protected:
     static constexpr UINT kListId = 31;
@@ -69,12 +69,12 @@ protected:
         List().GetItemRect(index, &item);
         const QPoint at(item.left + 3, item.CenterPoint().y);
         QCursor::setPos(List().GetWidget()->mapToGlobal(at));
-        SendMouse(List(), QEvent::MouseButtonPress, at);
-        SendMouse(List(), QEvent::MouseButtonRelease, at);
+        Press(List(), at);
+        Release(List(), at);
     }
     std::vector<std::pair<WPARAM, LPARAM>> Posted()
     {
-        RunFor(20);
+        DeliverPosted();
         return std::exchange(owner.selections, {});
     }
     // Fruit (header), Apple, Pear; Veg (header), Leek; with Plum added to Fruit last.
@@ -126,17 +126,17 @@ TEST_F(DropBtnTest, APickPostsListIdAndIndexAndIsRemembered)
 
 TEST_F(DropBtnTest, PressedLookFollowsThePointerWhileCaptured)
 {
-    SendMouse(button, QEvent::MouseButtonPress, QPoint(5, 5));
+    Press(button, QPoint(5, 5));
     EXPECT_EQ(CWnd::GetCapture(), &button);
     EXPECT_TRUE(button.IsPressed());
     const QImage pressed = button.RenderWithChildren();
-    SendMouse(button, QEvent::MouseMove, QPoint(60, 40));
+    MoveTo(button, QPoint(60, 40), Qt::LeftButton);
     EXPECT_FALSE(button.IsPressed()) << "pointer outside";
     const QImage raised = button.RenderWithChildren();
     EXPECT_NE(pressed, raised);
-    SendMouse(button, QEvent::MouseMove, QPoint(8, 8));
+    MoveTo(button, QPoint(8, 8), Qt::LeftButton);
     EXPECT_TRUE(button.IsPressed());
-    SendMouse(button, QEvent::MouseButtonRelease, QPoint(8, 8));
+    Release(button, QPoint(8, 8));
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
     EXPECT_FALSE(button.IsPressed());
 }

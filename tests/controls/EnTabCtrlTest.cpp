@@ -17,7 +17,7 @@ namespace
 
 constexpr COLORREF kBack = RGB(227, 228, 238);
 
-class EnTabCtrlTest : public ::testing::Test
+class EnTabCtrlTest : public WindowTest
 {
 protected:
     void SetUp() override
@@ -135,16 +135,16 @@ TEST_F(EnTabCtrlTest, HandCursorOnlyOverSelectableTabs)
     const auto shapeOver = [&](int tab) {
         const CRect r = TabRect(tab);
         const QPoint p(r.CenterPoint().x, r.CenterPoint().y);
-        SendMouse(tabs, QEvent::MouseMove, p, Qt::NoButton);
-        SendMouse(tabs, QEvent::MouseMove, p, Qt::NoButton);
+        MoveTo(tabs, p);
+        MoveTo(tabs, p);
         return tabs.GetWidget()->cursor().shape();
     };
     EXPECT_EQ(shapeOver(0), Qt::BitmapCursor);
     EXPECT_EQ(shapeOver(3), Qt::ArrowCursor);
     EXPECT_EQ(shapeOver(1), Qt::ArrowCursor); // the selected tab
     EXPECT_EQ(shapeOver(4), Qt::BitmapCursor);
-    SendMouse(tabs, QEvent::MouseMove, QPoint(600, 80), Qt::NoButton);
-    SendMouse(tabs, QEvent::MouseMove, QPoint(600, 80), Qt::NoButton);
+    MoveTo(tabs, QPoint(600, 80));
+    MoveTo(tabs, QPoint(600, 80));
     EXPECT_EQ(tabs.GetWidget()->cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -5,11 +5,12 @@
 
 #include "controls/FileDialogST.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tests/support/WindowHarness.h"
 
 namespace
 {
 
-class FileDialogSTTest : public ::testing::Test
+class FileDialogSTTest : public harness::WindowTest
 {
 protected:
     ScriptedUiServices services;

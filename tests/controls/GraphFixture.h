@@ -46,7 +46,7 @@ protected:
     }
 };
 
-class GraphFixture : public ::testing::Test
+class GraphFixture : public WindowTest
 {
 protected:
     static constexpr int kWidth = 644;

@@ -41,15 +41,15 @@ TEST_F(HyLinkTest, HoverColourWhileThePointerIsOverIt)
     EXPECT_EQ(Pixel(link.Surface(), 1, 1), kBackground);
     EXPECT_FALSE(ShowsHoverColour());
 
-    SendMouse(link, QEvent::MouseMove, QPoint(20, 10), Qt::NoButton);
+    MoveTo(link, QPoint(20, 10));
     EXPECT_TRUE(link.IsHovering());
     EXPECT_EQ(CWnd::GetCapture(), &link);
     EXPECT_TRUE(ShowsHoverColour()); // redrawn at once
 
-    SendMouse(link, QEvent::MouseMove, QPoint(30, 12), Qt::NoButton); // still inside
+    MoveTo(link, QPoint(30, 12)); // still inside
     EXPECT_TRUE(link.IsHovering());
 
-    SendMouse(link, QEvent::MouseMove, QPoint(250, 60), Qt::NoButton); // left it
+    MoveTo(link, QPoint(250, 60)); // left it
     EXPECT_FALSE(link.IsHovering());
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
     EXPECT_FALSE(ShowsHoverColour());

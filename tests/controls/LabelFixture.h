@@ -10,7 +10,7 @@
 #include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/platform/ui/TestApp.h"
 
-class LabelFixture : public ::testing::Test
+class LabelFixture : public WindowTest
 {
 protected:
     static constexpr COLORREF kParentColour = RGB(0, 128, 0);
@@ -52,5 +52,5 @@ protected:
 
     ScriptedUiServices services;
     ScopedUiServices useServices { services };
-    RecordingParent parent;
+    RecordingOwner parent;
 };

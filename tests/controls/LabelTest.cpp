@@ -230,9 +230,9 @@ TEST_F(LabelTest, AFontThatCannotBeMadeIsReportedOnceAndTheTextStillShows)
         for (int i = 0; i < 3; ++i)
             label->RedrawWindow();
         EXPECT_EQ(services.Boxes().size(), before); // nothing modal inside the paint
-        RunFor(30);
+        DeliverPosted();
         label->RedrawWindow();
-        RunFor(30);
+        DeliverPosted();
         ASSERT_EQ(services.Boxes().size(), before + 1);
         EXPECT_EQ(services.Boxes().back().text, c.text);
         EXPECT_FALSE(Drawn(*label).isEmpty());

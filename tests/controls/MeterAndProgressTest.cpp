@@ -18,11 +18,12 @@ constexpr COLORREF kMeterGround = RGB(41, 41, 49);
 constexpr COLORREF kBarColour = RGB(113, 210, 49);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-class PaintTest : public ::testing::Test
+class PaintTest : public WindowTest
 {
 protected:
     void SetUp() override
     {
+        frame.paintsGround = true;
         ASSERT_TRUE(frame.Create(WS_POPUP, CRect(0, 0, 400, 100), nullptr, 0));
         frame.ShowWindow(SW_SHOW);
         frame.UpdateWindow();
@@ -35,7 +36,7 @@ protected:
         w.UpdateWindow();
     }
 
-    NoticeFrame frame;
+    RecordingOwner frame;
 };
 
 // --- level meter

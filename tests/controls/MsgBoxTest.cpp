@@ -30,24 +30,26 @@ class SlowReader : public ScriptedUiServices
 {
 public:
     int readMs = 0;
+    clk::ManualClock* clock = nullptr;
     std::function<void()> whileOpen;
     int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) override
     {
-        RunFor(readMs);
+        clock->AdvanceMs(readMs);
         if (whileOpen)
             whileOpen();
         return ScriptedUiServices::MessageBox(owner, text, caption, type);
     }
 };
 
-class MsgBoxTest : public ::testing::Test
+class MsgBoxTest : public VirtualTimeTest
 {
 protected:
     void SetUp() override
     {
+        services.clock = &Clock();
         ASSERT_TRUE(view.Create(WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0, "View"));
     }
-    RecordingParent view;
+    RecordingOwner view;
     SlowReader services;
     ScopedUiServices use { services };
 };
@@ -85,7 +87,7 @@ TEST_F(MsgBoxTest, TheBoxStaysOpenAfterTheTimerHasFiredUntilTheUserClosesIt)
     ASSERT_EQ(services.Boxes().size(), 1u);
     EXPECT_EQ(services.Boxes()[0].text, "Communication failed!");
     EXPECT_EQ(services.Boxes()[0].type & MB_TYPEMASK, MB_OK);
-    RunFor(50);
+    AdvanceMs(5000);
     EXPECT_EQ(box.timers, 1);
 }
 

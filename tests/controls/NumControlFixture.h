@@ -10,7 +10,7 @@
 #include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/platform/ui/TestApp.h"
 
-class NumControlFixture : public ::testing::Test
+class NumControlFixture : public WindowTest
 {
 protected:
     static constexpr int kEditId = 5241;
@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return CWnd::GetFocus() == &w; }, 500));
     }
 
-    RecordingParent parent;
+    RecordingOwner parent;
     CNumEdit edit;
     CEdit other;
 };

@@ -119,8 +119,7 @@ TEST_F(NumEditTest, AClickTellsTheOwnerAndTakesTheFocusWithTheWholeTextSelected)
     edit.GetSel(start, end);
     EXPECT_EQ(start, end);
 
-    SendMouse(edit, QEvent::MouseButtonDblClick, QPoint(5, 10)); // selects the whole text again
-    SendMouse(edit, QEvent::MouseButtonRelease, QPoint(5, 10));
+    DoubleClick(edit, QPoint(5, 10)); // selects the whole text again
     QCoreApplication::processEvents();
     edit.GetSel(start, end);
     EXPECT_EQ(start, 0);

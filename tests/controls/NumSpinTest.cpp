@@ -41,8 +41,8 @@ protected:
         spin.SetPos(pos);
         parent.reports.clear();
     }
-    void Press(QPoint at) { SendMouse(spin, QEvent::MouseButtonPress, at); }
-    void Release(QPoint at) { SendMouse(spin, QEvent::MouseButtonRelease, at); }
+    void Press(QPoint at) { harness::Press(spin, at); }
+    void Release(QPoint at) { harness::Release(spin, at); }
     void Key(Qt::Key key)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -146,19 +146,26 @@ TEST_F(NumSpinTest, HeldTheOwnerIsToldOnTheTimerAndOnceAtTheRelease)
     EXPECT_EQ(Commands(kSpinId), 2);
 }
 
-TEST_F(NumSpinTest, HeldTheRealTimersStepAndNotify)
+TEST_F(NumSpinTest, HeldTheTimersStepAndNotifyAsTheClockRuns)
 {
+    clk::ManualClock clock;
     Setup(NEK_COUNT, 0, 1000, 0);
     Press(kUp);
-    // The click's own step is told on the first notice, the repeats (from 500 ms) on the next.
-    ASSERT_TRUE(RunUntil([&] { return Commands(kSpinId) >= 2; }, 3000));
-    EXPECT_GT(edit.GetValue(), 1);
+    EXPECT_EQ(edit.GetValue(), 1);
+    EXPECT_EQ(Commands(kSpinId), 0);
+    // The click's own step is told on the first notice (400 ms), the repeats
+    // (500, 600, 700, 800 ms) on the next.
+    clock.AdvanceMs(400);
+    EXPECT_EQ(Commands(kSpinId), 1);
+    clock.AdvanceMs(400);
+    EXPECT_EQ(edit.GetValue(), 5);
+    EXPECT_EQ(Commands(kSpinId), 2);
     Release(kUp);
-    EXPECT_LE(Commands(kSpinId), 3);
-    RunFor(500); // no timer notices after the release
     const int after = Commands(kSpinId);
-    RunFor(500);
+    EXPECT_LE(after, 3);
+    clock.AdvanceMs(2000); // no steps and no notices after the release
     EXPECT_EQ(Commands(kSpinId), after);
+    EXPECT_EQ(edit.GetValue(), 5);
 }
 
 TEST_F(NumSpinTest, AKeyboardStepTellsAtOnceAndLeavesNothingForTheNextRelease)

@@ -39,7 +39,7 @@ TEST(PadDoubleByteTextTest, EveryDoubleByteCharacterStartsAtAnEvenOffset)
     }
 }
 
-class TextEditTest : public ::testing::Test
+class TextEditTest : public WindowTest
 {
 protected:
     void SetUp() override
@@ -78,7 +78,7 @@ protected:
         return out;
     }
 
-    RecordingParent parent;
+    RecordingOwner parent;
     CEdit other;
 };
 

@@ -14,16 +14,16 @@ namespace
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
 constexpr UINT kChecked = 379, kUnchecked = 381, kHover = 380; // 20 x 20 faces
 
-class XPButtonTest : public ::testing::Test
+class XPButtonTest : public VirtualTimeTest
 {
 protected:
     void SetUp() override
     {
-        EnsureQtApp();
+
         ASSERT_TRUE(parent.Create(WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0, "Parent"));
         parent.ShowWindow(SW_SHOW);
     }
-    RecordingWnd parent;
+    RecordingOwner parent;
 };
 
 TEST_F(XPButtonTest, StateChoosesFromItsOwnTrioWithoutFallback)
@@ -49,7 +49,7 @@ TEST_F(XPButtonTest, StateChoosesFromItsOwnTrioWithoutFallback)
         if (c.pressed)
             Press(b, QPoint(3, 3));
         if (!c.hover && c.pressed) {
-            MoveTo(b, QPoint(200, 150), true);
+            MoveTo(b, QPoint(200, 150), Qt::LeftButton);
             RunUntil([&] { return !b.IsHover(); }, 500);
         }
         b.SetBitmaps(1, 2, 3, 4, 5, 6);
@@ -80,7 +80,7 @@ TEST_F(XPButtonTest, PaintsAtOnceSizesToTheBitmapAndKeepsItsPictureForAnIdOfZero
     b.GetWindowRect(&rect);
     EXPECT_EQ(rect.Size(), CSize(20, 20));
     // The first picture was stretched to the template size; the resize repaints.
-    RunFor(20);
+    DeliverPosted();
     b.UpdateWindow();
     const QImage checked = LoadBitmapResource(kChecked);
     EXPECT_EQ(b.Surface().pixelColor(10, 10), checked.pixelColor(10, 10));
@@ -103,32 +103,38 @@ TEST_F(XPButtonTest, AutoRepeatCountsOverAHeldPressAndResetsBeforeTheClick)
     ASSERT_TRUE(b.Create(kChild, CRect(10, 10, 40, 40), &parent, 321));
     b.SetAutoRepeat(TRUE);
     int countAtClick = -1;
-    parent.onClick = [&](int) { countAtClick = b.GetRepeatCount(); };
+    parent.onCommand = [&](int, UINT) { countAtClick = b.GetRepeatCount(); };
 
     MoveTo(b, QPoint(3, 3));
     Press(b, QPoint(3, 3));
-    ASSERT_TRUE(RunUntil([&] { return parent.posted.size() >= 2; }));
+    AdvanceMs(2 * CXPButton::kRepeatMs);
+    DeliverPosted();
+    EXPECT_EQ(parent.Posted().size(), 2u);
     // Leaving the button does not stop the repeats.
-    MoveTo(b, QPoint(200, 150), true);
-    ASSERT_TRUE(RunUntil([&] { return parent.posted.size() >= 4; }));
-    EXPECT_EQ(b.GetRepeatCount(), static_cast<int>(parent.posted.size()));
-    for (std::size_t i = 0; i < parent.posted.size(); ++i)
-        EXPECT_EQ(parent.posted[i], (Posted { WM_XPBUTTON_REPEAT, 321, static_cast<LPARAM>(i + 1) }));
+    MoveTo(b, QPoint(200, 150), Qt::LeftButton);
+    AdvanceMs(2 * CXPButton::kRepeatMs);
+    DeliverPosted();
+    ASSERT_EQ(parent.Posted().size(), 4u);
+    EXPECT_EQ(b.GetRepeatCount(), static_cast<int>(parent.Posted().size()));
+    for (std::size_t i = 0; i < parent.Posted().size(); ++i)
+        EXPECT_EQ(parent.Posted()[i], (PostedMessage { WM_XPBUTTON_REPEAT, 321, static_cast<LPARAM>(i + 1) }));
 
-    MoveTo(b, QPoint(3, 3), true);
+    MoveTo(b, QPoint(3, 3), Qt::LeftButton);
     Release(b, QPoint(3, 3));
     EXPECT_EQ(countAtClick, 0);
-    EXPECT_EQ(parent.clicks, std::vector<int> { 321 });
-    const std::size_t after = parent.posted.size();
-    RunFor(2 * CXPButton::kRepeatMs);
-    EXPECT_EQ(parent.posted.size(), after);
+    EXPECT_EQ(parent.Clicks(), std::vector<int> { 321 });
+    const std::size_t after = parent.Posted().size();
+    AdvanceMs(2 * CXPButton::kRepeatMs);
+    DeliverPosted();
+    EXPECT_EQ(parent.Posted().size(), after);
 
     // Switched off: a held press posts nothing.
     b.SetAutoRepeat(FALSE);
     Press(b, QPoint(3, 3));
-    RunFor(2 * CXPButton::kRepeatMs);
+    AdvanceMs(2 * CXPButton::kRepeatMs);
+    DeliverPosted();
     Release(b, QPoint(3, 3));
-    EXPECT_EQ(parent.posted.size(), after);
+    EXPECT_EQ(parent.Posted().size(), after);
 }
 
 } // namespace

@@ -12,16 +12,16 @@ namespace
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
-class xSkinButtonTest : public ::testing::Test
+class xSkinButtonTest : public VirtualTimeTest
 {
 protected:
     void SetUp() override
     {
-        EnsureQtApp();
+
         ASSERT_TRUE(parent.Create(WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0, "Parent"));
         parent.ShowWindow(SW_SHOW);
     }
-    RecordingWnd parent;
+    RecordingOwner parent;
 };
 
 // A mask from rows of '#' (inside, black) and '.' (outside, white).
@@ -83,15 +83,15 @@ TEST_F(xSkinButtonTest, WithoutSkinFaceAndCaptionRedWhileHotAndPushedLookFollows
     Press(b, QPoint(5, 5));
     EXPECT_TRUE(b.IsDown());
     EXPECT_TRUE(b.GetState() & BST_PUSHED);
-    MoveTo(b, QPoint(150, 80), true);
+    MoveTo(b, QPoint(150, 80), Qt::LeftButton);
     EXPECT_FALSE(b.GetState() & BST_PUSHED);
-    MoveTo(b, QPoint(6, 6), true);
+    MoveTo(b, QPoint(6, 6), Qt::LeftButton);
     EXPECT_TRUE(b.GetState() & BST_PUSHED);
-    MoveTo(b, QPoint(150, 80), true);
+    MoveTo(b, QPoint(150, 80), Qt::LeftButton);
     EXPECT_FALSE(b.GetState() & BST_PUSHED);
     Release(b, QPoint(150, 80));
     EXPECT_FALSE(b.IsDown());
-    EXPECT_TRUE(parent.clicks.empty());
+    EXPECT_TRUE(parent.Clicks().empty());
 }
 
 // A plain radio button that records the skin buttons' uncheck message.
@@ -119,14 +119,14 @@ TEST_F(xSkinButtonTest, CheckingARadioUnchecksOnlyTheSkinButtonsOfItsGroup)
     ASSERT_TRUE(d.Create(kChild | WS_GROUP | BS_AUTORADIOBUTTON, CRect(0, 90, 60, 110), &parent, 4, "d"));
     a.SendMessage(BM_SETCHECK, 1);
     d.SendMessage(BM_SETCHECK, 1);
-    RunFor(20);
+    DeliverPosted();
     EXPECT_EQ(a.SendMessage(BM_GETCHECK), BST_CHECKED);
 
     // A click checks a radio-type skin button.
     Press(c, QPoint(5, 5));
     Release(c, QPoint(5, 5));
     EXPECT_EQ(c.SendMessage(BM_GETCHECK), BST_CHECKED);
-    RunFor(20);
+    DeliverPosted();
     EXPECT_EQ(a.SendMessage(BM_GETCHECK), BST_UNCHECKED);
     EXPECT_EQ(d.SendMessage(BM_GETCHECK), BST_CHECKED); // another group
     EXPECT_EQ(plain.unchecks, 0);
@@ -157,13 +157,13 @@ TEST_F(xSkinButtonTest, MaskCutsTheWindowAndAutoRepeatPostsItsValue)
 
     b.EnableAutoRepeat(77);
     Press(b, QPoint(3, 3));
-    ASSERT_TRUE(RunUntil([&] { return parent.posted.size() >= 2; }));
+    AdvanceMs(2 * CxSkinButton::kRepeatMs);
+    DeliverPosted();
+    EXPECT_EQ(parent.Posted(), (std::vector<PostedMessage>(2, { WM_SKINBUTTON_REPEAT, 61, 77 })));
     Release(b, QPoint(3, 3));
-    const std::size_t after = parent.posted.size();
-    for (const Posted& p : parent.posted)
-        EXPECT_EQ(p, (Posted { WM_SKINBUTTON_REPEAT, 61, 77 }));
-    RunFor(2 * CxSkinButton::kRepeatMs);
-    EXPECT_EQ(parent.posted.size(), after);
+    AdvanceMs(2 * CxSkinButton::kRepeatMs);
+    DeliverPosted();
+    EXPECT_EQ(parent.Posted().size(), 2u);
 }
 
 } // namespace

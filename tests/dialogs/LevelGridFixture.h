@@ -19,12 +19,13 @@
 #include "model/SharedGlobals.h"
 #include "res/UiResources.h"
 #include "tests/dialogs/RecordingMainView.h"
+#include "tests/support/WindowHarness.h"
 
 namespace gridtest
 {
 namespace grid = res::grid;
 
-class LevelGridFixture : public ::testing::Test
+class LevelGridFixture : public harness::WindowTest
 {
 protected:
     void SetUp() override

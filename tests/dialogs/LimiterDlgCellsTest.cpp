@@ -145,7 +145,7 @@ TEST_F(LevelGridCells, KeyAndWheelStepsOfASliderReachTheModel)
 {
     OpenWithOutput3();
     CBitmapSlider& slider = Slider(3, 2); // shows 30
-    Key(slider, Qt::Key_Left); // reversed arrows: Left steps up
+    harness::KeyClick(slider, Qt::Key_Left); // reversed arrows: Left steps up
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(Level(3, 2), 31);
     EXPECT_EQ(Box(3, 2).GetWindowText(), "31");
@@ -249,7 +249,7 @@ TEST_F(LevelGridCells, TabAndEscapeNeitherMoveTheFocusNorClose)
     Box(2, 2).SetFocus();
     QApplication::processEvents();
     for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Escape }) {
-        Key(Box(2, 2), key);
+        harness::KeyClick(Box(2, 2), key);
         QApplication::processEvents();
         EXPECT_EQ(FocusedId(), static_cast<int>(grid::BoxId(2, 2))) << key;
         EXPECT_TRUE(dlg->IsWindowVisible()) << key;

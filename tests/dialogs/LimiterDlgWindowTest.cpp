@@ -94,19 +94,19 @@ TEST_F(LevelGridWindow, PressInTheTopBandDragsTheWindow)
     Open();
     CRect before;
     dlg->GetWindowRect(&before);
-    Mouse(*dlg, QEvent::MouseButtonPress, QPoint(100, 10));
-    Mouse(*dlg, QEvent::MouseMove, QPoint(160, 40));
-    Mouse(*dlg, QEvent::MouseButtonRelease, QPoint(160, 40));
+    harness::Press(*dlg, QPoint(100, 10));
+    harness::MoveTo(*dlg, QPoint(160, 40), Qt::LeftButton);
+    harness::Release(*dlg, QPoint(160, 40));
     CRect after;
     dlg->GetWindowRect(&after);
     EXPECT_EQ(after, CRect(before.left + 60, before.top + 30, before.right + 60, before.bottom + 30));
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
 
     // Released: moves no longer drag, and a press below the band does not start one.
-    Mouse(*dlg, QEvent::MouseMove, QPoint(200, 60));
-    Mouse(*dlg, QEvent::MouseButtonPress, QPoint(60, 200));
-    Mouse(*dlg, QEvent::MouseMove, QPoint(90, 260));
-    Mouse(*dlg, QEvent::MouseButtonRelease, QPoint(90, 260));
+    harness::MoveTo(*dlg, QPoint(200, 60), Qt::LeftButton);
+    harness::Press(*dlg, QPoint(60, 200));
+    harness::MoveTo(*dlg, QPoint(90, 260), Qt::LeftButton);
+    harness::Release(*dlg, QPoint(90, 260));
     CRect last;
     dlg->GetWindowRect(&last);
     EXPECT_EQ(last, after);

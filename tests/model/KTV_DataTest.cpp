@@ -10,6 +10,7 @@
 #include "link/DeviceFrame.h"
 #include "model/KTV_Data.h"
 #include "platform/core/ByteOrder.h"
+#include "platform/core/Clock.h"
 #include "tests/model/ModelFixture.h"
 
 namespace
@@ -451,14 +452,13 @@ TEST_F(ParameterSet, LoadingSetsNoStamp)
 TEST_F(ParameterSet, WholeImageOperationsWaitForTheLinkLock)
 {
     std::unique_lock lock(g_csLink);
-    std::promise<void> started;
     auto done = std::async(std::launch::async, [&] {
-        started.set_value();
         m_data->StoreToImage();
         m_data->LoadFromImage(&g_DeviceImage, -1);
     });
-    started.get_future().wait();
-    EXPECT_EQ(done.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    // The operation is held up by the lock, and has not finished.
+    ASSERT_TRUE(clk::WaitUntil([] { return g_csLink.Waiters() > 0; }, 10000));
+    EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     lock.unlock();
     done.get();
 }

@@ -12,6 +12,7 @@
 
 #include "model/VelmarDoc.h"
 #include "platform/core/ByteOrder.h"
+#include "platform/core/Clock.h"
 #include "tests/model/ModelFixture.h"
 
 namespace
@@ -294,7 +295,9 @@ TEST_F(DocFiles, FileLoadsWaitForTheLinkLock)
     const Bytes f = Save(DocFileKind::Preset);
     std::unique_lock lock(g_csLink);
     auto done = std::async(std::launch::async, [&] { return Load(DocFileKind::Preset, f); });
-    EXPECT_EQ(done.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    // The load is held up by the lock, and has not finished.
+    ASSERT_TRUE(clk::WaitUntil([] { return g_csLink.Waiters() > 0; }, 10000));
+    EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     lock.unlock();
     EXPECT_EQ(done.get(), DocFileResult::Ok);
 }

@@ -1,17 +1,19 @@
 #include "tests/support/FrameReader.h"
 
+#include "tests/support/WireFrame.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace
 {
 
-constexpr std::size_t kSyncSize = std::size(FRAME_SYNC);
+constexpr std::size_t kSyncSize = std::size(wire::kSync);
 
 // Index of the first full sync in buf, or buf.size() when there is none.
 std::size_t FindSync(const std::vector<BYTE>& buf)
 {
-    auto it = std::search(buf.begin(), buf.end(), std::begin(FRAME_SYNC), std::end(FRAME_SYNC));
+    auto it = std::search(buf.begin(), buf.end(), std::begin(wire::kSync), std::end(wire::kSync));
     return static_cast<std::size_t>(it - buf.begin());
 }
 
@@ -32,26 +34,26 @@ std::vector<ParsedFrame> FrameReader::Feed(std::span<const BYTE> bytes)
         }
         m_skipped += start;
         m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(start));
-        if (m_buffer.size() < frame::kHeaderSize)
+        if (m_buffer.size() < wire::kHeaderBytes)
             return frames;
-        const std::size_t length = m_buffer[frame::kLength] | (m_buffer[frame::kLength + 1] << 8);
+        const std::size_t length = m_buffer[wire::kLengthAt] | (m_buffer[wire::kLengthAt + 1] << 8);
         if (length > m_maxPayload) {
             m_skipped += kSyncSize;
             m_buffer.erase(m_buffer.begin(), m_buffer.begin() + kSyncSize);
             continue;
         }
-        const std::size_t total = frame::kOverhead + length;
+        const std::size_t total = wire::kOverhead + length;
         if (m_buffer.size() < total)
             return frames;
 
         ParsedFrame f;
         f.raw.assign(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(total));
-        f.header = FrameHeader { f.raw[frame::kClass], f.raw[frame::kDeviceId], f.raw[frame::kSource],
-            f.raw[frame::kBlock], f.raw[frame::kChannel], f.raw[frame::kItem], f.raw[frame::kLinkFlag] };
-        f.zero = f.raw[frame::kZero];
-        f.payload.assign(f.raw.begin() + frame::kPayload, f.raw.end() - 2);
-        f.checksumOk = FrameChecksum(f.raw) == f.raw[total - 2];
-        f.trailerOk = f.raw[total - 1] == FRAME_END;
+        f.header = FrameHeader { f.raw[wire::kClassAt], f.raw[wire::kDeviceIdAt], f.raw[wire::kSourceAt],
+            f.raw[wire::kBlockAt], f.raw[wire::kChannelAt], f.raw[wire::kItemAt], f.raw[wire::kLinkFlagAt] };
+        f.zero = f.raw[wire::kZeroAt];
+        f.payload.assign(f.raw.begin() + wire::kPayloadAt, f.raw.end() - 2);
+        f.checksumOk = wire::Checksum(f.raw) == f.raw[total - 2];
+        f.trailerOk = f.raw[total - 1] == wire::kTrailer;
         frames.push_back(std::move(f));
         m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(total));
     }

@@ -1,5 +1,7 @@
 #include "tests/support/ReplyFrame.h"
 
+#include "tests/support/WireFrame.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -7,19 +9,19 @@ std::vector<BYTE> MakeReplyFrame(const FrameHeader& header, std::span<const BYTE
 {
     if (payload.size() > kMaxReplyPayload)
         return {};
-    std::vector<BYTE> out(frame::kOverhead + payload.size(), 0);
-    std::copy(std::begin(FRAME_SYNC), std::end(FRAME_SYNC), out.begin());
-    out[frame::kClass] = header.cls;
-    out[frame::kDeviceId] = header.deviceId;
-    out[frame::kSource] = header.source;
-    out[frame::kBlock] = header.block;
-    out[frame::kChannel] = header.channel;
-    out[frame::kItem] = header.item;
-    out[frame::kLinkFlag] = header.linkFlag;
-    out[frame::kLength] = static_cast<BYTE>(payload.size() & 0xFF);
-    out[frame::kLength + 1] = static_cast<BYTE>(payload.size() >> 8);
-    std::copy(payload.begin(), payload.end(), out.begin() + frame::kPayload);
-    out[out.size() - 2] = FrameChecksum(out);
-    out[out.size() - 1] = FRAME_END;
+    std::vector<BYTE> out(wire::kOverhead + payload.size(), 0);
+    std::copy(std::begin(wire::kSync), std::end(wire::kSync), out.begin());
+    out[wire::kClassAt] = header.cls;
+    out[wire::kDeviceIdAt] = header.deviceId;
+    out[wire::kSourceAt] = header.source;
+    out[wire::kBlockAt] = header.block;
+    out[wire::kChannelAt] = header.channel;
+    out[wire::kItemAt] = header.item;
+    out[wire::kLinkFlagAt] = header.linkFlag;
+    out[wire::kLengthAt] = static_cast<BYTE>(payload.size() & 0xFF);
+    out[wire::kLengthAt + 1] = static_cast<BYTE>(payload.size() >> 8);
+    std::copy(payload.begin(), payload.end(), out.begin() + wire::kPayloadAt);
+    out[out.size() - 2] = wire::Checksum(out);
+    out[out.size() - 1] = wire::kTrailer;
     return out;
 }

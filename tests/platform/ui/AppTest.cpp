@@ -38,11 +38,14 @@ protected:
 class MainFrame : public CMDIFrameWnd
 {
 public:
-    MainFrame()
-    {
-        Commands().Map(kCmdFrame, [this] { ++frameCommands; });
-    }
     int frameCommands = 0;
+    const MessageMap* GetMessageMap() const override
+    {
+        static const MessageMap map(
+            CMDIFrameWnd::GetMessageMap(), { MapCommand(kCmdFrame, &MainFrame::OnFrameCommand) });
+        return &map;
+    }
+    void OnFrameCommand() { ++frameCommands; }
     BOOL PreCreateWindow(CREATESTRUCT& cs) override
     {
         cs.x = 0;
@@ -81,13 +84,18 @@ public:
     FormView()
         : CFormView(kFormTemplate)
     {
-        Commands().Map(kCmdView, [this] { ++viewCommands; });
     }
     KeyLog m_edit;
     std::string m_strLevel = "-12.0";
     int viewCommands = 0;
 
 protected:
+    const MessageMap* GetMessageMap() const override
+    {
+        static const MessageMap map(CFormView::GetMessageMap(), { MapCommand(kCmdView, &FormView::OnViewCommand) });
+        return &map;
+    }
+    void OnViewCommand() { ++viewCommands; }
     void DoDataExchange(CDataExchange* dx) override
     {
         DDX_Control(dx, kEdit, m_edit);
@@ -102,9 +110,18 @@ public:
         : CWinApp("ORVANTA-Pro")
     {
         SetSettingsPath(settings);
-        Commands().Map(kCmdApp, [this] { ++appCommands; });
-        Commands().Map(kFileNew, [this] { ++fileNew; });
     }
+    const MessageMap* GetMessageMap() const override
+    {
+        static const MessageMap map(CWinApp::GetMessageMap(),
+            {
+                MapCommand(kCmdApp, &TestApp::OnAppCommand),
+                MapCommand(kFileNew, &TestApp::OnNew),
+            });
+        return &map;
+    }
+    void OnAppCommand() { ++appCommands; }
+    void OnNew() { ++fileNew; }
     int appCommands = 0;
     int fileNew = 0;
     int exits = 0;
@@ -139,7 +156,7 @@ private:
     std::unique_ptr<MainFrame> m_frame;
 };
 
-class AppTest : public ::testing::Test
+class AppTest : public WindowTest
 {
 protected:
     void SetUp() override

@@ -22,7 +22,7 @@ namespace
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
-class ControlBehaviourTest : public ::testing::Test
+class ControlBehaviourTest : public WindowTest
 {
 protected:
     void SetUp() override
@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(parent.Create(WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0, "Parent"));
         parent.ShowWindow(SW_SHOW);
     }
-    RecordingParent parent;
+    RecordingOwner parent;
 };
 
 TEST_F(ControlBehaviourTest, AutomaticRadioButtonUnchecksOnlyItsGroup)
@@ -254,13 +254,18 @@ TEST_F(ControlBehaviourTest, HeldSpinRepeatsAndWritesItsBuddy)
     EXPECT_EQ(b.right, s.left); // the spin sits at the buddy's right edge
     EXPECT_EQ(buddy.GetWindowText(), "0");
 
-    SendMouse(spin, QEvent::MouseButtonPress, QPoint(8, 2));
+    clk::ManualClock clock;
+    Press(spin, QPoint(8, 2));
     EXPECT_EQ(spin.GetPos32(), 1);
-    ASSERT_TRUE(RunUntil([&] { return spin.GetPos32() >= 4; }, 3000));
-    SendMouse(spin, QEvent::MouseButtonRelease, QPoint(8, 2));
-    const int released = spin.GetPos32();
-    RunFor(250);
-    EXPECT_EQ(spin.GetPos32(), released); // no steps after the release
+    clock.AdvanceMs(499); // held: the first repeat comes after 500 ms, then one every 100 ms
+    EXPECT_EQ(spin.GetPos32(), 1);
+    clock.AdvanceMs(1);
+    EXPECT_EQ(spin.GetPos32(), 2);
+    clock.AdvanceMs(200);
+    EXPECT_EQ(spin.GetPos32(), 4);
+    Release(spin, QPoint(8, 2));
+    clock.AdvanceMs(1000);
+    EXPECT_EQ(spin.GetPos32(), 4); // no steps after the release
     EXPECT_EQ(parent.reports.back(), (Report { WM_VSCROLL, 23, SB_ENDSCROLL }));
 
     // the buddy's text is read back, thousands separated, and the arrow keys in the buddy step the spin
@@ -298,10 +303,7 @@ TEST_F(ControlBehaviourTest, DoubleClickOnAnOwnerDrawnButtonReportsADoubleClickN
     ASSERT_TRUE(owner.Create(kChild | BS_OWNERDRAW, CRect(0, 0, 50, 20), &parent, 25));
     ASSERT_TRUE(plain.Create(kChild | BS_PUSHBUTTON, CRect(0, 30, 50, 50), &parent, 26));
     for (CButton* b : { &owner, &plain }) {
-        SendMouse(*b, QEvent::MouseButtonPress, QPoint(5, 5));
-        SendMouse(*b, QEvent::MouseButtonRelease, QPoint(5, 5));
-        SendMouse(*b, QEvent::MouseButtonDblClick, QPoint(5, 5));
-        SendMouse(*b, QEvent::MouseButtonRelease, QPoint(5, 5));
+        DoubleClick(*b, QPoint(5, 5));
     }
     EXPECT_EQ(parent.reports,
         (std::vector<Report> { { WM_COMMAND, 25, BN_CLICKED }, { WM_COMMAND, 25, BN_DOUBLECLICKED },

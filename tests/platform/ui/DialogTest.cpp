@@ -55,7 +55,7 @@ protected:
 };
 
 // A member control class that takes over a template control.
-class BoundControl : public CWnd
+class BoundControl : public CStatic
 {
 public:
     bool presubclassed = false;
@@ -67,7 +67,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         messages.push_back(message);
-        return CWnd::WindowProc(message, wParam, lParam);
+        return CStatic::WindowProc(message, wParam, lParam);
     }
     void OnLButtonDown(UINT, CPoint) override { ++clicks; }
 };
@@ -111,7 +111,6 @@ public:
     explicit TestDialog(CWnd* parent = nullptr)
         : CDialog(kTemplate, parent)
     {
-        Commands().Map(kApply, [this] { ++applied; });
     }
     BoundControl m_label;
     std::string m_strName = "Echo";
@@ -122,6 +121,12 @@ public:
     std::function<void()> onInit;
 
 protected:
+    const MessageMap* GetMessageMap() const override
+    {
+        static const MessageMap map(CDialog::GetMessageMap(), { MapCommand(kApply, &TestDialog::OnApply) });
+        return &map;
+    }
+    void OnApply() { ++applied; }
     void DoDataExchange(CDataExchange* dx) override
     {
         DDX_Control(dx, kLabel, m_label);
@@ -162,7 +167,7 @@ int RunModal(CDialog& dialog, const std::function<void()>& action)
     return dialog.DoModal();
 }
 
-class DialogTest : public ::testing::Test
+class DialogTest : public WindowTest
 {
 protected:
     void SetUp() override
@@ -512,7 +517,7 @@ TEST_F(DialogTest, TabMovesThroughVisibleEnabledTabStopsUnlessTheDialogPassesKey
     name->SetFocus();
     ASSERT_TRUE(RunUntil([&] { return CWnd::GetFocus() == name; }, 500));
     Press(name, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), true);
-    RunFor(20);
+    DeliverPosted();
     EXPECT_EQ(CWnd::GetFocus(), name);
 }
 

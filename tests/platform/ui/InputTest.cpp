@@ -67,7 +67,7 @@ protected:
     }
 };
 
-class InputTest : public ::testing::Test
+class InputTest : public WindowTest
 {
 protected:
     void SetUp() override
@@ -226,10 +226,14 @@ TEST_F(InputTest, HoverIsReportedOnceAfterTheHoverTime)
 {
     Mouse(a, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
     a.log.clear();
-    EXPECT_TRUE(a.TrackMouseEvent(TME_HOVER | TME_LEAVE, 1));
-    ASSERT_TRUE(RunUntil([&] { return !a.log.empty(); }, 500));
+    clk::ManualClock clock;
+    EXPECT_TRUE(a.TrackMouseEvent(TME_HOVER | TME_LEAVE, 40));
+    clock.AdvanceMs(39);
+    EXPECT_TRUE(a.log.empty());
+    clock.AdvanceMs(1);
+    ASSERT_EQ(a.log.size(), 1u);
     EXPECT_EQ(a.log[0].message, WM_MOUSEHOVER);
-    RunFor(20);
+    clock.AdvanceMs(200);
     EXPECT_EQ(a.log.size(), 1u);
     // Cancelled requests report nothing.
     a.TrackMouseEvent(TME_CANCEL | TME_LEAVE);

@@ -42,7 +42,7 @@ protected:
     void OnTimer(UINT_PTR id) override { ticks.push_back(id); }
 };
 
-class MessagesTest : public ::testing::Test
+class MessagesTest : public WindowTest
 {
 protected:
     void SetUp() override { ASSERT_TRUE(wnd.Create(WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0)); }
@@ -75,7 +75,7 @@ TEST_F(MessagesTest, PostToADestroyedWindowIsDropped)
     wnd.DestroyWindow();
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_FALSE(PostMessage(hwnd, WM_TEST, 2, 0));
-    RunFor(30);
+    DeliverPosted();
     EXPECT_TRUE(wnd.received.empty());
 
     // A new window never takes the old handle.
@@ -101,7 +101,7 @@ TEST_F(MessagesTest, AWorkerMayKeepPostingWhileTheWindowIsDestroyed)
     ASSERT_TRUE(RunUntil([&] { return refused > 0; }));
     stop = true;
     worker.join();
-    RunFor(20);
+    DeliverPosted();
     EXPECT_EQ(wnd.received.size(), atDestroy);
 }
 
@@ -125,6 +125,7 @@ TEST_F(MessagesTest, SendIsSynchronousAndRefusedOffTheUiThread)
 
 TEST_F(MessagesTest, TimersFireByIdAndStopWhenKilled)
 {
+    // In real time (the steady clock).
     EXPECT_EQ(wnd.SetTimer(5, 10), 5u);
     EXPECT_EQ(wnd.SetTimer(550, 15), 550u);
     ASSERT_TRUE(RunUntil([&] {
@@ -134,16 +135,68 @@ TEST_F(MessagesTest, TimersFireByIdAndStopWhenKilled)
     EXPECT_TRUE(wnd.KillTimer(5));
     EXPECT_FALSE(wnd.KillTimer(5));
     EXPECT_FALSE(wnd.KillTimer(6));
-    RunFor(5);
-    const auto fives = std::count(wnd.ticks.begin(), wnd.ticks.end(), 5u);
-    const auto others = std::count(wnd.ticks.begin(), wnd.ticks.end(), 550u);
-    ASSERT_TRUE(RunUntil([&] { return std::count(wnd.ticks.begin(), wnd.ticks.end(), 550u) >= others + 3; }));
-    EXPECT_EQ(std::count(wnd.ticks.begin(), wnd.ticks.end(), 5u), fives);
+    EXPECT_TRUE(wnd.KillTimer(550));
+}
+
+TEST_F(MessagesTest, TimersOnAManualClockFireOncePerPeriodPassedInTimeOrder)
+{
+    clk::ManualClock clock;
+    wnd.SetTimer(5, 10);
+    wnd.SetTimer(550, 15);
+    DeliverPosted();
+    EXPECT_TRUE(wnd.ticks.empty()); // the clock stands still
+
+    clock.AdvanceMs(9);
+    EXPECT_TRUE(wnd.ticks.empty());
+    clock.AdvanceMs(1);
+    EXPECT_EQ(wnd.ticks, (std::vector<UINT_PTR> { 5 }));
+    clock.AdvanceMs(25); // to 35: 5 at 20 and 30, 550 at 15 and 30
+    EXPECT_EQ(wnd.ticks, (std::vector<UINT_PTR> { 5, 550, 5, 5, 550 }));
+
+    wnd.ticks.clear();
+    wnd.SetTimer(550, 15); // restarts its period from now
+    EXPECT_TRUE(wnd.KillTimer(5));
+    clock.AdvanceMs(14);
+    EXPECT_TRUE(wnd.ticks.empty());
+    clock.AdvanceMs(1);
+    EXPECT_EQ(wnd.ticks, (std::vector<UINT_PTR> { 550 }));
 
     // Destroying the window ends its timers.
     wnd.DestroyWindow();
-    const std::size_t total = wnd.ticks.size();
-    RunFor(50);
-    EXPECT_EQ(wnd.ticks.size(), total);
+    clock.AdvanceMs(100);
+    EXPECT_EQ(wnd.ticks.size(), 1u);
+}
+
+// What a timer handler sets counts from the time the timer fired, so a long
+// advance plays the same sequence as real time would.
+class ChainedTimers : public CWnd
+{
+public:
+    std::vector<std::int64_t> firedAt;
+
+protected:
+    void OnTimer(UINT_PTR id) override
+    {
+        firedAt.push_back(clk::NowMs());
+        if (id == 1)
+            SetTimer(2, 100); // first delay, then a faster repeat
+        else
+            KillTimer(1);
+    }
+};
+
+TEST_F(MessagesTest, ATimerSetInAHandlerCountsFromTheTimeItFired)
+{
+    clk::ManualClock clock;
+    ChainedTimers w;
+    ASSERT_TRUE(w.Create(WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    const std::int64_t start = clk::NowMs();
+    w.SetTimer(1, 500);
+    clock.AdvanceMs(1000);
+    std::vector<std::int64_t> since;
+    for (const std::int64_t t : w.firedAt)
+        since.push_back(t - start);
+    EXPECT_EQ(since, (std::vector<std::int64_t> { 500, 600, 700, 800, 900, 1000 }));
+    w.KillTimer(2);
 }
 } // namespace

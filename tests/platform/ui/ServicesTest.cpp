@@ -12,7 +12,7 @@
 namespace
 {
 
-class ServicesTest : public ::testing::Test
+class ServicesTest : public WindowTest
 {
 protected:
     void SetUp() override { AfxSetAppName("ORVANTA-Pro"); }
@@ -194,7 +194,7 @@ TEST_F(MenuTest, TrackedPopupPostsOrReturnsTheScriptedChoice)
     EXPECT_EQ(popup->TrackPopupMenu(TPM_RETURNCMD, 0, 0, &owner), 0u);
     EXPECT_EQ(services.Mismatches(), 1);
     EXPECT_FALSE(popup->TrackPopupMenu(0, 0, 0, &owner)); // unscripted: dismissed
-    RunFor(20);
+    DeliverPosted();
     EXPECT_EQ(owner.commands.size(), 1u);
 }
 

@@ -17,7 +17,7 @@ namespace
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
-class StdControlsTest : public ::testing::Test
+class StdControlsTest : public WindowTest
 {
 protected:
     void SetUp() override
@@ -26,7 +26,7 @@ protected:
         parent.ShowWindow(SW_SHOW);
     }
     static COLORREF Pixel(const CWnd& w, int x, int y) { return FromQColor(w.Surface().pixelColor(x, y)); }
-    RecordingParent parent;
+    RecordingOwner parent;
 };
 
 // ---------------------------------------------------------------- notifications
@@ -35,7 +35,7 @@ TEST_F(StdControlsTest, EachControlReportsToItsParentWithTheRightCodes)
 {
     struct Case {
         const char* name;
-        std::function<void(RecordingParent&)> act;
+        std::function<void(RecordingOwner&)> act;
         std::vector<Report> expected;
     };
     CButton push, check;
@@ -75,17 +75,17 @@ TEST_F(StdControlsTest, EachControlReportsToItsParentWithTheRightCodes)
     CRect second;
     tab.GetItemRect(1, &second);
     const Case cases[] = {
-        { "push click", [&](RecordingParent&) { Click(push, QPoint(5, 5)); }, { { WM_COMMAND, 10, BN_CLICKED } } },
-        { "check box click", [&](RecordingParent&) { Click(check, QPoint(5, 10)); },
+        { "push click", [&](RecordingOwner&) { Click(push, QPoint(5, 5)); }, { { WM_COMMAND, 10, BN_CLICKED } } },
+        { "check box click", [&](RecordingOwner&) { Click(check, QPoint(5, 10)); },
             { { WM_COMMAND, 11, BN_CLICKED } } },
-        { "static with SS_NOTIFY", [&](RecordingParent&) { SendMouse(label, QEvent::MouseButtonPress, QPoint(2, 2)); },
+        { "static with SS_NOTIFY", [&](RecordingOwner&) { Press(label, QPoint(2, 2)); },
             { { WM_COMMAND, 12, STN_CLICKED } } },
-        { "edit text set", [&](RecordingParent&) { edit.SetWindowText("12"); },
+        { "edit text set", [&](RecordingOwner&) { edit.SetWindowText("12"); },
             { { WM_COMMAND, 14, EN_UPDATE }, { WM_COMMAND, 14, EN_CHANGE } } },
-        { "edit typing", [&](RecordingParent&) { TypeText(edit, "3"); },
+        { "edit typing", [&](RecordingOwner&) { TypeText(edit, "3"); },
             { { WM_COMMAND, 14, EN_UPDATE }, { WM_COMMAND, 14, EN_CHANGE } } },
         { "edit focus in and out",
-            [&](RecordingParent&) {
+            [&](RecordingOwner&) {
                 QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
                 QApplication::sendEvent(edit.GetWidget(), &in);
                 QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
@@ -93,45 +93,45 @@ TEST_F(StdControlsTest, EachControlReportsToItsParentWithTheRightCodes)
             },
             { { WM_COMMAND, 14, EN_SETFOCUS }, { WM_COMMAND, 14, EN_KILLFOCUS } } },
         { "spin up arrow",
-            [&](RecordingParent&) {
-                SendMouse(spin, QEvent::MouseButtonPress, QPoint(8, 2));
-                SendMouse(spin, QEvent::MouseButtonRelease, QPoint(8, 2));
+            [&](RecordingOwner&) {
+                Press(spin, QPoint(8, 2));
+                Release(spin, QPoint(8, 2));
             },
             { { WM_NOTIFY, 15, UDN_DELTAPOS }, { WM_VSCROLL, 15, SB_THUMBPOSITION },
                 { WM_VSCROLL, 15, SB_ENDSCROLL } } },
-        { "tab click", [&](RecordingParent&) { Click(tab, second.CenterPoint().ToQPoint()); },
+        { "tab click", [&](RecordingOwner&) { Click(tab, second.CenterPoint().ToQPoint()); },
             { { WM_NOTIFY, 16, TCN_SELCHANGING }, { WM_NOTIFY, 16, TCN_SELCHANGE } } },
-        { "list selection", [&](RecordingParent&) { list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED); },
+        { "list selection", [&](RecordingOwner&) { list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED); },
             { { WM_NOTIFY, 17, LVN_ITEMCHANGED } } },
         { "list box click on the second item",
-            [&](RecordingParent&) {
+            [&](RecordingOwner&) {
                 CRect r;
                 box.GetItemRect(1, &r);
                 Click(box, r.CenterPoint().ToQPoint());
             },
             { { WM_COMMAND, 18, LBN_SELCHANGE } } },
-        { "list box key", [&](RecordingParent&) { box.SendMessage(WM_KEYDOWN, VK_DOWN); },
+        { "list box key", [&](RecordingOwner&) { box.SendMessage(WM_KEYDOWN, VK_DOWN); },
             { { WM_COMMAND, 18, LBN_SELCHANGE } } },
-        { "list box set by the program", [&](RecordingParent&) { box.SetCurSel(0); }, {} },
+        { "list box set by the program", [&](RecordingOwner&) { box.SetCurSel(0); }, {} },
         { "combo box key",
-            [&](RecordingParent&) {
+            [&](RecordingOwner&) {
                 QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
                 QApplication::sendEvent(combo.GetWidget(), &down);
             },
             { { WM_COMMAND, 19, CBN_SELCHANGE } } },
-        { "combo box set by the program", [&](RecordingParent&) { combo.SetCurSel(2); }, {} },
-        { "combo box typing", [&](RecordingParent&) { TypeText(editable, "q"); },
+        { "combo box set by the program", [&](RecordingOwner&) { combo.SetCurSel(2); }, {} },
+        { "combo box typing", [&](RecordingOwner&) { TypeText(editable, "q"); },
             { { WM_COMMAND, 21, CBN_EDITUPDATE }, { WM_COMMAND, 21, CBN_EDITCHANGE } } },
-        { "slider key", [&](RecordingParent&) { slider.SendMessage(WM_KEYDOWN, VK_RIGHT); },
+        { "slider key", [&](RecordingOwner&) { slider.SendMessage(WM_KEYDOWN, VK_RIGHT); },
             { { WM_HSCROLL, 20, TB_LINEDOWN }, { WM_HSCROLL, 20, TB_ENDTRACK } } },
         { "slider thumb drag",
-            [&](RecordingParent&) {
+            [&](RecordingOwner&) {
                 CRect thumb;
                 slider.GetThumbRect(&thumb);
                 const QPoint at = thumb.CenterPoint().ToQPoint();
-                SendMouse(slider, QEvent::MouseButtonPress, at);
-                SendMouse(slider, QEvent::MouseMove, at + QPoint(30, 0));
-                SendMouse(slider, QEvent::MouseButtonRelease, at + QPoint(30, 0));
+                Press(slider, at);
+                MoveTo(slider, at + QPoint(30, 0), Qt::LeftButton);
+                Release(slider, at + QPoint(30, 0));
             },
             { { WM_HSCROLL, 20, TB_THUMBTRACK }, { WM_HSCROLL, 20, TB_THUMBPOSITION },
                 { WM_HSCROLL, 20, TB_ENDTRACK } } },
@@ -288,13 +288,13 @@ TEST_F(StdControlsTest, OwnerDrawnButtonDrawsItselfWithItsState)
     EXPECT_EQ(Pixel(button, 5, 5), RGB(0, 255, 0));
     EXPECT_EQ(parent.drawItems, 0); // the button handled its own WM_DRAWITEM
 
-    SendMouse(button, QEvent::MouseButtonPress, QPoint(5, 5));
+    Press(button, QPoint(5, 5));
     button.Invalidate(FALSE);
     button.UpdateWindow();
     EXPECT_TRUE(button.draws.back().itemState & ODS_SELECTED);
     EXPECT_EQ(Pixel(button, 5, 5), RGB(0, 0, 255));
     parent.reports.clear();
-    SendMouse(button, QEvent::MouseButtonRelease, QPoint(5, 5));
+    Release(button, QPoint(5, 5));
     EXPECT_EQ(parent.reports, (std::vector<Report> { { WM_COMMAND, 40, BN_CLICKED } }));
 
     button.EnableWindow(FALSE);
@@ -335,7 +335,8 @@ TEST_F(StdControlsTest, IdleNativeControlsStopPainting)
     };
     ASSERT_TRUE(edit.Create(kChild, CRect(0, 0, 80, 20), &parent, 45, "x"));
     ASSERT_TRUE(button.Create(kChild | BS_OWNERDRAW, CRect(0, 30, 80, 50), &parent, 46));
-    RunFor(300);
+    for (int round = 0; round < 20; ++round)
+        DeliverPosted();
     EXPECT_LT(edit.paints, 10);
     EXPECT_LT(button.paints, 10);
 }
@@ -470,8 +471,8 @@ TEST_F(StdControlsTest, ReflectedNotificationsReachTheControlFirst)
     spin.SetRange32(0, 100);
     spin.SetPos32(50);
     parent.reports.clear();
-    SendMouse(spin, QEvent::MouseButtonPress, QPoint(8, 25)); // down arrow
-    SendMouse(spin, QEvent::MouseButtonRelease, QPoint(8, 25));
+    Press(spin, QPoint(8, 25)); // down arrow
+    Release(spin, QPoint(8, 25));
     EXPECT_EQ(spin.deltas, std::vector<int> { -1 });
     EXPECT_EQ(spin.GetPos32(), 50);
     EXPECT_EQ(parent.reports, (std::vector<Report> { { WM_VSCROLL, 61, SB_ENDSCROLL } }));

@@ -61,7 +61,7 @@ protected:
     }
 };
 
-class WindowTest : public ::testing::Test
+class WindowTest : public harness::WindowTest
 {
 protected:
     void SetUp() override
