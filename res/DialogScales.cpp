@@ -1,5 +1,7 @@
 #include "res/DialogScales.h"
 
+#include "res/LevelGridTemplate.h"
+
 namespace res
 {
 
@@ -7,6 +9,9 @@ CDialogUnits DialogUnitsFor(UINT templateId, const std::string& face, int points
 {
     if (templateId == kSurfaceTemplate)
         return CDialogUnits(DialogScale { 1280.0 / 852.0, 686.0 / 389.0 });
+    if (templateId == grid::kTemplate)
+        return CDialogUnits(DialogScale {
+            double(grid::kBackgroundWidth) / grid::kWidthUnits, double(grid::kBackgroundHeight) / grid::kHeightUnits });
     return CDialogUnits(face, points);
 }
 

@@ -13,6 +13,8 @@ namespace res
 // Template 101 (the control surface): 852 x 389 units cover its 1280 x 686
 // pixel background.
 constexpr UINT kSurfaceTemplate = 101;
+// Template 402 (the level grid): 1014 x 374 units cover its 1069 x 388 pixel
+// background.
 
 // The converter for a template of this id and font.
 CDialogUnits DialogUnitsFor(UINT templateId, const std::string& face, int points);

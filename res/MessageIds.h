@@ -18,6 +18,8 @@ constexpr UINT WM_SLIDER_ACTIVATE = 0x4C9;
 // Skin button and hover button: auto-repeat while held (control id, value or count).
 constexpr UINT WM_SKINBUTTON_REPEAT = WM_USER + 300; // 0x52C
 constexpr UINT WM_XPBUTTON_REPEAT = WM_USER + 301; // 0x52D
+// Level grid: its close button was pressed; the view destroys it (0, 0).
+constexpr UINT WM_LIMITERDLG_CLOSED = WM_USER + 303; // 0x52F
 // PNG button: mouse moved (key flags, control id; sent).
 constexpr UINT WM_BTNPNG_MOUSEMOVE = WM_USER + 602; // 0x65A
 // Combo button: an item was picked (list id, index).

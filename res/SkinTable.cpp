@@ -95,6 +95,11 @@ constexpr SkinEntry kSkins[] = {
         RGB(220, 224, 232) },
     { 8742, 109, 28, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Connect", kGround, RGB(84, 90, 104),
         RGB(255, 255, 255) },
+    // Level grid: background (its labels drawn from the grid's layout) and close button, normal and hover.
+    { 737, 1069, 388, K::Bitmap, L::LevelGrid, S::Normal, G::Any, "", RGB(0, 60, 110), kDark, RGB(226, 230, 240) },
+    { 739, 20, 20, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "X", RGB(0, 60, 110), kDark, RGB(226, 230, 240) },
+    { 738, 20, 20, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "X", RGB(0, 60, 110), RGB(200, 40, 40),
+        RGB(255, 255, 255) },
     // The program's icon (with the main frame) and the main window's small icon.
     { 128, 32, 32, K::Png, L::AppIcon, S::Normal, G::Any, "S", 0, RGB(41, 41, 49), RGB(90, 180, 255) },
     { 273, 16, 16, K::Png, L::AppIcon, S::Normal, G::Any, "S", 0, RGB(41, 41, 49), RGB(90, 180, 255) },

@@ -31,6 +31,7 @@ enum class SkinLook : BYTE {
     MinimiseGlyph, // a bar on a small square face
     CloseGlyph, // a cross on a small square face
     ResetFace, // circular arrow and the label
+    LevelGrid, // the level grid's background: drag band, output headings over the columns, position numbers
     AppIcon, // the program's icon: a rounded square with the label's letter
     Surface, // the control surface's background: its regions, their labels and the car's speaker map
     ChoicePanel, // window background: a dark band across the top for a row of buttons, its label centred below

@@ -5,6 +5,7 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
 #include "res/DialogScales.h"
+#include "res/LevelGridTemplate.h"
 #include "res/ProgressTemplate.h"
 #include "res/ResourceIds.h"
 #include "res/SkinTable.h"
@@ -148,6 +149,7 @@ void RegisterTemplates()
         { IDC_START_MODE1, "BUTTON", 346, 133, 46, 17, "Mode 1", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON },
     };
     Register(start);
+    Register(grid::LevelGridTemplate());
 }
 
 } // namespace

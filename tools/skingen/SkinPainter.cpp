@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "GridPainter.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace
@@ -342,6 +343,9 @@ QImage PaintSkin(const res::SkinEntry& e)
         break;
     case res::SkinLook::ResetFace:
         ResetFace(p, e);
+        break;
+    case res::SkinLook::LevelGrid:
+        PaintLevelGrid(p, e);
         break;
     case res::SkinLook::AppIcon:
         AppIcon(p, e);
