@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "dialogs/MainViewLink.h"
+#include "dialogs/MainViewForDialogs.h"
 #include "dialogs/ReportTexts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
@@ -27,7 +27,7 @@ public:
     // Fills the table once the dialog's controls exist.
     void LoadReport();
 
-    IMainView* m_pView = nullptr;
+    IMainViewForDialogs* m_pView = nullptr;
     CButton m_btnExport;
     CButton m_btnPrint;
     CListCtrl m_listReport;

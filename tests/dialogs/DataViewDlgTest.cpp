@@ -26,18 +26,12 @@
 #include "platform/ui/ScriptedUiServices.h"
 #include "res/ResourceIds.h"
 #include "res/UiResources.h"
+#include "tests/dialogs/RecordingMainView.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/WindowHarness.h"
 
 namespace
 {
-
-// The main view as the report sees it: the delay text names the steps it was given.
-class FakeView : public IMainView
-{
-public:
-    std::string FormatDelay(int steps) const override { return "delay " + std::to_string(steps); }
-};
 
 // Records whether the report's buttons were enabled while the print dialog was up.
 class ButtonWatch : public ScriptedUiServices
@@ -104,7 +98,7 @@ protected:
 
     int m_chinese = 0;
     std::unique_ptr<CKTV_Data> data;
-    FakeView view;
+    RecordingMainView view;
     ButtonWatch services;
     ScopedUiServices installed { services };
     CDataViewDlg dlg;

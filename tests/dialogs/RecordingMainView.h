@@ -4,6 +4,7 @@
 // builds the item's write frame as the view queues it, only while connected.
 
 #include <QCoreApplication>
+#include <string>
 #include <vector>
 
 #include "dialogs/MainViewForDialogs.h"
@@ -31,6 +32,8 @@ public:
     std::vector<SentItem> sent;
     std::vector<Posted> posted;
 
+    // The delay text names the steps it was given.
+    std::string FormatDelay(int steps) const override { return "delay " + std::to_string(steps); }
     void UpdateMixButtons() override { ++mixRefreshes; }
     void SendSystemItem(int item, int source) override
     {
