@@ -54,14 +54,12 @@ const MessageMap* CCurSYSDlg::GetMessageMap() const
     constexpr UINT last = lim::kOutputs - 1;
     static const MessageMap map(CDialog::GetMessageMap(),
         {
-            MapCommandRange(
-                lim::kFirstThresholdBox, lim::kFirstThresholdBox + last, &CCurSYSDlg::OnThresholdChanged),
-            MapCommandRange(
-                lim::kFirstThresholdSpin, lim::kFirstThresholdSpin + last, &CCurSYSDlg::OnThresholdChanged),
+            MapCommandRange(lim::kFirstThresholdBox, lim::kFirstThresholdBox + last, &CCurSYSDlg::OnThresholdChanged),
+            MapCommandRange(lim::kFirstThresholdSpin, lim::kFirstThresholdSpin + last, &CCurSYSDlg::OnThresholdChanged),
             MapCommandRange(lim::kFirstAttackBox, lim::kFirstAttackBox + last, &CCurSYSDlg::OnAttackChanged),
             MapCommandRange(lim::kFirstAttackSpin, lim::kFirstAttackSpin + last, &CCurSYSDlg::OnAttackChanged),
-            MapNotificationRange(lim::kFirstReleaseList, lim::kFirstReleaseList + last, CBN_SELCHANGE,
-                &CCurSYSDlg::OnReleaseChanged),
+            MapNotificationRange(
+                lim::kFirstReleaseList, lim::kFirstReleaseList + last, CBN_SELCHANGE, &CCurSYSDlg::OnReleaseChanged),
         });
     return &map;
 }

@@ -28,8 +28,8 @@ DialogTemplate LimiterSettingsTemplate()
     t.fontFace = "Arial";
     t.fontPoints = 10;
     auto& items = t.items;
-    items.push_back({ kSourceLabel, "STATIC", 12, 26, 40, 12, "Source", WS_VISIBLE | SS_LEFT });
-    items.push_back({ kSourceList, "COMBOBOX", 58, 24, 100, 70, "", WS_VISIBLE | kDropList });
+    items.push_back({ kSourceLabel, "STATIC", 12, 24, 40, 12, "Source", WS_VISIBLE | SS_LEFT });
+    items.push_back({ kSourceList, "COMBOBOX", 58, 24, 100, 12, "", WS_VISIBLE | kDropList });
     for (int k = 0; k < kOutputs; ++k) {
         const UINT n = static_cast<UINT>(k);
         const int x = kGroupX + kGroupCx * (k % 3), y = kGroupY + kGroupCy * (k / 3);
@@ -38,12 +38,11 @@ DialogTemplate LimiterSettingsTemplate()
         items.push_back({ kFirstThresholdSpin + n, "msctls_updown32", x + 54, y + 12, 10, 12, "", kSpin });
         items.push_back({ kFirstAttackBox + n, "EDIT", x + 6, y + 26, 48, 12, "", kBox });
         items.push_back({ kFirstAttackSpin + n, "msctls_updown32", x + 54, y + 26, 10, 12, "", kSpin });
-        items.push_back({ kFirstReleaseList + n, "COMBOBOX", x + 6, y + 40, 58, 70, "", kDropList });
+        items.push_back({ kFirstReleaseList + n, "COMBOBOX", x + 6, y + 40, 58, 12, "", kDropList });
     }
     for (int i = 0; i < kLabels; ++i) {
         const int y = kGroupY + kGroupCy * (i / 3) + 14 + 14 * (i % 3);
-        items.push_back(
-            { kFirstLabel + static_cast<UINT>(i), "STATIC", kLabelX, y, 34, 10, kLabelTexts[i], SS_LEFT });
+        items.push_back({ kFirstLabel + static_cast<UINT>(i), "STATIC", kLabelX, y, 34, 10, kLabelTexts[i], SS_LEFT });
     }
     return t;
 }
