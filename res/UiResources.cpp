@@ -4,6 +4,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
+#include "res/DelayManagerTemplate.h"
 #include "res/DialogScales.h"
 #include "res/LevelGridTemplate.h"
 #include "res/LimiterSettingsTemplate.h"
@@ -152,6 +153,7 @@ void RegisterTemplates()
     Register(start);
     Register(grid::LevelGridTemplate());
     Register(limiter::LimiterSettingsTemplate());
+    Register(delay::DelayManagerTemplate());
 }
 
 } // namespace

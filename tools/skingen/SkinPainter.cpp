@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "GridPainter.h"
+#include "RoomPainter.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace
@@ -352,6 +353,9 @@ QImage PaintSkin(const res::SkinEntry& e)
         break;
     case res::SkinLook::Surface:
         PaintSurface(p, e);
+        break;
+    case res::SkinLook::ListeningRoom:
+        PaintListeningRoom(p, e);
         break;
     }
     p.end();
