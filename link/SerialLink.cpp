@@ -17,9 +17,8 @@ CSerialLink::CSerialLink(CKTVCommand& engine, CKTV_Data& model, ILinkOwner& owne
     : m_engine(engine)
     , m_model(model)
     , m_view(view)
-    , m_port(owner, [&view](const std::string& text, const std::string& caption) {
-        view.ShowMessageBox(text, caption, true);
-    })
+    , m_port(owner,
+          [&view](const std::string& text, const std::string& caption) { view.ShowMessageBox(text, caption, true); })
 {
 }
 

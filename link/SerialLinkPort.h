@@ -149,7 +149,7 @@ public:
     std::string LastCommError() const;
 
     LineSettings GetLineSettings() const { return m_settings; }
-    DWORD GetCommEvents() const { return m_dwEventMask; }
+    DWORD GetCommEvents() const { return m_dwEventMask.load(); }
     DWORD GetWriteBufferSize() const { return m_nWriteBufferSize; }
     const std::vector<BYTE>& GetWriteBuffer() const { return m_writeBuffer; }
     const std::string& GetPortName() const { return m_strPortName; }
@@ -191,7 +191,7 @@ private:
     std::string m_strPortName;
     std::vector<BYTE> m_writeBuffer;
     UINT m_nWriteBufferSize = 0;
-    DWORD m_dwEventMask = 0;
+    std::atomic<DWORD> m_dwEventMask { 0 };
     std::atomic<int> m_nExitCode { -1 };
     std::atomic<int> m_nFramesWritten { 0 };
     mutable std::mutex m_errorMutex;

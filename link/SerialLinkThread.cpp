@@ -120,7 +120,7 @@ bool CSerialPort::WaitForRecordEvents()
         } else {
             std::lock_guard lock(m_portLock);
             if (InputCount() < 0) {
-                LogCommError("WaitCommEvent()", EIO);
+                LogCommError("poll()", EIO);
                 ClosePortOnError();
             } else {
                 ::tcflush(m_port.Get(), TCIFLUSH); // bytes nobody awaits
@@ -231,7 +231,7 @@ void CSerialPort::SendCurrent()
         }
         ::tcflush(m_port.Get(), TCIOFLUSH);
         if (!WriteAll(frame)) {
-            LogCommError("WriteFile()", errno);
+            LogCommError("write()", errno);
             ClosePortOnError();
             return;
         }
@@ -245,37 +245,37 @@ void CSerialPort::ReceiveBytes()
 {
     for (;;) {
         BYTE byte = 0;
+        int count = 0;
         {
             std::lock_guard lock(m_portLock);
-            const int count = InputCount();
-            if (count < 0) {
-                LogCommError("ClearCommError()", EIO);
-                ClosePortOnError();
-                return;
+            count = InputCount();
+            if (count > 0) {
+                const ssize_t n = ::read(m_port.Get(), &byte, 1);
+                if (n != 1)
+                    count = -1;
             }
-            if (count == 0) {
-                if (!g_pSerialRecord.load())
-                    return;
-                const int empty = EmptyReads() + 1;
-                if (empty < kEmptyReadLimit) {
-                    SetEmptyReads(empty);
-                    return;
-                }
-                SetEmptyReads(0);
-                if (RecordTries() > kMaxTries)
-                    ClosePortOnError();
-                else
-                    m_write.Set(); // send again
+        }
+        if (count < 0) {
+            LogCommError("read()", EIO);
+            ClosePortOnError();
+            return;
+        }
+        if (count == 0) {
+            if (!g_pSerialRecord.load())
+                return;
+            const int empty = EmptyReads() + 1;
+            if (empty < kEmptyReadLimit) {
+                SetEmptyReads(empty);
                 return;
             }
             SetEmptyReads(0);
-            const ssize_t n = ::read(m_port.Get(), &byte, 1);
-            if (n != 1) {
-                LogCommError("ReadFile()", n < 0 ? errno : EIO);
+            if (RecordTries() > kMaxTries)
                 ClosePortOnError();
-                return;
-            }
+            else
+                m_write.Set(); // send again
+            return;
         }
+        SetEmptyReads(0);
 
         int good = 0;
         bool complete = false;

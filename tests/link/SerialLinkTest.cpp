@@ -89,11 +89,12 @@ struct FaultCase {
 TEST_F(SerialLink, FaultsOnTheLineEndInOneGoodFrameOrOneFailure)
 {
     const FaultCase cases[] = {
-        { "bad checksum", [](ProcessorEmulator& e, StreamResponder&) { e.SetFault(ProcessorEmulator::Fault::BadChecksum, 1); },
-            0, false },
+        { "bad checksum",
+            [](ProcessorEmulator& e, StreamResponder&) { e.SetFault(ProcessorEmulator::Fault::BadChecksum, 1); }, 0,
+            false },
         { "garbage before the sync",
-            [](ProcessorEmulator& e, StreamResponder&) { e.SetFault(ProcessorEmulator::Fault::Garbage, 1); },
-            1, false },
+            [](ProcessorEmulator& e, StreamResponder&) { e.SetFault(ProcessorEmulator::Fault::Garbage, 1); }, 1,
+            false },
         { "reply in pieces", [](ProcessorEmulator&, StreamResponder& r) { r.SetReplyPieces(3, 0); }, 1, false },
     };
     for (const FaultCase& c : cases) {
@@ -149,6 +150,22 @@ TEST_F(SerialLink, ASilentProcessorIsReadResentReadAndGivenUp)
     // Given up, the thread waits for the close and moves no more.
     EXPECT_FALSE(clock.AdvanceToNextDeadline(100));
     EXPECT_TRUE(Port().IsThreadAlive());
+}
+
+TEST_F(SerialLink, ALineThatHangsUpMidReplyIsLoggedAndPostedAsTheFailure)
+{
+    pty->Responder().SetDropMidReply(1);
+    Open();
+    HandOverPoll();
+    EXPECT_TRUE(Drive([&] { return FailuresPosted() > 0; }, true));
+    EXPECT_TRUE(owner.Messages() == (std::vector<LinkMessage> { { WM_LINK_FAILED, 0, 2 } }));
+    EXPECT_NE(Port().LastCommError().find("Port: " + portName), std::string::npos) << Port().LastCommError();
+    EXPECT_TRUE(view.Take().empty()) << "no window touched on the port thread";
+    EXPECT_FALSE(Port().RecordDone().IsSet());
+    EXPECT_TRUE(clock.AdvanceToNextDeadline()) << "the pause after a read";
+    EXPECT_FALSE(clock.AdvanceToNextDeadline(100)) << "given up, the thread waits for the close";
+    EXPECT_TRUE(Port().IsThreadAlive());
+    EXPECT_EQ(FailuresPosted(), 1);
 }
 
 TEST_F(SerialLink, FiftyEmptyReadsSendAgainOrOnTheLastTryGiveUp)
