@@ -83,19 +83,16 @@ struct FaultCase {
     const char* name;
     void (*arrange)(ProcessorEmulator&, StreamResponder&);
     int framesSeen; // the emulator's count of the poll; 0: at least 2
-    bool fails;
 };
 
-TEST_F(SerialLink, FaultsOnTheLineEndInOneGoodFrameOrOneFailure)
+TEST_F(SerialLink, FaultsOnTheLineStillEndInOneGoodFrame)
 {
     const FaultCase cases[] = {
         { "bad checksum",
-            [](ProcessorEmulator& e, StreamResponder&) { e.SetFault(ProcessorEmulator::Fault::BadChecksum, 1); }, 0,
-            false },
+            [](ProcessorEmulator& e, StreamResponder&) { e.SetFault(ProcessorEmulator::Fault::BadChecksum, 1); }, 0 },
         { "garbage before the sync",
-            [](ProcessorEmulator& e, StreamResponder&) { e.SetFault(ProcessorEmulator::Fault::Garbage, 1); }, 1,
-            false },
-        { "reply in pieces", [](ProcessorEmulator&, StreamResponder& r) { r.SetReplyPieces(3, 0); }, 1, false },
+            [](ProcessorEmulator& e, StreamResponder&) { e.SetFault(ProcessorEmulator::Fault::Garbage, 1); }, 1 },
+        { "reply in pieces", [](ProcessorEmulator&, StreamResponder& r) { r.SetReplyPieces(3, 0); }, 1 },
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,6 +147,43 @@ TEST_F(SerialLink, ASilentProcessorIsReadResentReadAndGivenUp)
     // Given up, the thread waits for the close and moves no more.
     EXPECT_FALSE(clock.AdvanceToNextDeadline(100));
     EXPECT_TRUE(Port().IsThreadAlive());
+}
+
+TEST_F(SerialLink, TheWaitForAReplyFollowsTheRecordAndTheUpdate)
+{
+    struct WaitCase {
+        const char* name;
+        int lastOfWriteBatch;
+        int lastOfReadBatch;
+        int upgrading;
+        std::int64_t waitMs;
+    };
+    const WaitCase cases[] = {
+        { "a record", 0, 0, 0, 500 },
+        { "a write batch's last", 1, 0, 0, 2000 },
+        { "a read batch's last", 0, 1, 0, 2000 },
+        { "during an update", 1, 0, 1, 5000 },
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        emulator.Reset();
+        SetUp();
+        g_nLinkType = LINK_SERIAL;
+        g_bUpgrading = c.upgrading;
+        emulator.SetFault(ProcessorEmulator::Fault::NoReply);
+        Open();
+        auto record = BuildParamFrame(BLOCK_POLL, 0, 0);
+        record->SetLastOfWriteBatch(c.lastOfWriteBatch);
+        record->SetLastOfReadBatch(c.lastOfReadBatch);
+        HandOver(std::move(record));
+        for (const std::int64_t expected : { std::int64_t { 10 }, 10 + c.waitMs }) {
+            ASSERT_TRUE(Eventually([] { return clk::Waiters() > clk::UnlimitedWaiters(); }));
+            Settle(false);
+            ASSERT_TRUE(clock.AdvanceToNextDeadline());
+            EXPECT_EQ(Ms(), expected);
+        }
+    }
 }
 
 TEST_F(SerialLink, ALineThatHangsUpMidReplyIsLoggedAndPostedAsTheFailure)
