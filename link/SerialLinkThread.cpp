@@ -91,7 +91,9 @@ void CSerialPort::LinkThread()
             EndThread();
             return;
         }
-        m_go.Wait(clk::kInfinite);
+        // The shutdown event ends this wait too: the go event may have been
+        // cleared (a reply ended) just after a stop set it.
+        clk::WaitForAny({ &m_go, &m_shutdown }, clk::kInfinite);
     }
 }
 
@@ -231,8 +233,10 @@ void CSerialPort::SendCurrent()
         }
         ::tcflush(m_port.Get(), TCIOFLUSH);
         if (!WriteAll(frame)) {
-            LogCommError("write()", errno);
-            ClosePortOnError();
+            if (!m_shutdown.IsSet()) {
+                LogCommError("write()", errno);
+                ClosePortOnError();
+            }
             return;
         }
     }

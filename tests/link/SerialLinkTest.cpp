@@ -196,8 +196,10 @@ TEST_F(SerialLink, ALineThatHangsUpMidReplyIsLoggedAndPostedAsTheFailure)
     EXPECT_NE(Port().LastCommError().find("Port: " + portName), std::string::npos) << Port().LastCommError();
     EXPECT_TRUE(view.Take().empty()) << "no window touched on the port thread";
     EXPECT_FALSE(Port().RecordDone().IsSet());
-    EXPECT_TRUE(clock.AdvanceToNextDeadline()) << "the pause after a read";
-    EXPECT_FALSE(clock.AdvanceToNextDeadline(100)) << "given up, the thread waits for the close";
+    // Given up, the thread waits for the close (after a pause, when the
+    // hang-up was found by the read that follows a comm event).
+    EXPECT_FALSE(Drive([] { return false; }, false));
+    EXPECT_TRUE(Port().IsStopRequested());
     EXPECT_TRUE(Port().IsThreadAlive());
     EXPECT_EQ(FailuresPosted(), 1);
 }
@@ -362,6 +364,7 @@ TEST_F(SerialLink, TheMembersNothingCallsActOnTheOpenPort)
     Port().WriteToPort("no port");
     EXPECT_FALSE(Port().IsEventSet(CSerialPort::kWrite));
 
+    const int idle = clk::UnlimitedWaiters();
     Open();
     Port().WriteToPort(std::string(600, 'x'));
     EXPECT_TRUE(Port().IsEventSet(CSerialPort::kWrite));
@@ -370,9 +373,10 @@ TEST_F(SerialLink, TheMembersNothingCallsActOnTheOpenPort)
     EXPECT_EQ(Port().GetWriteBuffer()[1], 'b');
     EXPECT_EQ(Port().GetWriteBuffer()[2], 0);
 
-    // Suspended, the thread takes no record; resumed, it sends it.
+    // Suspended (once it waits for the go event), the thread takes no
+    // record; resumed, it sends it.
+    ASSERT_TRUE(Eventually([&] { return clk::UnlimitedWaiters() > idle; }));
     ASSERT_TRUE(Port().SuspendThread());
-    Port().SetPortEvent(CSerialPort::kGo); // the thread loops round to the suspension
     HandOverPoll();
     EXPECT_FALSE(Eventually([&] { return Port().FramesWritten() > 0; }, 100));
     ASSERT_TRUE(Port().ResumeThread());
