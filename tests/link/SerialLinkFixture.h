@@ -117,10 +117,13 @@ protected:
     CSerialPort& Port() { return link->Port(); }
     std::int64_t Ms() const { return clk::NowMs() - t0; }
 
-    // Opens the link on the emulator's port; view.Take() emptied.
+    // Opens the link on the emulator's port and waits until the port thread,
+    // with no record yet, waits for the go event; view.Take() emptied.
     void Open()
     {
+        const int idle = clk::UnlimitedWaiters();
         ASSERT_EQ(link->OpenComLink(portName), 1);
+        ASSERT_TRUE(Eventually([&] { return clk::UnlimitedWaiters() > idle; }));
         view.Take();
     }
 

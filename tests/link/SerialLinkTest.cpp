@@ -364,7 +364,6 @@ TEST_F(SerialLink, TheMembersNothingCallsActOnTheOpenPort)
     Port().WriteToPort("no port");
     EXPECT_FALSE(Port().IsEventSet(CSerialPort::kWrite));
 
-    const int idle = clk::UnlimitedWaiters();
     Open();
     Port().WriteToPort(std::string(600, 'x'));
     EXPECT_TRUE(Port().IsEventSet(CSerialPort::kWrite));
@@ -373,9 +372,8 @@ TEST_F(SerialLink, TheMembersNothingCallsActOnTheOpenPort)
     EXPECT_EQ(Port().GetWriteBuffer()[1], 'b');
     EXPECT_EQ(Port().GetWriteBuffer()[2], 0);
 
-    // Suspended (once it waits for the go event), the thread takes no
+    // Suspended (while it waits for the go event), the thread takes no
     // record; resumed, it sends it.
-    ASSERT_TRUE(Eventually([&] { return clk::UnlimitedWaiters() > idle; }));
     ASSERT_TRUE(Port().SuspendThread());
     HandOverPoll();
     EXPECT_FALSE(Eventually([&] { return Port().FramesWritten() > 0; }, 100));
