@@ -65,7 +65,7 @@ double Luminance(QRgb c)
 QString OutputFolder()
 {
     const QByteArray dir = qgetenv("SABRELI_GALLERY_DIR");
-    return dir.isEmpty() ? QStringLiteral(SABRELI_SCREENSHOT_DIR) : QString::fromLocal8Bit(dir);
+    return dir.isEmpty() ? QStringLiteral(SABRELI_GALLERY_DEFAULT_DIR) : QString::fromLocal8Bit(dir);
 }
 
 QImage Scaled(const QImage& image)
@@ -174,8 +174,8 @@ QImage ContactSheet(const std::vector<std::pair<std::string, QImage>>& shots, in
             if (i >= shots.size())
                 break;
             const int x = kGap + c * (cell + kGap);
-            p.drawText(QRect(x, y, cell, kCaption), Qt::AlignLeft | Qt::AlignVCenter,
-                QString::fromStdString(shots[i].first));
+            p.drawText(
+                QRect(x, y, cell, kCaption), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(shots[i].first));
             if (!shots[i].second.isNull())
                 p.drawImage(QRect(x, y + kCaption, cell, heights[i]), shots[i].second);
         }
@@ -199,9 +199,9 @@ double TextContrast(const QImage& image, const QRect& box)
             ++counts[image.pixel(x, y) | 0xFF000000u];
     if (counts.empty())
         return 0;
-    const QRgb ground
-        = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-              ->first;
+    const QRgb ground = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    })->first;
     double best = 1;
     for (const auto& [colour, count] : counts)
         best = std::max(best, Contrast(colour, ground));

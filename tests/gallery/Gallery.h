@@ -2,7 +2,7 @@
 // The gallery: every window of the program drawn offscreen in both
 // languages, for a person to judge and for the contrast checks. Shots are
 // written as PNGs to the folder SABRELI_GALLERY_DIR names (the build's
-// screenshots folder without it), with a contact sheet of them all.
+// gallery folder without it), with a contact sheet of them all.
 
 #include <QImage>
 #include <QString>

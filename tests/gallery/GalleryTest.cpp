@@ -7,11 +7,11 @@
 #include <set>
 
 #include "Gallery.h"
-#include "tests/app/AppFixture.h"
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/NumEdit.h"
 #include "res/SkinTable.h"
+#include "tests/app/AppFixture.h"
 
 namespace
 {
@@ -19,7 +19,8 @@ namespace
 using GalleryTest = AppFixture;
 
 // The main window per language, then every dialog per language.
-void DrawAll(const std::function<void(const std::string&)>& locale, const std::function<void(const gallery::Shot&)>& seen)
+void DrawAll(
+    const std::function<void(const std::string&)>& locale, const std::function<void(const gallery::Shot&)>& seen)
 {
     for (const auto& [lc, name] : { std::pair { "en_US.UTF-8", "main-en" }, std::pair { "zh_CN.UTF-8", "main-zh" } }) {
         locale(lc);
@@ -80,8 +81,7 @@ TEST_F(GalleryTest, DrawsEveryWindowInBothLanguagesWithAContactSheet)
     const QDir out(gallery::OutputFolder());
     ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
     std::vector<std::pair<std::string, QImage>> shots;
-    DrawAll(
-        [this](const std::string& lc) { Keep("LC_ALL", lc); },
+    DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
         [&](const gallery::Shot& shot) { shots.emplace_back(shot.name, shot.image); });
     std::set<std::string> names;
     for (const auto& [name, image] : shots) {
@@ -96,8 +96,8 @@ TEST_F(GalleryTest, DrawsEveryWindowInBothLanguagesWithAContactSheet)
         EXPECT_TRUE(names.count(base + "-en") == 1 && names.count(base + "-zh") == 1) << name;
     }
     EXPECT_GE(names.size(), 16u);
-    EXPECT_TRUE(gallery::Scaled(gallery::ContactSheet(shots, 1600))
-                    .save(out.filePath(QStringLiteral("contact-sheet.png"))));
+    EXPECT_TRUE(
+        gallery::Scaled(gallery::ContactSheet(shots, 1600)).save(out.filePath(QStringLiteral("contact-sheet.png"))));
     EXPECT_TRUE(SkinSheet().save(out.filePath(QStringLiteral("skins.png"))));
 }
 
@@ -119,8 +119,7 @@ void Descendants(CWnd* w, std::vector<CWnd*>& out)
 TEST_F(GalleryTest, EveryNumericEditAndCaptionMeetsTheContrastRule)
 {
     int checked = 0;
-    DrawAll(
-        [this](const std::string& lc) { Keep("LC_ALL", lc); },
+    DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
         [&](const gallery::Shot& shot) {
             std::vector<CWnd*> all;
             Descendants(shot.window, all);

@@ -83,8 +83,8 @@ TEST(SkinLegibility, TheSurfaceLaysADarkFieldUnderEveryNumericEdit)
                 || memberClass != res::SurfaceClass::NumEdit)
                 continue;
             SCOPED_TRACE(std::to_string(background) + ": edit " + std::to_string(item.id));
-            const QRect box(units.ToPixelsX(item.x), units.ToPixelsY(item.y), units.ToPixelsX(item.cx),
-                units.ToPixelsY(item.cy));
+            const QRect box(
+                units.ToPixelsX(item.x), units.ToPixelsY(item.y), units.ToPixelsX(item.cx), units.ToPixelsY(item.cy));
             double least = 21;
             for (int y = box.top(); y <= box.bottom(); ++y)
                 for (int x = box.left(); x <= box.right(); ++x)

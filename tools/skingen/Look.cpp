@@ -11,9 +11,7 @@ namespace look
 QColor Shade(const QColor& c, double amount)
 {
     const double a = std::clamp(amount, -1.0, 1.0);
-    const auto mix = [a](int v) {
-        return static_cast<int>(a >= 0 ? v + (255 - v) * a : v * (1 + a));
-    };
+    const auto mix = [a](int v) { return static_cast<int>(a >= 0 ? v + (255 - v) * a : v * (1 + a)); };
     return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
 }
 
