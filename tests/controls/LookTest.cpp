@@ -1,9 +1,11 @@
 // What the skinned controls draw is legible: a preset slot holds its whole
-// caption, a combo face's arrow stays clear of its text, and the drop list's
-// rows keep their underscores. (The strips' fill direction is in
+// caption, a combo face's arrow stays clear of its text, both contrast with
+// their faces, and the drop list's rows keep their underscores. (The strips' fill direction is in
 // BitmapSliderTest.)
 
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -28,6 +30,28 @@ QRect Drawn(const QImage& picture, const QImage& face)
             if (picture.pixel(x, y) != face.pixel(x, y))
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+double Luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+// The strongest contrast between a drawn pixel and the face under it: the
+// text's ink against its ground.
+double InkContrast(const QImage& picture, const QImage& face)
+{
+    double best = 1;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) {
+            const double a = Luminance(picture.pixel(x, y)), b = Luminance(face.pixel(x, y));
+            best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+        }
+    return best;
 }
 
 class LookTest : public WindowTest
@@ -67,6 +91,7 @@ TEST_F(LookTest, APresetSlotHoldsItsWholeCaptionInEveryState)
             EXPECT_GE(text.left(), 2);
             EXPECT_LE(text.right(), faceImage.width() - 3);
             EXPECT_GE(text.width(), width - 3);
+            EXPECT_GE(InkContrast(shown, faceImage), 4.5);
         }
     }
 }
@@ -95,6 +120,7 @@ TEST_F(ComboLookTest, TheArrowStaysClearOfTheText)
         ASSERT_FALSE(text.isEmpty());
         EXPECT_GE(text.left(), 1);
         EXPECT_LT(text.right(), face.width() - res::kComboArrowZone);
+        EXPECT_GE(InkContrast(shown, face), 4.5);
     }
 }
 
@@ -110,13 +136,20 @@ TEST_F(ComboLookTest, TheDropListKeepsUnderscoresAndDescenders)
     CListBox& list = combo.GetDropWnd()->List();
     list.UpdateWindow();
     const QImage shown = list.RenderWithChildren().convertToFormat(QImage::Format_RGB32);
-    // Rows 1 and 2 differ only in the underscore; each is overlapped by the row below.
+    // Rows 1 and 2 differ in the underscore, which reaches below the letters.
     CRect underscore, space;
     ASSERT_NE(list.GetItemRect(1, &underscore), LB_ERR);
     ASSERT_NE(list.GetItemRect(2, &space), LB_ERR);
-    const QImage a = shown.copy(underscore.left, underscore.top, underscore.Width(), underscore.Height());
-    const QImage b = shown.copy(space.left, space.top, space.Width(), space.Height());
-    EXPECT_NE(a, b) << "the underscore of Link_Ril is cut";
+    const auto lowestInk = [&](const CRect& row) {
+        const QRgb ground = shown.pixel(row.left + 1, row.top + 1);
+        int lowest = -1;
+        for (int y = row.top; y < row.bottom; ++y)
+            for (int x = row.left; x < row.right; ++x)
+                if (std::abs(qGray(shown.pixel(x, y)) - qGray(ground)) > 96)
+                    lowest = y - row.top;
+        return lowest;
+    };
+    EXPECT_GT(lowestInk(underscore), lowestInk(space)) << "the underscore of Link_Ril is cut";
 }
 
 } // namespace
