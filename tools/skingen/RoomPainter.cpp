@@ -74,6 +74,13 @@ void PaintListeningRoom(QPainter& p, const res::SkinEntry& e)
     p.setFont(LabelFont(e, 13, false));
     p.drawText(QRectF(seats.left() - 40, seats.top() - 24, seats.width() + 80, 20), Qt::AlignCenter,
         QString::fromUtf8(t.position));
+    // The positions' numbers: over the buttons of the front row, under the one behind.
+    p.setFont(LabelFont(e, 11, false));
+    for (int k = 0; k < dly::kPositions; ++k) {
+        const int y = k < 3 ? dly::kPositionY[k] - 7 : dly::kPositionY[k] + 10;
+        p.drawText(Units(dly::kPositionX[k] - 2, y, 14, 7), Qt::AlignCenter, QString::number(k + 1));
+    }
+    p.setFont(LabelFont(e, 13, false));
     // The unit's label over its button, right of the room.
     p.drawText(Units(dly::kUnitX, dly::kUnitY - 11, 32, 10), Qt::AlignCenter, QString::fromUtf8(t.unit));
 }
