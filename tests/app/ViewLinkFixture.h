@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "AppFixture.h"
-#include "link/UsbLink.h"
-#include "model/KTV_Data.h"
 #include "link/DevicePath.h"
 #include "link/LinkMessages.h"
+#include "link/UsbLink.h"
+#include "model/KTV_Data.h"
 #include "protocol/FrameBuilders.h"
 #include "tests/link/FakeHidSource.h"
 
@@ -60,10 +60,7 @@ public:
         , m_shown(shown)
     {
     }
-    std::unique_ptr<CVelmarView> CreateMainView() override
-    {
-        return std::make_unique<EmulatedView>(m_source, m_shown);
-    }
+    std::unique_ptr<CVelmarView> CreateMainView() override { return std::make_unique<EmulatedView>(m_source, m_shown); }
 
 private:
     IHidDeviceSource& m_source;

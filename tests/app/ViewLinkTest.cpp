@@ -18,8 +18,7 @@ using ViewLinkTest = ViewLinkFixture;
 
 bool IsRead(const ParsedFrame& f, int block, int channel, int source)
 {
-    return f.Class() == CMD_READ && f.header.block == block && f.header.channel == channel
-        && f.header.source == source;
+    return f.Class() == CMD_READ && f.header.block == block && f.header.channel == channel && f.header.source == source;
 }
 
 std::string Blank18()
