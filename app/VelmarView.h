@@ -13,6 +13,7 @@
 //   VelmarViewLinkHandlers.cpp the link messages' handlers
 // User-interface thread, except PostLinkMessage.
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -153,6 +154,31 @@ public:
     void ShowBatchProgress(int flag, int range);
     // Edits may be written: a link is up and its read-back has loaded the model.
     bool CanSendEdits() const;
+    // Write batches: the live image and the six presets (outputs off around
+    // the live blocks); one preset (source 0: the live state, toStore clear)
+    // or the current parameters stored as processor preset source (toStore set).
+    void DownloadAll();
+    void DownloadPreset(int source, BOOL toStore);
+    // Caller holds g_csLink. The output off, its whole block, on again; the
+    // block ends a resend when the output is the last of its link mode.
+    void ResendOutputBracketed(int output);
+    // Caller holds g_csLink. Every output of output's link group off (on set,
+    // remembering each switch) or back as remembered (on clear).
+    void SilenceLinkGroup(int output, BOOL on);
+    // The callers bracket bulk edits with it (1 before, 0 after): nothing to do.
+    void SilenceAllOutputs(BOOL) { }
+    // The first checked link button decides whether output ends its mode.
+    BOOL IsLastChannelOfMode(int output);
+    // Variants nothing calls (caller holds g_csLink): the microphone's and the
+    // music input's bracketed resends, the effect block's resend, the output
+    // resend without the end mark, the gain group queued off with the model
+    // restored unsent, and the numbered write of library entry `entry`'s effect.
+    void ResendMicBracketed(int input);
+    void ResendMusicBracketed(int input);
+    void ResendEffectBlock();
+    void ResendOutputUnmarked(int output);
+    void QueueOutputSwitchedOff(int output);
+    void DownloadLibraryEffect(int entry);
 
     int m_nLevel = 0; // the level OnLevelRead shows (nothing writes it)
     // ==== end of the device link ====
@@ -205,5 +231,7 @@ private:
     std::unique_ptr<DeviceNotifier> m_hidNotifier;
     res::ConnectButtonImages m_connectImages = res::ConnectButtonImagesFor(false, false);
     BOOL m_bSourceChanging = FALSE;
+    std::array<BYTE, 10> m_abSavedOnOff {}; // a silenced link group's switches
+    BYTE m_nSavedOnOff = 0; // a bracketed resend's switch
     // ==== end of the device link ====
 };

@@ -10,12 +10,18 @@
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "link/UsbLink.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "platform/ui/Button.h"
 #include "protocol/FrameBuilders.h"
 #include "protocol/LinkGlobals.h"
 
 namespace
 {
 constexpr int kOutputs = static_cast<int>(image::kOutputCount);
+constexpr int kProcessorPresets = 6;
+constexpr int kGainGroupItem = 31; // bytes 248..255 of an output: the switch among them
+constexpr UINT kFirstPairButton = 2247, kLink34Button = 2248, kLink56Button = 2249, kLinkAllButton = 2250;
 } // namespace
 
 bool CVelmarView::CanSendEdits() const
@@ -71,4 +77,173 @@ void CVelmarView::SendSystemItem(int item, int source)
         return;
     std::lock_guard lock(g_csLink);
     m_command.QueuePacket(BuildSystemFrame(item, source));
+}
+
+// ---- Numbered write batches ----
+
+namespace
+{
+// Numbers and marks the records of one batch and queues them.
+class BatchQueue
+{
+public:
+    BatchQueue(CKTVCommand& engine, CUsbLink& link)
+        : m_engine(engine)
+        , m_link(link)
+    {
+    }
+    // Numbered: the next number and the counts-progress mark.
+    void Numbered(std::unique_ptr<CSendData> record, bool lastOfWrite = false)
+    {
+        if (!record)
+            return;
+        record->SetSequence(m_link.GetBatchCount());
+        m_link.SetBatchCount(m_link.GetBatchCount() + 1);
+        record->SetCountsProgress(1);
+        record->SetLastOfWriteBatch(lastOfWrite ? 1 : 0);
+        m_engine.QueuePacket(std::move(record));
+    }
+    void Unnumbered(std::unique_ptr<CSendData> record)
+    {
+        if (record)
+            m_engine.QueuePacket(std::move(record));
+    }
+    // The last item's number.
+    int Range() const { return m_link.GetBatchCount() - 1; }
+
+private:
+    CKTVCommand& m_engine;
+    CUsbLink& m_link;
+};
+
+// Every output's live switch off, each gain group queued; answers the switches.
+std::array<BYTE, image::kOutputCount> SwitchLiveOutputsOff(BatchQueue& batch)
+{
+    std::array<BYTE, image::kOutputCount> saved {};
+    for (std::size_t n = 0; n < image::kOutputCount; ++n) {
+        saved[n] = g_DeviceImage.Output(n)[image::out::kOnOff];
+        g_DeviceImage.Output(n)[image::out::kOnOff] = 0;
+        batch.Numbered(BuildParamFrame(BLOCK_OUTPUT, static_cast<int>(n), kGainGroupItem));
+    }
+    return saved;
+}
+
+// The switches back, each gain group queued; output 9's ends the batch when lastEnds.
+void RestoreLiveOutputs(BatchQueue& batch, const std::array<BYTE, image::kOutputCount>& saved, bool lastEnds)
+{
+    for (std::size_t n = 0; n < image::kOutputCount; ++n) {
+        g_DeviceImage.Output(n)[image::out::kOnOff] = saved[n];
+        batch.Numbered(BuildParamFrame(BLOCK_OUTPUT, static_cast<int>(n), kGainGroupItem),
+            lastEnds && n + 1 == image::kOutputCount);
+    }
+}
+} // namespace
+
+void CVelmarView::DownloadAll()
+{
+    if (!m_bConnected || !m_usbLink) {
+        ReportLinkFailure();
+        return;
+    }
+    std::lock_guard lock(g_csLink);
+    m_usbLink->SetBatchCount(0);
+    BatchQueue batch(m_command, *m_usbLink);
+    const auto saved = SwitchLiveOutputsOff(batch);
+    batch.Numbered(BuildBlockFrame(0, BLOCK_MUSIC, CHANNEL_MUSIC, 1, 0));
+    for (int n = 0; n < kOutputs; ++n)
+        batch.Numbered(BuildBlockFrame(0, BLOCK_OUTPUT, n, 1, 0));
+    batch.Unnumbered(BuildSystemFrame(SYS_SETUP, 0));
+    RestoreLiveOutputs(batch, saved, false);
+    for (int preset = 1; preset <= kProcessorPresets; ++preset) {
+        batch.Numbered(BuildSystemFrame(SYS_PRESET_NAME, preset));
+        batch.Numbered(BuildBlockFrame(preset, BLOCK_MUSIC, CHANNEL_MUSIC, 0, 1));
+        for (int n = 0; n < kOutputs; ++n)
+            batch.Numbered(
+                BuildBlockFrame(preset, BLOCK_OUTPUT, n, 0, 1), preset == kProcessorPresets && n == kOutputs - 1);
+    }
+    ShowBatchProgress(1, batch.Range());
+}
+
+void CVelmarView::DownloadPreset(int source, BOOL toStore)
+{
+    if (!m_bConnected || !m_usbLink) {
+        ReportLinkFailure();
+        return;
+    }
+    std::lock_guard lock(g_csLink);
+    m_usbLink->SetBatchCount(0);
+    BatchQueue batch(m_command, *m_usbLink);
+    std::array<BYTE, image::kOutputCount> saved {};
+    if (toStore) {
+        if (m_pData != nullptr)
+            m_pData->StoreToImage();
+    } else {
+        saved = SwitchLiveOutputsOff(batch);
+    }
+    batch.Numbered(BuildSystemFrame(SYS_PRESET_NAME, source));
+    batch.Numbered(BuildBlockFrame(source, BLOCK_MUSIC, CHANNEL_MUSIC, 1, 0));
+    for (int n = 0; n < kOutputs; ++n)
+        batch.Numbered(BuildBlockFrame(source, BLOCK_OUTPUT, n, 1, 0), toStore && n == kOutputs - 1);
+    if (!toStore)
+        RestoreLiveOutputs(batch, saved, true);
+    ShowBatchProgress(1, batch.Range());
+}
+
+// ---- Bracketed resends and silencing ----
+
+BOOL CVelmarView::IsLastChannelOfMode(int output)
+{
+    auto checked = [this](UINT id) {
+        const auto* button = dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(id)));
+        return button != nullptr && button->GetCheck() != 0;
+    };
+    if (checked(kLinkAllButton))
+        return output == 5;
+    if (checked(kFirstPairButton))
+        return output == 1;
+    if (checked(kLink34Button))
+        return output == 3;
+    if (checked(kLink56Button))
+        return output == 5;
+    return FALSE;
+}
+
+void CVelmarView::ResendOutputBracketed(int output)
+{
+    CKTV_OutData* out = CanSendEdits() && m_pData != nullptr ? m_pData->GetOutput(output) : nullptr;
+    if (out == nullptr)
+        return;
+    m_nSavedOnOff = out->IsEnabled();
+    out->SetEnabled(0);
+    out->SetGainGroupStamp(0);
+    m_command.QueuePacket(out->SendGainGroup(TRUE));
+    out->FillRecord();
+    if (auto block = BuildBlockFrame(0, BLOCK_OUTPUT, output, 1, 0)) {
+        if (IsLastChannelOfMode(output)) {
+            block->SetEndsResend(1);
+            g_bBatchBusy = 1;
+        }
+        m_command.QueuePacket(std::move(block));
+    }
+    out->SetEnabled(m_nSavedOnOff);
+    out->SetGainGroupStamp(0);
+    m_command.QueuePacket(out->SendGainGroup(TRUE));
+}
+
+void CVelmarView::SilenceLinkGroup(int output, BOOL on)
+{
+    if (!CanSendEdits() || m_pData == nullptr || output < 0 || output >= kOutputs)
+        return;
+    const int group = g_nLinkGroup[static_cast<std::size_t>(output)];
+    for (int k = 0; k < kOutputs; ++k) {
+        CKTV_OutData* out = m_pData->GetOutput(k);
+        if (out == nullptr || g_nLinkGroup[static_cast<std::size_t>(k)] != group)
+            continue;
+        BYTE& saved = m_abSavedOnOff[static_cast<std::size_t>(k)];
+        if (on)
+            saved = out->IsEnabled();
+        out->SetEnabled(on ? 0 : saved);
+        out->SetGainGroupStamp(0);
+        m_command.QueuePacket(out->SendGainGroup(TRUE));
+    }
 }
