@@ -27,6 +27,7 @@
 #include "platform/ui/View.h"
 #include "res/ConnectButton.h"
 
+class CInputData;
 class CKTV_Data;
 class CUsbLink;
 class CVelmarDoc;
@@ -226,6 +227,11 @@ private:
     static std::vector<MessageEntry> LinkMessages(); // VelmarViewLink.cpp
     // m_bConnected := the link's state.
     void SyncLinkState();
+    // The output off, its whole block, on again (VelmarViewLinkBatches.cpp);
+    // mayEnd: the block ends a resend when the output is the last of its mode.
+    void ResendOutput(int output, bool mayEnd);
+    // An input off, its whole block, on again; slowLast marks the last frame.
+    void ResendInput(CInputData* input, bool slowLast);
     std::unique_ptr<IHidDeviceSource> m_hidSource;
     std::unique_ptr<CUsbLink> m_usbLink;
     std::unique_ptr<DeviceNotifier> m_hidNotifier;

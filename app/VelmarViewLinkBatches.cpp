@@ -10,6 +10,7 @@
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "link/UsbLink.h"
+#include "model/InputData.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "platform/ui/Button.h"
@@ -210,6 +211,16 @@ BOOL CVelmarView::IsLastChannelOfMode(int output)
 
 void CVelmarView::ResendOutputBracketed(int output)
 {
+    ResendOutput(output, true);
+}
+
+void CVelmarView::ResendOutputUnmarked(int output)
+{
+    ResendOutput(output, false);
+}
+
+void CVelmarView::ResendOutput(int output, bool mayEnd)
+{
     CKTV_OutData* out = CanSendEdits() && m_pData != nullptr ? m_pData->GetOutput(output) : nullptr;
     if (out == nullptr)
         return;
@@ -219,7 +230,7 @@ void CVelmarView::ResendOutputBracketed(int output)
     m_command.QueuePacket(out->SendGainGroup(TRUE));
     out->FillRecord();
     if (auto block = BuildBlockFrame(0, BLOCK_OUTPUT, output, 1, 0)) {
-        if (IsLastChannelOfMode(output)) {
+        if (mayEnd && IsLastChannelOfMode(output)) {
             block->SetEndsResend(1);
             g_bBatchBusy = 1;
         }
@@ -228,6 +239,64 @@ void CVelmarView::ResendOutputBracketed(int output)
     out->SetEnabled(m_nSavedOnOff);
     out->SetGainGroupStamp(0);
     m_command.QueuePacket(out->SendGainGroup(TRUE));
+}
+
+void CVelmarView::QueueOutputSwitchedOff(int output)
+{
+    CKTV_OutData* out = CanSendEdits() && m_pData != nullptr ? m_pData->GetOutput(output) : nullptr;
+    if (out == nullptr)
+        return;
+    const BYTE saved = out->IsEnabled();
+    out->SetEnabled(0);
+    out->SetGainGroupStamp(0);
+    m_command.QueuePacket(out->SendGainGroup(TRUE));
+    out->SetEnabled(saved);
+    out->SetGainGroupStamp(0);
+}
+
+void CVelmarView::ResendInput(CInputData* input, bool slowLast)
+{
+    if (!CanSendEdits() || input == nullptr)
+        return;
+    const BOOL saved = input->GetOnOff();
+    input->SetOnOff(FALSE);
+    input->SetGroupAStamp(FALSE);
+    m_command.QueuePacket(input->SendLevelGroup(TRUE));
+    m_command.QueuePacket(input->SendRecord(0));
+    input->SetOnOff(saved);
+    input->SetGroupAStamp(FALSE);
+    if (auto last = input->SendLevelGroup(TRUE)) {
+        last->SetSlowResend(slowLast ? 1 : 0);
+        m_command.QueuePacket(std::move(last));
+    }
+}
+
+void CVelmarView::ResendMicBracketed(int input)
+{
+    ResendInput(m_pData != nullptr ? m_pData->GetMicInput(input) : nullptr, false);
+}
+
+void CVelmarView::ResendMusicBracketed(int input)
+{
+    ResendInput(m_pData != nullptr ? m_pData->GetMusicInput(input) : nullptr, true);
+}
+
+void CVelmarView::ResendEffectBlock()
+{
+    if (!CanSendEdits() || m_pData == nullptr)
+        return;
+    m_pData->GetEffect()->FillRecord();
+    if (auto block = BuildBlockFrame(0, BLOCK_EFFECT, 0, 1, 0))
+        m_command.QueuePacket(std::move(block));
+}
+
+void CVelmarView::DownloadLibraryEffect(int entry)
+{
+    if (!CanSendEdits() || entry < 0 || entry >= static_cast<int>(image::kEffectLibraryCount))
+        return;
+    m_usbLink->SetBatchCount(0);
+    BatchQueue batch(m_command, *m_usbLink);
+    batch.Numbered(BuildBlockFrame(SOURCE_FIRST_EFFECT + entry, BLOCK_EFFECT, 0, 0, 0), true);
 }
 
 void CVelmarView::SilenceLinkGroup(int output, BOOL on)

@@ -2,6 +2,8 @@
 // processor in which order, the numbering as the progress bar sees it, and
 // the batch ends; bracketed resends and silenced link groups.
 
+#include <functional>
+
 #include "ViewLinkFixture.h"
 #include "platform/ui/Button.h"
 #include "tests/support/RecordingLinkOwner.h"
@@ -231,6 +233,57 @@ TEST_F(ViewBatchTest, ALinkGroupIsSilencedAndRestoredTogether)
         EXPECT_EQ(frames[n].payload.at(0), expected[n]) << n;
     EXPECT_EQ(view.m_pData->GetOutput(4)->IsEnabled(), on4);
     g_nLinkGroup[5] = 5;
+}
+
+TEST_F(ViewBatchTest, TheUncalledResendsQueueTheirFramesInOrder)
+{
+    CVelmarView& view = Synced();
+    auto* link34 = dynamic_cast<CButton*>(view.GetDlgItem(2248));
+    ASSERT_NE(link34, nullptr);
+    link34->SetCheck(1);
+    const BYTE on6 = view.m_pData->GetOutput(6)->IsEnabled();
+    ASSERT_NE(on6, 0);
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        std::vector<Expected> frames;
+    } rows[] = {
+        { "microphone", [&] { view.ResendMicBracketed(0); },
+            { { CMD_WRITE, BLOCK_MIC, CHANNEL_MIC, 0 }, { CMD_WRITE, BLOCK_MIC, CHANNEL_MIC, 0 },
+                { CMD_WRITE, BLOCK_MIC, CHANNEL_MIC, 0 } } },
+        { "music", [&] { view.ResendMusicBracketed(0); },
+            { { CMD_WRITE, BLOCK_MUSIC, CHANNEL_MUSIC, 0 }, { CMD_WRITE, BLOCK_MUSIC, CHANNEL_MUSIC, 0 },
+                { CMD_WRITE, BLOCK_MUSIC, CHANNEL_MUSIC, 0 } } },
+        { "effect", [&] { view.ResendEffectBlock(); }, { { CMD_WRITE, BLOCK_EFFECT, 0, 0 } } },
+        { "output without the end mark", [&] { view.ResendOutputUnmarked(3); },
+            { { CMD_WRITE, BLOCK_OUTPUT, 3, 0 }, { CMD_WRITE, BLOCK_OUTPUT, 3, 0 },
+                { CMD_WRITE, BLOCK_OUTPUT, 3, 0 } } },
+        { "output switched off", [&] { view.QueueOutputSwitchedOff(6); }, { { CMD_WRITE, BLOCK_OUTPUT, 6, 0 } } },
+        { "library entry 4", [&] { view.DownloadLibraryEffect(4); },
+            { { CMD_WRITE, BLOCK_EFFECT, 0, SOURCE_FIRST_EFFECT + 4 } } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        emulator.ClearReceived();
+        g_bBatchBusy = 0;
+        {
+            std::lock_guard lock(g_csLink);
+            row.call();
+        }
+        EXPECT_EQ(g_bBatchBusy.load(), 0) << "no variant ends a resend";
+        ASSERT_TRUE(Run([&] { return Frames().size() >= row.frames.size() && QueueSize() <= 1; }));
+        const auto frames = Frames();
+        EXPECT_EQ(Describe(frames), row.frames);
+        if (frames.size() == 3) {
+            EXPECT_EQ(frames[0].header.item, frames[2].header.item) << "the group, the block, the group";
+            EXPECT_NE(frames[1].payload.size(), frames[0].payload.size());
+        }
+        if (frames.size() == 1 && frames[0].header.block == BLOCK_OUTPUT) {
+            EXPECT_EQ(frames[0].payload.at(0), 0) << "queued switched off";
+        }
+    }
+    EXPECT_EQ(view.m_pData->GetOutput(6)->IsEnabled(), on6) << "the model is restored";
+    link34->SetCheck(0);
 }
 
 } // namespace
