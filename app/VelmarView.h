@@ -27,6 +27,7 @@
 #include "platform/ui/View.h"
 #include "res/ConnectButton.h"
 
+class CButton;
 class CInputData;
 class CKTV_Data;
 class CUsbLink;
@@ -181,6 +182,16 @@ public:
     void QueueOutputSwitchedOff(int output);
     void DownloadLibraryEffect(int entry);
 
+    // --- VelmarViewLinkPositions.cpp: the four listening positions ---
+    // The delay dialog's choice: the position becomes current and is sent.
+    void SelectDelayPosition(int position);
+    // After a preset load: change set, the position becomes current and is
+    // sent (nothing when it is current already); change clear, only the
+    // current radio is unchecked. Then the current position is shown.
+    void ApplyDelayPosition(int position, BOOL change);
+    // The position's name in label 2072 (positions 0..3; others leave it).
+    void UpdatePositionLabels(int position);
+
     int m_nLevel = 0; // the level OnLevelRead shows (nothing writes it)
     // ==== end of the device link ====
 
@@ -232,6 +243,11 @@ private:
     void ResendOutput(int output, bool mayEnd);
     // An input off, its whole block, on again; slowLast marks the last frame.
     void ResendInput(CInputData* input, bool slowLast);
+    CButton* CurrentPositionRadio();
+    // Unchecks the current position's radio; position becomes current.
+    void StoreDelayPosition(int position);
+    // The current position's delays in their spins, its radio checked, its name.
+    void ShowDelayPosition();
     std::unique_ptr<IHidDeviceSource> m_hidSource;
     std::unique_ptr<CUsbLink> m_usbLink;
     std::unique_ptr<DeviceNotifier> m_hidNotifier;
