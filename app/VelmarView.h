@@ -161,6 +161,10 @@ public:
     // or the current parameters stored as processor preset source (toStore set).
     void DownloadAll();
     void DownloadPreset(int source, BOOL toStore);
+    // The read batch of the all-presets file: the music input and the ten
+    // outputs of presets 1 to 6 into their stores, numbered 0 to 65, range 66.
+    // No link: the failure report and false.
+    bool QueueAllPresetsRead();
     // Caller holds g_csLink. The output off, its whole block, on again; the
     // block ends a resend when the output is the last of its link mode.
     void ResendOutputBracketed(int output);

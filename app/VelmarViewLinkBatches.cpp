@@ -190,6 +190,33 @@ void CVelmarView::DownloadPreset(int source, BOOL toStore)
     ShowBatchProgress(1, batch.Range());
 }
 
+bool CVelmarView::QueueAllPresetsRead()
+{
+    if (!m_bConnected || !m_usbLink) {
+        ReportLinkFailure();
+        return false;
+    }
+    std::lock_guard lock(g_csLink);
+    m_usbLink->SetBatchCount(0);
+    auto queueRead = [this](std::unique_ptr<CSendData> record, bool last) {
+        if (!record)
+            return;
+        record->SetSequence(m_usbLink->GetBatchCount());
+        m_usbLink->SetBatchCount(m_usbLink->GetBatchCount() + 1);
+        record->SetCountsProgress(1);
+        record->SetLastOfReadBatch(last ? 1 : 0);
+        m_command.QueuePacket(std::move(record));
+    };
+    for (int preset = 1; preset <= kProcessorPresets; ++preset) {
+        queueRead(BuildRequestFrame(preset, BLOCK_MUSIC, CHANNEL_MUSIC, 0, 0), false);
+        for (int n = 0; n < kOutputs; ++n)
+            queueRead(
+                BuildRequestFrame(preset, BLOCK_OUTPUT, n, 0, 0), preset == kProcessorPresets && n == kOutputs - 1);
+    }
+    ShowBatchProgress(1, m_usbLink->GetBatchCount());
+    return true;
+}
+
 // ---- Bracketed resends and silencing ----
 
 BOOL CVelmarView::IsLastChannelOfMode(int output)

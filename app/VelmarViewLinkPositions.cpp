@@ -26,7 +26,8 @@ BYTE& CurrentPosition()
 // Delay i of position p (positions within the table).
 int PositionDelay(int p, int i)
 {
-    const std::size_t offset = (static_cast<std::size_t>(p) * image::kDelaysPerPosition + static_cast<std::size_t>(i)) * 2;
+    const std::size_t offset
+        = (static_cast<std::size_t>(p) * image::kDelaysPerPosition + static_cast<std::size_t>(i)) * 2;
     return bytes::ReadU16(g_DelayPositions, offset).value_or(0);
 }
 

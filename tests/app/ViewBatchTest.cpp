@@ -88,7 +88,7 @@ void AddBlocks(std::vector<Expected>& e, int source)
 
 TEST_F(ViewBatchTest, WriteAndReadBatchesGoOutInOrderNumberedAndEnd)
 {
-    enum class Batch { All, PresetStored, LivePreset, PresetRead };
+    enum class Batch { All, PresetStored, LivePreset, PresetRead, AllPresetsRead };
     std::vector<Expected> all;
     AddGainGroups(all);
     AddBlocks(all, 0);
@@ -108,6 +108,12 @@ TEST_F(ViewBatchTest, WriteAndReadBatchesGoOutInOrderNumberedAndEnd)
     std::vector<Expected> read { { CMD_READ, BLOCK_MUSIC, CHANNEL_MUSIC, 2 } };
     for (int n = 0; n < 10; ++n)
         read.push_back({ CMD_READ, BLOCK_OUTPUT, n, 2 });
+    std::vector<Expected> readAll;
+    for (int p = 1; p <= 6; ++p) {
+        readAll.push_back({ CMD_READ, BLOCK_MUSIC, CHANNEL_MUSIC, p });
+        for (int n = 0; n < 10; ++n)
+            readAll.push_back({ CMD_READ, BLOCK_OUTPUT, n, p });
+    }
     const struct {
         const char* name;
         Batch batch;
@@ -118,6 +124,7 @@ TEST_F(ViewBatchTest, WriteAndReadBatchesGoOutInOrderNumberedAndEnd)
         { "preset 3 stored", Batch::PresetStored, stored, 11 },
         { "the live preset", Batch::LivePreset, live, 31 },
         { "preset 2 read back", Batch::PresetRead, read, 10 },
+        { "all presets read", Batch::AllPresetsRead, readAll, 65 },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -136,6 +143,9 @@ TEST_F(ViewBatchTest, WriteAndReadBatchesGoOutInOrderNumberedAndEnd)
         case Batch::PresetRead:
             view.RequestPresetReadback(2);
             EXPECT_EQ(g_bLinkSynced.load(), 0);
+            break;
+        case Batch::AllPresetsRead:
+            EXPECT_TRUE(view.QueueAllPresetsRead());
             break;
         }
         EXPECT_EQ(g_bBatchBusy.load(), 1);
