@@ -2,6 +2,9 @@
 // the start and its identity check, Connect, the ends of a link, the
 // handlers of the link's messages, hot-plug and reopening.
 
+#include <chrono>
+#include <thread>
+
 #include "ViewLinkFixture.h"
 #include "res/MessageIds.h"
 #include "res/ResourceIds.h"
@@ -70,6 +73,24 @@ TEST_F(ViewLinkTest, TheStartReadsIdentitySettingsNamesAndLiveParametersBeforeAn
     EXPECT_EQ(g_bLinkSynced.load(), 1);
     EXPECT_EQ(g_bBatchBusy.load(), 0);
     EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ViewLinkTest, WhileTheUserInterfaceThreadIsBlockedTheWorkerGoesOnAndItsNoticesWait)
+{
+    CVelmarView& view = Start();
+    ASSERT_TRUE(::RunUntil([&] { return view.m_bConnected != 0; }));
+    // The clock moves, but this thread runs no event until the worker has polled a while.
+    driver.Start();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Received().size() < 10 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    const auto frames = Received();
+    ASSERT_GE(frames.size(), 10u);
+    EXPECT_TRUE(IsRead(frames[0], BLOCK_SYSTEM, SYS_IDENTITY, 0));
+    for (std::size_t n = 1; n < frames.size(); ++n)
+        EXPECT_TRUE(IsRead(frames[n], BLOCK_SYSTEM, SYS_STATUS, 0)) << n;
+    EXPECT_EQ(g_bLinkSynced.load(), 0) << "the identity notice waits for this thread";
+    ASSERT_TRUE(RunToSynced());
 }
 
 TEST_F(ViewLinkTest, OnlyTheExpectedModelsIdentityStartsTheReads)
