@@ -5,6 +5,8 @@
 
 #include <string>
 
+class CUpgradeTransfer;
+
 class IMainViewForDialogs
 {
 public:
@@ -17,4 +19,13 @@ public:
     // Queues the write of system item `item` (frame byte 6 = source) while the
     // view is connected to a synchronised processor; otherwise sends nothing.
     virtual void SendSystemItem(int item, int source) = 0;
+
+    // The view's firmware update, next to its USB link (link/UpgradeTransfer.h).
+    virtual CUpgradeTransfer& FirmwareUpgrade() = 0;
+    // Whether the view's link is up.
+    virtual bool IsLinkConnected() const = 0;
+    // Under one hold of g_csLink: queues the write of the factory reset
+    // (system item 137, source 0) and then the reads a link start queues, so
+    // the surface shows the processor's values again.
+    virtual void QueueFactoryReset() = 0;
 };

@@ -11,6 +11,7 @@
 #include "res/SkinTable.h"
 #include "res/StandbyDialogTemplates.h"
 #include "res/SurfaceTemplate.h"
+#include "res/UpgradeTemplate.h"
 
 namespace res
 {
@@ -150,6 +151,7 @@ void RegisterTemplates()
     };
     Register(start);
     Register(grid::LevelGridTemplate());
+    Register(upgrade::UpgradeTemplate());
 }
 
 } // namespace
