@@ -135,8 +135,7 @@ TEST_P(UpgradeFramesTest, FileGoesOutInOrderFilledNumberedAndChecked)
 INSTANTIATE_TEST_SUITE_P(Files, UpgradeFramesTest,
     ::testing::Values(FrameCase { "Main1", FirmwareKind::Main, 1 }, FrameCase { "Main296", FirmwareKind::Main, 296 },
         FrameCase { "Main297", FirmwareKind::Main, 297 }, FrameCase { "Main592", FirmwareKind::Main, 592 },
-        FrameCase { "Main1000", FirmwareKind::Main, 1000 },
-        FrameCase { "Controller1", FirmwareKind::Controller, 1 },
+        FrameCase { "Main1000", FirmwareKind::Main, 1000 }, FrameCase { "Controller1", FirmwareKind::Controller, 1 },
         FrameCase { "Controller296", FirmwareKind::Controller, 296 },
         FrameCase { "Controller297", FirmwareKind::Controller, 297 },
         FrameCase { "Controller592", FirmwareKind::Controller, 592 },
@@ -212,8 +211,7 @@ TEST(UpgradeFileTest, HexRecordsAppendDataAndKeepTheHeaderRecord)
         { ":0A000000010203", false }, // shorter than its length
         { ":04000000010203G4F2", false }, // not hexadecimal
         { ":040000000102030", false }, // half a pair
-        { "", false },
-        { ":00000001FF", true }, // end of file: nothing appended
+        { "", false }, { ":00000001FF", true }, // end of file: nothing appended
     };
     for (const auto& r : rows)
         EXPECT_EQ(frames.ParseHexRecord(r.record), r.accepted) << r.record;
