@@ -152,8 +152,16 @@ BOOL CUpgradeDlg::OnInitDialog()
 void CUpgradeDlg::SetButtonSkins()
 {
     const bool chinese = Chinese();
-    const auto set = [](CBitButton& button, const ids::ButtonSkins& skins) {
+    const auto set = [this](CBitButton& button, const ids::ButtonSkins& skins) {
         button.SetBitmaps(skins.normal, skins.hover, skins.pressed, skins.normal, skins.hover, skins.pressed);
+        CBitmap face;
+        if (!(button.GetStyle() & WS_VISIBLE) || !face.LoadBitmap(skins.normal))
+            return;
+        CRect rect;
+        button.GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        const CSize size = face.GetSize();
+        button.SetWindowPos(nullptr, rect.left, rect.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     };
     set(m_btnBrowse, chinese ? ids::kBrowseChinese : ids::kBrowseEnglish);
     set(m_btnStart, chinese ? ids::kStartChinese : ids::kStartEnglish);
@@ -254,6 +262,16 @@ void CUpgradeDlg::OnTimer(UINT_PTR id)
     }
 }
 
+HBRUSH CUpgradeDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    if (wnd == &m_editPath && dc != nullptr) {
+        dc->SetTextColor(RGB(20, 20, 28));
+        dc->SetBkColor(RGB(255, 255, 255));
+        return &m_brField;
+    }
+    return CDialog::OnCtlColor(dc, wnd, ctlColor);
+}
+
 void CUpgradeDlg::EndSearch()
 {
     KillTimer(kSearchTimer);
@@ -290,8 +308,7 @@ void CUpgradeDlg::OnFactoryReset()
     if (m_view.IsLinkConnected())
         m_view.QueueFactoryReset();
     else
-        UiServices().MessageBox(
-            this, Chinese() ? "设备未连接" : "The device is not connected", AfxGetAppName(), MB_OK);
+        UiServices().MessageBox(this, Chinese() ? "设备未连接" : "The device is not connected", AfxGetAppName(), MB_OK);
     EndDialog(IDOK);
 }
 

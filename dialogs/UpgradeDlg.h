@@ -61,6 +61,8 @@ protected:
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void OnTimer(UINT_PTR id) override;
+    // The path field: dark text on white, so it stands out from the background.
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
     void OnClose() override;
     void OnDestroy() override;
     // Enter and Escape reach no button: the dialog's own OK and Cancel end nothing.
@@ -86,6 +88,8 @@ private:
     void OnTransferStarted();
     void EndSearch();
     void CloseUnlessBusy();
+    // The buttons' bitmaps in the interface language; each shown button takes
+    // its face's size, so the whole face and its label show.
     void SetButtonSkins();
     void ReleaseLinks();
 
@@ -96,6 +100,7 @@ private:
 
     CBitmap m_bmBackChinese;
     CBitmap m_bmBackEnglish;
+    CBrush m_brField { RGB(255, 255, 255) };
     CEdit m_editPath;
     CBitButton m_btnBrowse;
     CBitButton m_btnStart;

@@ -18,15 +18,15 @@ DialogTemplate UpgradeTemplate()
     t.fontFace = "Arial";
     t.fontPoints = 10;
     constexpr DWORD kShown = WS_VISIBLE;
-    constexpr DWORD kOwnerDraw = BS_OWNERDRAW | WS_TABSTOP;
+    constexpr DWORD kSkinned = BS_PUSHBUTTON | WS_TABSTOP; // the skinned button draws itself
     t.items = {
         { kPathEdit, "EDIT", 22, 24, 174, 12, "", kShown | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL },
-        { kBrowseButton, "BUTTON", 218, 23, 38, 14, "", kShown | kOwnerDraw },
-        { kStartButton, "BUTTON", 218, 48, 35, 12, "", kShown | kOwnerDraw },
+        { kBrowseButton, "BUTTON", 218, 23, 38, 14, "", kShown | kSkinned },
+        { kStartButton, "BUTTON", 218, 48, 35, 12, "", kShown | kSkinned },
         { kProgressBar, "msctls_progress32", 21, 48, 180, 10, "", kShown | WS_BORDER | PBS_SMOOTH },
-        { kFactoryResetButton, "BUTTON", 218, 91, 35, 12, "", kShown | kOwnerDraw },
-        { kCancelButton, "BUTTON", 251, 102, 22, 9, "", kOwnerDraw | WS_DISABLED },
-        { kCloseButton, "BUTTON", 251, 103, 24, 10, "", kOwnerDraw | WS_DISABLED },
+        { kFactoryResetButton, "BUTTON", 218, 91, 35, 12, "", kShown | kSkinned },
+        { kCancelButton, "BUTTON", 251, 102, 22, 9, "", kSkinned | WS_DISABLED },
+        { kCloseButton, "BUTTON", 251, 103, 24, 10, "", kSkinned | WS_DISABLED },
         { kStatusText, "STATIC", 194, 72, 79, 8, "", SS_CENTER | WS_DISABLED },
         { kRadioUsb, "BUTTON", 26, 137, 40, 10, "USB", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP },
         { kRadioWifi, "BUTTON", 71, 137, 40, 10, "WIFI", BS_AUTORADIOBUTTON },

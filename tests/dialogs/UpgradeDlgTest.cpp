@@ -3,11 +3,12 @@
 // searches or runs, keys that close nothing, the search from its timer, a
 // whole update that moves its bar, and the factory reset.
 
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <thread>
 #include <mutex>
+#include <thread>
 
 #include "controls/SharedDrawing.h"
 #include "dialogs/UpgradeDlg.h"
@@ -19,6 +20,7 @@
 #include "model/KTV_Data.h"
 #include "platform/core/Settings.h"
 #include "platform/device/SerialPortInfo.h"
+#include "platform/gdi/Resources.h"
 #include "platform/ui/Edit.h"
 #include "protocol/LinkGlobals.h"
 #include "res/UiResources.h"
@@ -336,6 +338,36 @@ TEST_F(UpgradeDlgTest, BrowseShowsTheChosenFileAndKeepsThePathOnCancel)
     SettingsStore store(SettingsStore::DefaultPath());
     EXPECT_EQ(store.GetString(CUpgradeTransfer::kHistoryKey, "Name"), "/fw/new.contr");
     dlg.DestroyWindow();
+}
+
+TEST_F(UpgradeDlgTest, PaintsTheBackgroundAndButtonsOfItsLanguage)
+{
+    for (const int chinese : { 1, 0 }) {
+        g_bChineseUI = chinese;
+        g_strFirmwarePath = "/home/user/firmware/DSP-V3.MVA";
+        CUpgradeDlg dlg(view);
+        ASSERT_TRUE(dlg.Create());
+        dlg.ShowWindow(SW_SHOW);
+
+        dlg.UpdateWindow();
+        const QImage shown = dlg.RenderWithChildren();
+        if (const char* dir = std::getenv("SABRELI_UPGRADE_SHOTS"))
+            dlg.GetWidget()->grab().toImage().save(
+                QString::fromStdString(std::string(dir) + (chinese ? "/upgrade-cn.png" : "/upgrade-en.png")));
+        const QImage back = LoadBitmapResource(chinese ? ids::kBackgroundChinese : ids::kBackgroundEnglish);
+        ASSERT_EQ(back.width(), ids::kBackgroundWidth);
+        EXPECT_EQ(harness::PixelOf(shown, 3, 200), FromQColor(back.pixelColor(3, 200)));
+        CRect start;
+        dlg.GetDlgItem(static_cast<int>(ids::kStartButton))->GetWindowRect(&start);
+        dlg.ScreenToClient(&start);
+        const QImage face = LoadBitmapResource(chinese ? ids::kStartChinese.normal : ids::kStartEnglish.normal);
+        EXPECT_EQ(start.Size(), CSize(face.width(), face.height())) << "the whole face shows";
+        EXPECT_EQ(harness::PixelOf(shown, start.left + 2, start.top + 2), FromQColor(face.pixelColor(2, 2)));
+        EXPECT_EQ(harness::PixelOf(shown, start.right - 3, start.bottom - 3),
+            FromQColor(face.pixelColor(face.width() - 3, face.height() - 3)));
+        EXPECT_EQ(dlg.GetWindowText(), chinese ? "设备固件更新" : "Device Firmware Update");
+        dlg.DestroyWindow();
+    }
 }
 
 struct ResetCase {
