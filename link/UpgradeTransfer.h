@@ -76,7 +76,7 @@ public:
     enum class Search { Connected, Searching, Failed };
 
     // All must outlive the transfer. Installs Transact as the link worker's
-    // update transaction.
+    // update transaction: construct it before the link starts a worker.
     CUpgradeTransfer(CKTVCommand& engine, CUsbLink& link, ILinkOwner& owner, IUpgradeHost& host);
     // Takes the transaction back from the worker; the link's worker must not run.
     ~CUpgradeTransfer();
