@@ -267,9 +267,14 @@ int CUpgradeTransfer::WriteUpgradeReports()
     }
     head->ResetChunk();
     while (head->NextUsbChunk(g_abOutReport)) {
-        device->SetOutputReport(g_abOutReport);
+        const bool sent = device->SetOutputReport(g_abOutReport);
         if (!g_bHidOpen.load())
             return 0;
+        if (!sent) {
+            // Not written: no reply to wait for; the next transaction tries again.
+            head->ResetChunk();
+            return 0;
+        }
     }
     return 1;
 }

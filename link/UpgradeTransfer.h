@@ -131,6 +131,9 @@ public:
 
     // ---- The transfer (worker thread) ----
     // One transaction: 1 after a frame was written and its reply completed.
+    // The writer counts every try of the head and gives up (WM_LINK_FAILED,
+    // once) on its third; a report the device refuses counts as a try and
+    // waits for no reply.
     int Transact();
     int WriteUpgradeReports();
     int ReadUpgradeReply();

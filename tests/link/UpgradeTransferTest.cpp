@@ -129,6 +129,18 @@ TEST_F(UpgradeTransferTest, FrameRefusedTwiceFailsOnItsThirdTry)
     EXPECT_EQ(source.log.Count('W'), 2) << "a frame goes out at most twice";
 }
 
+TEST_F(UpgradeTransferTest, RefusedWritesFailOnTheThirdTryWithoutWaitingForAReply)
+{
+    Connect();
+    StartUpdate(WriteFile("dsp.MVA", 10));
+    emulator.Unplug(); // every report is refused from now on
+    ASSERT_TRUE(RunUntil([&] { return owner.Count(WM_LINK_FAILED) == 1; }));
+    const auto writes = WriteTimes();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_LT(owner.TimesOf(WM_LINK_FAILED)[0] - writes[0], 1000);
+    EXPECT_EQ(source.log.Count('R'), 0);
+}
+
 TEST_F(UpgradeTransferTest, NoCompleteReplyWithinTenSecondsFails)
 {
     emulator.SetFault(ProcessorEmulator::Fault::NoReply);
