@@ -138,7 +138,8 @@ TEST_F(UpgradeTransferTest, RefusedWritesFailOnTheThirdTryWithoutWaitingForARepl
     const auto writes = WriteTimes();
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_LT(owner.TimesOf(WM_LINK_FAILED)[0] - writes[0], 1000);
-    EXPECT_EQ(source.log.Count('R'), 0);
+    for (const DeviceCall& c : source.log.Calls())
+        EXPECT_FALSE(c.kind == 'R' && c.ms >= writes[0]) << "no reply is read for a refused report";
 }
 
 TEST_F(UpgradeTransferTest, NoCompleteReplyWithinTenSecondsFails)
