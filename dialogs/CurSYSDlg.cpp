@@ -167,6 +167,8 @@ void CCurSYSDlg::LoadValues()
 
 void CCurSYSDlg::ShowThreshold(int k)
 {
+    if (k < 0 || k >= kOutputs)
+        return;
     const CKTV_OutData* out = m_pData != nullptr ? m_pData->GetOutput(k) : nullptr;
     if (out == nullptr)
         return;
@@ -176,6 +178,8 @@ void CCurSYSDlg::ShowThreshold(int k)
 
 void CCurSYSDlg::ShowAttack(int k)
 {
+    if (k < 0 || k >= kOutputs)
+        return;
     const CKTV_OutData* out = m_pData != nullptr ? m_pData->GetOutput(k) : nullptr;
     if (out == nullptr)
         return;
@@ -195,6 +199,8 @@ void CCurSYSDlg::ShowRelease(int k)
 
 void CCurSYSDlg::OnThresholdChanged(int k)
 {
+    if (k < 0 || k >= kOutputs)
+        return;
     CKTV_OutData* out = m_pData != nullptr ? m_pData->GetOutput(k) : nullptr;
     const int v = m_thresholdSpins[k].GetPos();
     if (out == nullptr || v == m_shownThreshold[k])
@@ -206,6 +212,8 @@ void CCurSYSDlg::OnThresholdChanged(int k)
 
 void CCurSYSDlg::OnAttackChanged(int k)
 {
+    if (k < 0 || k >= kOutputs)
+        return;
     CKTV_OutData* out = m_pData != nullptr ? m_pData->GetOutput(k) : nullptr;
     const int v = m_attackSpins[k].GetPos();
     if (out == nullptr || v == m_shownAttack[k])

@@ -55,8 +55,7 @@ Position CurrentPosition()
     Position p;
     p.index = std::min<int>(g_DelayPositions[image::kCurrentPositionByte], kLastPosition);
     for (std::size_t i = 0; i < p.delays.size(); ++i)
-        p.delays[i]
-            = bytes::GetI16(&g_DelayPositions[kPositionBytes * static_cast<std::size_t>(p.index) + 2 * i]);
+        p.delays[i] = bytes::GetI16(&g_DelayPositions[kPositionBytes * static_cast<std::size_t>(p.index) + 2 * i]);
     return p;
 }
 } // namespace
@@ -130,8 +129,8 @@ void CDelayDlg::InitControls()
     else
         ShowUnitButton();
     for (CXPButton& position : m_btnPositions) {
-        position.SetBitmaps(dly::kPositionChecked, dly::kPositionChecked, dly::kPositionChecked,
-            dly::kPositionNormal, dly::kPositionHover, dly::kPositionHover);
+        position.SetBitmaps(dly::kPositionChecked, dly::kPositionChecked, dly::kPositionChecked, dly::kPositionNormal,
+            dly::kPositionHover, dly::kPositionHover);
         position.SetCheck(FALSE);
     }
     SetWindowText(chinese ? "延时管理" : "Delay Manager");

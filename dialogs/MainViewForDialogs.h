@@ -5,6 +5,8 @@
 
 #include <string>
 
+class CUpgradeTransfer;
+
 class IMainViewForDialogs
 {
 public:
@@ -35,4 +37,12 @@ public:
     // to one. Each asks for the file and reports its own errors.
     virtual void CallLoadModeFile() = 0;
     virtual void CallSaveModeFile() = 0;
+    // The view's firmware update, next to its USB link (link/UpgradeTransfer.h).
+    virtual CUpgradeTransfer& FirmwareUpgrade() = 0;
+    // Whether the view's link is up.
+    virtual bool IsLinkConnected() const = 0;
+    // Under one hold of g_csLink: queues the write of the factory reset
+    // (system item 137, source 0) and then the reads a link start queues, so
+    // the surface shows the processor's values again.
+    virtual void QueueFactoryReset() = 0;
 };

@@ -99,7 +99,7 @@ bool CUsbLink::SelectFreeDevicePath()
 void CUsbLink::OnDeviceChange(UINT event, const std::string& path)
 {
     if (event == DBT_DEVICEARRIVAL) {
-        if (!m_bConnected)
+        if (!m_bConnected && !m_bIgnoreArrivals)
             OnHidArrival(path);
         return;
     }

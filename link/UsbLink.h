@@ -45,6 +45,10 @@ public:
     int GetBatchCount() const { return m_nBatchCount; }
     void SetBatchCount(int count) { m_nBatchCount = count; }
     bool IsDeviceOpen() const { return m_device != nullptr; }
+    // The open device, or null: for the worker's transactions only (a
+    // firmware update's run without g_csLink; the device changes only while
+    // g_bHidOpen is clear).
+    HidDevice* Device() const { return m_device.get(); }
     CLinkWorker& Worker() { return m_worker; }
     // Why the last FindHidDevice opened nothing: None when it found and
     // opened the processor or found none; Busy, PermissionDenied or Failed
@@ -71,7 +75,10 @@ public:
     bool SelectFreeDevicePath();
 
     // ---- Hot-plug ----
-    // Arrival while no link is up: OnHidArrival. Removal of the open device
+    // While set, arrivals are ignored (a firmware update searches the
+    // restarted processor itself).
+    void IgnoreArrivals(bool ignore) { m_bIgnoreArrivals = ignore; }
+    // Arrival while no link is up and arrivals are not ignored: OnHidArrival. Removal of the open device
     // (paths compared ignoring case) while the processor is not restarting
     // for a firmware update (last item UPG_MVA_START or UPG_ENTER_LOADER):
     // g_bHidOpen and g_bUpgrading := 0, StopAndCloseLink, ReportLinkFailure;
@@ -134,6 +141,7 @@ private:
     std::unique_ptr<DeviceNotifier> m_notifier;
 
     bool m_bConnected = false;
+    bool m_bIgnoreArrivals = false;
     int m_nBatchCount = 0;
     HidOpenError m_lastOpenError = HidOpenError::None;
     std::string m_lastOpenMessage;

@@ -24,8 +24,8 @@ DialogTemplate DelayManagerTemplate()
         const UINT n = static_cast<UINT>(i);
         items.push_back({ kFirstBox + n, "EDIT", kBoxX[i], kBoxY[i], kBoxWidth, kBoxHeight, "", kBox });
         const DWORD shown = i == kOutputs - 1 ? 0 : WS_VISIBLE;
-        items.push_back({ kFirstSpin + n, "msctls_updown32", kBoxX[i] + kBoxWidth, kBoxY[i], kSpinWidth, kBoxHeight,
-            "", shown | UDS_ARROWKEYS });
+        items.push_back({ kFirstSpin + n, "msctls_updown32", kBoxX[i] + kBoxWidth, kBoxY[i], kSpinWidth, kBoxHeight, "",
+            shown | UDS_ARROWKEYS });
     }
     for (int p = 0; p < kPositions; ++p)
         items.push_back(

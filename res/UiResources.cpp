@@ -13,6 +13,7 @@
 #include "res/SkinTable.h"
 #include "res/StandbyDialogTemplates.h"
 #include "res/SurfaceTemplate.h"
+#include "res/UpgradeTemplate.h"
 
 namespace res
 {
@@ -154,6 +155,7 @@ void RegisterTemplates()
     Register(grid::LevelGridTemplate());
     Register(limiter::LimiterSettingsTemplate());
     Register(delay::DelayManagerTemplate());
+    Register(upgrade::UpgradeTemplate());
 }
 
 } // namespace

@@ -149,8 +149,8 @@ TEST_F(DelayManagerTest, TheUnitButtonCyclesTheUnitOfTheBoxesAndTheSurfacesLabel
         }
         // The surface's labels were refreshed after each change, in the new unit.
         const std::vector<std::string> labels(6, "delay 48");
-        EXPECT_EQ(view.positionLabels, (std::vector<RecordingMainView::PositionLabels> {
-                                           { 1, labels }, { 2, labels }, { 0, labels } }));
+        EXPECT_EQ(view.positionLabels,
+            (std::vector<RecordingMainView::PositionLabels> { { 1, labels }, { 2, labels }, { 0, labels } }));
         EXPECT_TRUE(view.delaysSet.empty()); // the values stay
     }
 }

@@ -52,6 +52,8 @@ public:
 
     bool connected = true;
     int mixRefreshes = 0;
+    int factoryResets = 0;
+    CUpgradeTransfer* upgrade = nullptr; // set by the tests that open the update
     std::vector<SentItem> sent;
     std::vector<Posted> posted;
     CKTV_Data* data = nullptr; // the outputs SetOutputDelay sets; null sets none
@@ -102,6 +104,9 @@ public:
         const auto bytes = record->GetBuffer();
         sent.push_back({ item, source, { bytes.begin(), bytes.end() } });
     }
+    CUpgradeTransfer& FirmwareUpgrade() override { return *upgrade; }
+    bool IsLinkConnected() const override { return connected; }
+    void QueueFactoryReset() override { ++factoryResets; }
     // Delivers what was posted so far and returns it.
     std::vector<Posted> TakePosted()
     {

@@ -19,6 +19,7 @@
 #include "dialogs/LimiterDlg.h"
 #include "dialogs/LockDataDlg.h"
 #include "dialogs/SelectModalDlg.h"
+#include "dialogs/UpgradeDlg.h"
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "model/KTV_Data.h"
@@ -125,6 +126,11 @@ void DrawEveryWindow(const std::function<void(const Shot&)>& seen)
                 dlg.MoveWindow(0, 0, dlg.GetWidth(), dlg.GetHeight());
                 Show(dlg, "level-grid" + lang, seen);
             }
+        }
+        {
+            CUpgradeDlg dlg(view);
+            if (dlg.Create())
+                Show(dlg, "firmware-update" + lang, seen);
         }
         {
             CWnd owner;

@@ -23,7 +23,7 @@ bool EmulatorHidDevice::GetInputReport(std::span<BYTE> report)
         m_error = "an input report buffer must hold 313 bytes";
         return false;
     }
-    if (!m_emulator.IsPlugged()) {
+    if (!m_emulator.FollowRestart()) {
         m_error = "the emulated device is gone";
         return false;
     }

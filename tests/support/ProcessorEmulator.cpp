@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/core/ByteOrder.h"
+#include "platform/core/Clock.h"
 
 namespace
 {
@@ -121,6 +122,9 @@ void ProcessorEmulator::ResetLocked()
     m_wholeOutputReads = false;
     m_plugged = true;
     m_plugCount = 1;
+    m_restartMs = -1;
+    m_leaveWhenTaken = false;
+    m_backAt = -1;
     m_reader.Reset();
     m_held.clear();
     m_out.clear();
@@ -154,6 +158,7 @@ void ProcessorEmulator::ResetParameters()
 bool ProcessorEmulator::FeedHostBytes(std::span<const BYTE> bytes)
 {
     std::lock_guard lock(m_mutex);
+    FollowRestartLocked();
     if (!m_plugged)
         return false;
     for (const ParsedFrame& f : m_reader.Feed(bytes))
@@ -171,6 +176,7 @@ bool ProcessorEmulator::FeedOutputReport(std::span<const BYTE> report)
 std::vector<BYTE> ProcessorEmulator::TakeReplyBytes()
 {
     std::lock_guard lock(m_mutex);
+    FollowRestartLocked();
     std::vector<BYTE> out;
     if (!m_plugged)
         return out;
@@ -180,12 +186,14 @@ std::vector<BYTE> ProcessorEmulator::TakeReplyBytes()
     }
     m_out.clear();
     m_outOffset = 0;
+    FollowRestartLocked();
     return out;
 }
 
 bool ProcessorEmulator::TakeInputReport(HidReport& report)
 {
     std::lock_guard lock(m_mutex);
+    FollowRestartLocked();
     report.fill(0);
     if (!m_plugged || m_out.empty())
         return false;
@@ -197,6 +205,7 @@ bool ProcessorEmulator::TakeInputReport(HidReport& report)
         m_out.pop_front();
         m_outOffset = 0;
     }
+    FollowRestartLocked();
     return true;
 }
 
@@ -258,9 +267,41 @@ void ProcessorEmulator::SetInputSource(BYTE source)
     m_system[image::sys::kInputSource] = source;
 }
 
+void ProcessorEmulator::SetRestartAfterStart(std::int64_t ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_restartMs = ms;
+}
+
+bool ProcessorEmulator::FollowRestart()
+{
+    std::lock_guard lock(m_mutex);
+    FollowRestartLocked();
+    return m_plugged;
+}
+
+void ProcessorEmulator::FollowRestartLocked()
+{
+    if (m_leaveWhenTaken && m_out.empty()) {
+        m_leaveWhenTaken = false;
+        UnplugLocked();
+        m_backAt = clk::Now() + m_restartMs * clk::kTicksPerMs;
+    }
+    if (m_backAt >= 0 && clk::Now() >= m_backAt) {
+        m_backAt = -1;
+        m_plugged = true;
+        ++m_plugCount;
+    }
+}
+
 void ProcessorEmulator::Unplug()
 {
     std::lock_guard lock(m_mutex);
+    UnplugLocked();
+}
+
+void ProcessorEmulator::UnplugLocked()
+{
     m_plugged = false;
     m_reader.Reset();
     m_held.clear();
@@ -536,6 +577,8 @@ std::vector<BYTE> ProcessorEmulator::AnswerWrite(const ParsedFrame& f)
         CopyInto(SystemSlice(m_system, item), payload);
     } else if (IsUpgradeItem(item)) {
         m_upgrade.push_back({ item, f.payload });
+        if (item == UPG_MVA_START && m_restartMs >= 0)
+            m_leaveWhenTaken = true;
     }
     return Ack(f);
 }

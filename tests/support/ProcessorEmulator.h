@@ -58,12 +58,17 @@
 //   before the reply's sync.
 // - OutdatedFirmware: data replies carry no payload.
 // SetReplyDelay(n): the reply to a host frame goes out only when n further host
-// frames have arrived. SetIdentity: a different identity text. Unplug/Replug: a
+// frames have arrived. SetRestartAfterStart(ms): once the acceptance of a main
+// firmware start (0xB0) has been taken, the processor leaves the bus (as an
+// unplug) and is back ms of clock time (platform/core/Clock.h) later, looked
+// at whenever it is next used; negative: it stays. SetIdentity: a different
+// identity text. Unplug/Replug: a
 // flag the transport honours; while unplugged nothing is taken in and nothing
 // goes out, and unplugging drops the replies not yet taken.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <span>
@@ -125,6 +130,10 @@ public:
     void SetIdentity(std::string_view text);
     // The input source the processor reports (system block byte 0).
     void SetInputSource(BYTE source);
+    void SetRestartAfterStart(std::int64_t ms);
+    // Follows a restart (see SetRestartAfterStart) and answers IsPlugged; the
+    // const members tell the state as last followed.
+    bool FollowRestart();
     void Unplug();
     void Replug();
     // The host closed the device: drops a half-received host frame and every
@@ -177,6 +186,9 @@ private:
     std::span<BYTE> ReadRecord(int source, int block, int channel);
     PresetImage* Image(int source);
     bool TakeFault(Fault fault);
+    // Leaves the bus when the restart is due, comes back when its time has come.
+    void FollowRestartLocked();
+    void UnplugLocked();
     void Emit(std::vector<BYTE> reply);
 
     mutable std::mutex m_mutex;
@@ -196,6 +208,9 @@ private:
     bool m_wholeOutputReads = false;
     bool m_plugged = true;
     int m_plugCount = 1;
+    std::int64_t m_restartMs = -1;
+    bool m_leaveWhenTaken = false; // the start's acceptance is still waiting
+    std::int64_t m_backAt = -1; // clock ticks; -1: not away for a restart
 
     std::deque<Reply> m_held; // replies waiting for later requests
     std::deque<std::vector<BYTE>> m_out; // replies ready to be taken

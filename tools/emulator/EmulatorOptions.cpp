@@ -68,6 +68,7 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(int argc, char** argv, std::
         { "--reply-delay", &EmulatorOptions::replyDelay },
         { "--unplug-after", &EmulatorOptions::unplugAfter },
         { "--replug-after", &EmulatorOptions::replugAfterMs },
+        { "--restart-after-start", &EmulatorOptions::restartAfterStartMs },
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -162,5 +163,6 @@ std::string EmulatorUsage(const char* program)
           "  --output-read-bytes N     bytes of an output read's reply: 296 (one report) or 298\n"
           "  --unplug-after N          unplug once N frames have arrived\n"
           "  --replug-after MS         plug in again MS milliseconds after an unplug\n"
+          "  --restart-after-start MS  once a main firmware start is accepted, leave for MS milliseconds\n"
           "Signals: SIGUSR1 unplugs or plugs in again; SIGINT and SIGTERM stop.\n";
 }

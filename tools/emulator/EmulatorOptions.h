@@ -26,6 +26,7 @@ struct EmulatorOptions {
 
     int unplugAfter = -1; // unplug once this many frames have arrived (-1 never)
     int replugAfterMs = -1; // plug in again this long after an unplug (-1 never)
+    int restartAfterStartMs = -1; // after a main firmware start: away this long (-1 never)
 
     bool help = false;
 };

@@ -234,7 +234,9 @@ bool EmulatorServer::ServeOwner(Client& client, const BYTE* message, std::size_t
         HidReport report {};
         m_emulator.TakeInputReport(report); // an all-zero report when nothing waits
         std::copy(report.begin(), report.end(), answer + 1);
-        return unixsock::SendMessage(client.fd.Get(), answer, virtualhid::kReplyTimeoutMs);
+        const bool sent = unixsock::SendMessage(client.fd.Get(), answer, virtualhid::kReplyTimeoutMs);
+        RestartAfterStart(); // may unplug, which drops every client
+        return sent;
     }
     if ((code == virtualhid::kOutput || code == virtualhid::kWrite) && length == virtualhid::kMaxMessage) {
         const bool taken = m_emulator.FeedOutputReport(std::span<const BYTE>(message + 1, kHidReportSize));
@@ -244,6 +246,23 @@ bool EmulatorServer::ServeOwner(Client& client, const BYTE* message, std::size_t
     }
     Answer(client.fd.Get(), virtualhid::kNo);
     return true;
+}
+
+void EmulatorServer::RestartAfterStart()
+{
+    if (m_options.restartAfterStartMs < 0 || m_emulator.PendingReports() != 0) {
+        return;
+    }
+    const auto steps = m_emulator.UpgradeSteps();
+    const long starts = std::count_if(
+        steps.begin(), steps.end(), [](const ProcessorEmulator::UpgradeStep& s) { return s.item == UPG_MVA_START; });
+    if (starts <= m_restarts) {
+        return;
+    }
+    m_restarts = starts;
+    Log("restarting after the firmware start");
+    Unplug();
+    m_replugAt = Clock::now() + std::chrono::milliseconds(m_options.restartAfterStartMs);
 }
 
 void EmulatorServer::LogFrames()

@@ -59,6 +59,9 @@ private:
     bool Serve(Client& client);
     bool ServeOwner(Client& client, const BYTE* message, std::size_t length);
     void LogFrames();
+    // Once the acceptance of a new main firmware start has been taken: leaves
+    // the bus and plugs in again restartAfterStartMs later.
+    void RestartAfterStart();
     void Log(const std::string& line);
 
     ProcessorEmulator& m_emulator;
@@ -70,6 +73,7 @@ private:
     bool m_ownerPresent = false;
     long m_frames = 0;
     bool m_unplugDone = false;
+    long m_restarts = 0; // main firmware starts restarted after
     std::optional<Clock::time_point> m_replugAt;
     std::optional<Clock::time_point> m_acceptResumeAt; // accepting paused until then
     std::chrono::milliseconds m_acceptBackoff { 0 };
