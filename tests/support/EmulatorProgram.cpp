@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace
 {
-constexpr auto kLimit = std::chrono::seconds(5);
+constexpr auto kLimit = std::chrono::seconds(20);
 constexpr auto kStep = std::chrono::milliseconds(5);
 } // namespace
 

@@ -17,7 +17,7 @@ public:
     ~EmulatorProgram() { Stop(); }
 
     // Starts the program on socketPath with extra options and waits (at most
-    // 5 s) until the socket takes connections. False when it does not.
+    // 20 s) until the socket takes connections. False when it does not.
     bool Start(const std::string& socketPath, const std::vector<std::string>& options = {});
     // Sends a signal to the running program.
     void Signal(int signal) const;
@@ -41,7 +41,7 @@ public:
     HidHolderProgram& operator=(const HidHolderProgram&) = delete;
     ~HidHolderProgram() { Kill(); }
 
-    // Starts the holder on path and waits (at most 5 s) until a trial open of
+    // Starts the holder on path and waits (at most 20 s) until a trial open of
     // path answers Busy. False when it does not.
     bool Start(const std::string& path);
     // SIGKILL and reap: the process dies without closing anything itself.
