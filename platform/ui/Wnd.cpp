@@ -300,8 +300,14 @@ void Mouse(CWnd* owner, QWidget* widget, QMouseEvent* e, const std::function<voi
         if (target->GetSafeHwnd() == nullptr)
             return;
     }
-    target->DispatchFromHost(message, MouseFlags(e->buttons(), e->modifiers()), MAKELPARAM(local.x(), local.y()),
-        redirected ? kNoBase : base);
+    const WPARAM flags = MouseFlags(e->buttons(), e->modifiers());
+    const LPARAM point = MAKELPARAM(local.x(), local.y());
+    // Button messages, like keys, pass the windows' PreTranslateMessage first.
+    if (message != WM_MOUSEMOVE && PreTranslate(target, message, flags, point)) {
+        e->accept();
+        return;
+    }
+    target->DispatchFromHost(message, flags, point, redirected ? kNoBase : base);
     e->accept();
 }
 
