@@ -66,8 +66,9 @@ bool IsSmallPlace(UINT button)
 DWORD ClassStyle(C c)
 {
     switch (c) {
-    case C::XPButton:
     case C::BitButton:
+        return 0; // a push button, which the bitmap button draws itself; an owner-drawn item keeps the plain look
+    case C::XPButton:
     case C::BtnPng:
     case C::ComBoxBtn:
         return BS_OWNERDRAW;
@@ -89,8 +90,9 @@ DWORD ClassStyle(C c)
 bool TakesFocus(C c)
 {
     switch (c) {
-    case C::XPButton:
     case C::BitButton:
+        return 0; // a push button, which the bitmap button draws itself; an owner-drawn item keeps the plain look
+    case C::XPButton:
     case C::BtnPng:
     case C::ComBoxBtn:
     case C::NumEdit:

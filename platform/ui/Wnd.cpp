@@ -1038,8 +1038,15 @@ QImage CWnd::RenderWithChildren()
         for (CWnd* c : w->GetChildren()) {
             if (c->m_widget == nullptr || c->m_widget->isHidden())
                 continue;
-            c->UpdateWindow();
             const QPoint at = origin + c->m_widget->pos();
+            const auto* bridge = dynamic_cast<const HostBridge*>(c->m_widget);
+            if (bridge != nullptr && bridge->NativePaint()) {
+                // A standard control that Qt paints (with what the window adds) and its children,
+                // over what lies under it, as on the screen.
+                c->m_widget->render(&p, at, QRegion(), QWidget::DrawChildren);
+                continue;
+            }
+            c->UpdateWindow();
             CDC::ReleaseImage(&c->m_surface);
             p.drawImage(at, c->m_surface);
             draw(c, at);

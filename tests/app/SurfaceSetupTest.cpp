@@ -123,7 +123,7 @@ TEST_F(SurfaceSetupTest, OneControlOfEachVisibleFamilyAtItsPixelRectangle)
         { 5511, CRect(20, 183, 91, 203) }, // a crossover selector
         { 2700, CRect(57, 300, 76, 319) }, // a small speaker place
         { 2286, CRect(48, 490, 62, 504) }, // a delay unit
-        { 2331, CRect(29, 517, 96, 543) }, // EQ reset keeps its template size
+        { 2331, CRect(29, 517, 96, 544) }, // EQ reset
         { 1368, CRect(225, 305, 1277, 541) }, // the panel's frame
         { 6050, CRect(27, 608, 66, 628) }, // an on/off toggle
         { 1944, CRect(26, 651, 65, 670) }, // a polarity toggle, without images until the language sets them

@@ -4,6 +4,9 @@
 #include <QPainterPath>
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/ui/Styles.h"
+#include "res/DialogScales.h"
+#include "res/SurfaceTemplate.h"
 
 namespace
 {
@@ -168,6 +171,23 @@ void Strips(QPainter& p)
         Field(p, QRectF(n * 128 + 2, 544, 124, 140), kPanel, kPanelLine);
 }
 
+// A dark well under each visible edit of the surface, where its light text shows.
+void EditWells(QPainter& p)
+{
+    const DialogTemplate surface = res::SurfaceTemplate();
+    const CDialogUnits units = res::DialogUnitsFor(surface.id, surface.fontFace, surface.fontPoints);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const DialogItemTemplate& item : surface.items) {
+        if (!(item.style & WS_VISIBLE) || item.className != std::string("EDIT"))
+            continue;
+        const CRect rect = units.ToPixels(RECT { item.x, item.y, item.x + item.cx, item.y + item.cy });
+        p.setPen(Qt::NoPen);
+        p.setBrush(kSlate);
+        p.drawRoundedRect(QRectF(rect.left - 2, rect.top - 1, rect.Width() + 4, rect.Height() + 2), 3, 3);
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
 } // namespace
 
 void PaintSurface(QPainter& p, const res::SkinEntry& e)
@@ -183,4 +203,5 @@ void PaintSurface(QPainter& p, const res::SkinEntry& e)
     GraphFrame(p);
     EqualiserPanel(p);
     Strips(p);
+    EditWells(p);
 }
