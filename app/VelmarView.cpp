@@ -15,7 +15,8 @@ CVelmarView::CVelmarView()
 
 const MessageMap* CVelmarView::GetMessageMap() const
 {
-    static const MessageMap map(CFormView::GetMessageMap(), JoinEntries({ WindowMessages(), UnitMessages() }));
+    static const MessageMap map(
+        CFormView::GetMessageMap(), JoinEntries({ WindowMessages(), UnitMessages(), StripMessages() }));
     return &map;
 }
 

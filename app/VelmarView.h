@@ -149,6 +149,30 @@ public:
     void SetDelayUnit(int unit);
     BOOL PreTranslateMessage(MSG* msg) override;
 
+    // --- VelmarViewSelection.cpp: the edited output ---
+    // ShowOutput (n) while the view mode is 1 or 2; otherwise nothing.
+    void SelectOutput(int n);
+    // Makes output n (0..9) the edited one: its place, curve and select
+    // buttons marked (and its joint partner's select button), the graph on
+    // it. Another n changes nothing.
+    void ShowOutput(int n);
+    // The delay spin and the place button of a speaker-role code (taken as a
+    // byte); 0 for a code without a place.
+    static int RoleToDelaySpin(int code);
+    static int RoleToChButton(int code);
+
+    // --- VelmarViewStrips.cpp: the output strips and the master slider ---
+    LRESULT OnSliderMoved(WPARAM id, LPARAM position); // returns 1
+    LRESULT OnSliderMoving(WPARAM id, LPARAM position); // returns 1
+    void OnOutputLevelSlider(int n);
+    void OnOutputLevelEdit(int n); // 8630 + n, 8610 + n
+    // The other outputs of n's link group show their gain (0 while muted).
+    void RefreshGroupLevels(int n);
+    void OnOutputOnOff(int n); // 6050 + n
+    void OnOutputPolarity(int n); // 1944 + n
+    void OnAuxLevelSlider(int k);
+    void OnAuxLevelEdit(int k); // 8640 + k, 8620 + k
+
     // Controls by family; an array's index is the id minus its first id.
     CXPButton m_btnConnect; // 1413
     CXPButton m_btnPolarity[10]; // 1944-1953
@@ -229,6 +253,11 @@ protected:
 
 private:
     static std::vector<MessageEntry> UnitMessages(); // VelmarViewUnits.cpp
+    static std::vector<MessageEntry> StripMessages(); // VelmarViewStrips.cpp
+    // Both slider notices: moved (the strips move the focus to their edit) or moving.
+    void OnSliderNotice(UINT id, bool moved);
+    // The master level from the slider: stored, switched on and requested when it changed.
+    void OnMasterLevelSlider();
     // The unit handlers' common part: the unit, then exactly its own mark set.
     void ChooseUnit(int unit);
     // ===================================================================

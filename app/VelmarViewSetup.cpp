@@ -256,8 +256,9 @@ void CVelmarView::InitControls()
     m_lblCaption.SetFont(&m_fontA);
     m_lblCaption.SetWindowText(g_strCaptionModel);
     m_lblPosName.SetFont(&m_fontB);
-    // 25. Output 0 is the selected one; its selection on every control comes with the refresh.
+    // 25. Output 0 on every control (in view modes 1 and 2).
     m_nCurOut = 0;
+    SelectOutput(0);
     // 26. The progress window, hidden until a batch shows it.
     g_pProgressDlg = nullptr;
     m_pProgressDlg.reset();
