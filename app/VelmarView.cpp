@@ -86,8 +86,10 @@ void CVelmarView::OnInitialUpdate()
     if (m_pData != nullptr)
         for (std::size_t n = 0; n < image::kOutputCount; ++n)
             m_pData->GetOutRoute().LoadOutput(g_DeviceImage.Output(n), static_cast<int>(n));
-    // 11. The refresh of every control, 12. the device notices, 13. the worker's
-    // fields and 14. the view mode come with their parts of the surface and the link.
+    // 11.
+    UpdateAllControls();
+    // 12. The device notices, 13. the worker's fields and 14. the view mode
+    // come with their parts of the surface and the link.
     // 15.
     g_pLinkWnd = this;
     // 16.

@@ -161,6 +161,26 @@ public:
     static int RoleToDelaySpin(int code);
     static int RoleToChButton(int code);
 
+    // --- VelmarViewRefresh.cpp: every control from the model ---
+    // The refresh after every change of the whole model. A model value outside
+    // a control's range shows clamped to it; the model keeps its value.
+    void UpdateAllControls();
+    // Each output's delay in the delay edit of its role's place.
+    void RefreshRoleDelays();
+    // The hidden auxiliary levels from the system block.
+    void RefreshAuxLevels();
+    // The hidden role buttons' texts: the role names of outputs 0..11 (empty
+    // for a code without a name).
+    void RefreshRoleButtonTexts();
+    // The mix toggles of outputs 0..9, columns 0..5, from their level bytes.
+    void UpdateMixButtons();
+    // Every output its own link group again (under the link lock); the link
+    // buttons, the other outputs' select buttons unchecked; the role buttons
+    // 3400..3407 enabled, the crossover-mode selector shown.
+    void UnlinkAllOutputs();
+    // The places some output's role uses: their buttons enabled and delay edits shown; the others not.
+    void UpdateSpeakerSlots();
+
     // --- VelmarViewStrips.cpp: the output strips and the master slider ---
     LRESULT OnSliderMoved(WPARAM id, LPARAM position); // returns 1
     LRESULT OnSliderMoving(WPARAM id, LPARAM position); // returns 1

@@ -306,7 +306,8 @@ void AddHidden(Builder& b)
     // Speaker roles, crossover mode, group lists, mix grid.
     for (UINT id = 3400; id <= 3411; ++id)
         b.Skinned(id, 0, 0, 71, 20, H);
-    b.Skinned(3416, 0, 0, 71, 20, D);
+    // The link-group reset shows the crossover-mode selector (disabled): in the logo's free corner.
+    b.Skinned(3416, 98, 52, 71, 20, D);
     b.Hidden(8600, 8605, H);
     for (UINT id = 7001; id <= 7144; ++id)
         b.Skinned(id, 0, 0, 16, 16, D);

@@ -43,6 +43,7 @@ TEST_F(SurfaceKeysTest, EnterOrEscapeInALevelEditCommitsItLeavesTheFocusOnTheVie
 TEST_F(SurfaceKeysTest, TabFollowsTheTemplateOrderAndJumpsFromTheLastDelayToThePanelAndFromThePanelToTheStrips)
 {
     // The panel's last gain edit, as the equaliser panel holds it inside the frame.
+    view->m_editDelay[5].ShowWindow(SW_SHOW); // as while an output plays a role of its place
     CEdit panelGain;
     ASSERT_TRUE(panelGain.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 60, 30), &view->m_tabPanel, 5030));
     const struct {

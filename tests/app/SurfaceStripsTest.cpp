@@ -56,10 +56,9 @@ TEST_F(SurfaceStripsTest, TheSetUpSelectsOutputZero)
     EXPECT_EQ(g_nCurChannel, 0);
     EXPECT_TRUE(view->m_btnCurve[0].GetCheck());
     EXPECT_EQ(view->m_graph.GetMode(), 4);
-    // The link buttons start checked (link-all among them) until the refresh's
-    // link reset, so no select button is marked yet.
-    EXPECT_TRUE(view->m_btnLinkAll.GetCheck());
-    EXPECT_EQ(CheckedSelectButtons(), std::vector<int> {});
+    // The refresh's link reset unchecked link-all, so output 0's select button shows.
+    EXPECT_FALSE(view->m_btnLinkAll.GetCheck());
+    EXPECT_EQ(CheckedSelectButtons(), std::vector<int> { 6703 });
 }
 
 TEST_F(SurfaceStripsTest, ASelectionMarksTheOutputItsPlaceAndItsJointPartnerAndOnlyTheModelsOutputs)
@@ -214,6 +213,89 @@ TEST_F(SurfaceStripsTest, AMovedNoticeFocusesTheStripsEditAMovingOneDoesNotAnUnk
     EXPECT_EQ(view->SendMessage(WM_SLIDER_MOVED, 8663, 0), 1);
     EXPECT_EQ(CWnd::GetFocus(), view);
     EXPECT_EQ(g_SystemBlock, system);
+}
+
+} // namespace
+
+namespace
+{
+
+using SurfaceRefreshTest = SurfaceStripsTest;
+
+TEST_F(SurfaceRefreshTest, TheRefreshShowsTheModelClampsWhatIsOutOfRangeAndReportsNothing)
+{
+    auto& block = g_SystemBlock;
+    bytes::PutU16(&block[image::sys::kMasterLevel], 90); // above 66
+    block[image::sys::kMasterOn] = 1;
+    block[image::sys::kInputSource] = 9; // past the list
+    block[image::sys::kPowerOnDelay] = 2; // below 5
+    bytes::PutU16(&block[image::sys::kAuxLevels + 4], 150);
+    for (std::size_t n = 0; n < 12; ++n)
+        block[image::sys::kRoles + n] = 0;
+    block[image::sys::kRoles + 3] = 3; // front left low: CH3
+    block[image::sys::kRoles + 5] = 6; // front left full range: CH3 too
+    block[image::sys::kRoles + 7] = 40; // no name, no place
+    Output(3).SetDelay(96);
+    Output(5).SetDelay(2000); // above 960
+    Output(6).SetGain(25);
+    Output(6).SetEnabled(0);
+    Output(6).SetPolarity(1);
+    CKTV_OutData::Levels levels {};
+    levels[2] = 1;
+    Output(8).SetLevelsA(levels);
+
+    view->UpdateAllControls();
+    const std::size_t boxes = m_services.Boxes().size();
+    EXPECT_EQ(boxes, 0u);
+
+    const struct {
+        const char* name;
+        std::string shown;
+        std::string expected;
+    } rows[] = {
+        { "master level, clamped", view->m_editMaster.GetWindowText(), "6dB" },
+        { "input source, the last entry", std::to_string(view->m_cbSource.GetCurSel()), "6" },
+        { "power-on delay, clamped", view->m_editPowerOn.GetWindowText(), "5" },
+        { "strip 7 level", view->m_editLevel[6].GetWindowText(), "-35dB" },
+        { "strip 7 slider", std::to_string(view->m_sliderLevel[6].GetValue()), "25" },
+        { "strip 7 on/off", std::to_string(view->m_btnOnOff[6].GetCheck()), "0" },
+        { "strip 7 polarity", std::to_string(view->m_btnPolarity[6].GetCheck()), "1" },
+        { "CH3's delay is output 5's, clamped", std::to_string(view->m_spinDelay[2].GetPos()), "960" },
+        { "auxiliary level 3", std::to_string(view->m_sliderAuxLevel[2].GetValue()), "150" },
+        { "role 3 of output 3", view->m_btnRole[3].GetWindowText(), g_strChannelTypes[3] },
+        { "role 40 of output 7", view->m_btnRole[7].GetWindowText(), "" },
+        { "mix toggle of output 9, column 2", std::to_string(view->m_btnMix[12 * 8 + 2].GetCheck()), "1" },
+        { "mix toggle of output 9, column 1", std::to_string(view->m_btnMix[12 * 8 + 1].GetCheck()), "0" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.shown, row.expected) << row.name;
+    // The block keeps the processor's values but the input source's.
+    EXPECT_EQ(bytes::GetU16(&block[image::sys::kMasterLevel]), 90);
+    EXPECT_EQ(block[image::sys::kInputSource], 6);
+    EXPECT_EQ(block[image::sys::kPowerOnDelay], 2);
+    EXPECT_EQ(Output(5).GetDelay(), 2000);
+    // Only the places in use are offered.
+    EXPECT_TRUE(view->m_btnPlace[4].IsWindowEnabled()); // CH3
+    EXPECT_TRUE(view->m_editDelay[2].IsWindowVisible());
+    EXPECT_FALSE(view->m_btnPlace[0].IsWindowEnabled()); // CH1
+    EXPECT_FALSE(view->m_editDelay[0].IsWindowVisible());
+}
+
+TEST_F(SurfaceRefreshTest, AfterTheRefreshEveryOutputIsItsOwnGroupAndNoLinkButtonIsChecked)
+{
+    g_nLinkGroup = { 0, 0, 0, 3, 3, 5, 6, 7, 8, 9 };
+    view->m_btnJointTuning.SetCheck(TRUE);
+    view->m_btnLink34.SetCheck(TRUE);
+    view->m_btnLinkAll.SetCheck(TRUE);
+    g_nCurChannel = 2;
+    view->UpdateAllControls();
+    EXPECT_EQ(g_nLinkGroup, (std::array<int, kLinkGroupCount> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+    for (const CXPButton* link :
+        { &view->m_btnJointTuning, &view->m_btnLink34, &view->m_btnLink56, &view->m_btnLinkAll })
+        EXPECT_FALSE(link->GetCheck()) << link->GetDlgCtrlID();
+    EXPECT_EQ(CheckedSelectButtons(), std::vector<int> { 6705 });
+    EXPECT_TRUE(view->m_cbCrossoverMode.IsWindowVisible());
+    g_nCurChannel = 0;
 }
 
 } // namespace
