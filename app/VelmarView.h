@@ -181,6 +181,13 @@ public:
     // The places some output's role uses: their buttons enabled and delay edits shown; the others not.
     void UpdateSpeakerSlots();
 
+    // --- VelmarViewCaptions.cpp: what the hidden name field and caption show ---
+    // A file's title: its first 13 bytes in the processor's code page, never
+    // half a character, after the caption prefix.
+    void ShowFileCaption(const std::string& title);
+    // The live preset's name, whole, after the caption prefix.
+    void ShowPresetCaption();
+
     // --- VelmarViewStrips.cpp: the output strips and the master slider ---
     LRESULT OnSliderMoved(WPARAM id, LPARAM position); // returns 1
     LRESULT OnSliderMoving(WPARAM id, LPARAM position); // returns 1

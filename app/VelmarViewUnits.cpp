@@ -44,18 +44,19 @@ void CVelmarView::SetDelayUnit(int unit)
 void CVelmarView::ChooseUnit(int unit)
 {
     SetDelayUnit(unit);
-    const struct {
-        int flag;
-        void (CVelmarView::*set)(int);
-    } marks[3] = {
-        { m_bUnitMarkMs, &CVelmarView::SetUnitMarkMs },
-        { m_bUnitMarkCm, &CVelmarView::SetUnitMarkCm },
-        { m_bUnitMarkInch, &CVelmarView::SetUnitMarkInch },
-    };
-    (this->*marks[unit].set)(1);
-    for (int other = 0; other < 3; ++other)
-        if (other != unit && marks[other].flag == 1)
-            (this->*marks[other].set)(0);
+    const int flags[3] = { m_bUnitMarkMs, m_bUnitMarkCm, m_bUnitMarkInch };
+    for (int mark = 0; mark < 3; ++mark) {
+        // Its own mark set; another one cleared when it is set.
+        const int on = mark == unit ? 1 : 0;
+        if (on == 0 && flags[mark] != 1)
+            continue;
+        if (mark == 0)
+            SetUnitMarkMs(on);
+        else if (mark == 1)
+            SetUnitMarkCm(on);
+        else
+            SetUnitMarkInch(on);
+    }
 }
 
 void CVelmarView::OnUnitMs()

@@ -299,3 +299,37 @@ TEST_F(SurfaceRefreshTest, AfterTheRefreshEveryOutputIsItsOwnGroupAndNoLinkButto
 }
 
 } // namespace
+
+namespace
+{
+
+using SurfaceCaptionTest = SurfaceStripsTest;
+
+TEST_F(SurfaceCaptionTest, AFileTitleShowsItsFirst13BytesWithoutHalfACharacterAPresetNameShowsWhole)
+{
+    const struct {
+        const char* name;
+        std::string title;
+        std::string shown;
+    } rows[] = {
+        { "20 characters", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLM" },
+        { "Chinese: six characters, 12 bytes", "一二三四五六七八", "一二三四五六" },
+        { "short", "Car", "Car" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        view->ShowFileCaption(row.title);
+        EXPECT_EQ(view->m_editName.GetWindowText(), row.shown);
+        EXPECT_EQ(view->m_lblCaption.GetWindowText(), g_strCaptionPrefix + row.shown);
+    }
+    const auto saved = g_DeviceImage.bytes;
+    const std::string name = "ABCDEFGHIJKLMNO"; // 15 characters
+    std::copy(name.begin(), name.end(), g_DeviceImage.bytes.begin());
+    g_DeviceImage.bytes[15] = 0;
+    view->ShowPresetCaption();
+    EXPECT_EQ(view->m_editName.GetWindowText(), name);
+    EXPECT_EQ(view->m_lblCaption.GetWindowText(), g_strCaptionPrefix + name);
+    g_DeviceImage.bytes = saved;
+}
+
+} // namespace
