@@ -10,6 +10,8 @@
 #include "controls/NumEditKind.h"
 #include "dialogs/DisplayDlg.h"
 #include "link/LinkOwner.h"
+#include "model/FilterTypes.h"
+#include "model/KTV_Data.h"
 #include "platform/ui/ControlBinding.h"
 #include "res/SurfaceControls.h"
 #include "res/SurfaceTemplate.h"
@@ -295,6 +297,27 @@ TEST_F(SurfaceSetupTest, EachUnitButtonLeavesItsUnitCheckedTheEditsInItAndOnlyIt
     view->SetDelayUnit(3);
     EXPECT_EQ(g_nDelayUnit, 0);
     EXPECT_TRUE(view->m_btnUnit[0].GetCheck());
+}
+
+TEST_F(SurfaceSetupTest, EachViewModeSetsItsMusicBandsAndTheSlopeListsOfTheFirstSixOutputs)
+{
+    CKTV_Data& data = *view->m_pData;
+    const auto slopeModes = [&](int n) {
+        return std::pair(
+            data.GetOutput(n)->GetHighPass()->GetSlopeListMode(), data.GetOutput(n)->GetLowPass()->GetSlopeListMode());
+    };
+    const auto outputSix = slopeModes(6);
+    view->SetupModeFilters2();
+    EXPECT_EQ(data.GetMusicInput(0)->GetEqBand(6)->GetKind(), kHighShelf);
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(slopeModes(n), std::pair(static_cast<int>(kShortSlopeList), static_cast<int>(kShortSlopeList))) << n;
+    EXPECT_EQ(slopeModes(6), outputSix);
+    view->SetupModeFilters1();
+    EXPECT_EQ(data.GetMusicInput(0)->GetEqBand(6)->GetKind(), kPeaking);
+    EXPECT_EQ(data.GetMusicInput(0)->GetEqBand(8)->GetKind(), kHighShelf);
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(slopeModes(n), std::pair(static_cast<int>(kFullSlopeList), static_cast<int>(kFullSlopeList))) << n;
+    EXPECT_EQ(slopeModes(6), outputSix);
 }
 
 class SurfaceInCentimetres : public SurfaceFixture
