@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "image/DeviceImage.h"
 #include "link/LinkMessages.h"
+#include "link/UsbLink.h"
 #include "model/VelmarDoc.h"
 #include "platform/gdi/Diagnostics.h"
 #include "res/MessageIds.h"
@@ -16,7 +17,7 @@ CVelmarView::CVelmarView()
 const MessageMap* CVelmarView::GetMessageMap() const
 {
     static const MessageMap map(
-        CFormView::GetMessageMap(), JoinEntries({ WindowMessages(), UnitMessages(), StripMessages() }));
+        CFormView::GetMessageMap(), JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages() }));
     return &map;
 }
 
@@ -88,8 +89,10 @@ void CVelmarView::OnInitialUpdate()
             m_pData->GetOutRoute().LoadOutput(g_DeviceImage.Output(n), static_cast<int>(n));
     // 11.
     UpdateAllControls();
-    // 12. The device notices, 13. the worker's fields and 14. the view mode
-    // come with their parts of the surface and the link.
+    // 12. The device notices, 13. the link and its worker.
+    CreateUsbLink();
+    RegisterHidNotification();
+    // 14. The view mode comes with the view-mode switch.
     // 15.
     g_pLinkWnd = this;
     // 16.

@@ -34,6 +34,9 @@ std::vector<MessageEntry> CVelmarView::StripMessages()
         MapCommandRange(1944, 1953, &CVelmarView::OnOutputPolarity),
         MapCommandRange(8640, 8642, &CVelmarView::OnAuxLevelEdit),
         MapCommandRange(8620, 8622, &CVelmarView::OnAuxLevelEdit),
+        MapCommand(2225, &CVelmarView::OnMasterLevelEdit),
+        MapCommand(2226, &CVelmarView::OnMasterLevelEdit),
+        MapCommand(2280, &CVelmarView::OnMasterOnOff),
     };
 }
 
@@ -135,6 +138,26 @@ void CVelmarView::OnMasterLevelSlider()
     g_SystemBlock[image::sys::kMasterOn] = 1;
     m_btnMasterOnOff.SetCheck(TRUE);
     g_bReqSystem144 = 1;
+}
+
+void CVelmarView::OnMasterLevelEdit()
+{
+    const int value = m_spinMaster.GetPos();
+    m_sliderMaster.SetValue(value);
+    if (value == MasterLevel())
+        return;
+    bytes::PutU16(&g_SystemBlock[image::sys::kMasterLevel], static_cast<std::uint16_t>(value));
+    g_SystemBlock[image::sys::kMasterOn] = 1;
+    m_btnMasterOnOff.SetCheck(TRUE);
+    SendSystemItem(image::sys::kItemGeneral, 0);
+}
+
+void CVelmarView::OnMasterOnOff()
+{
+    const BYTE on = m_btnMasterOnOff.GetCheck() ? 0 : 1;
+    m_btnMasterOnOff.SetCheck(on);
+    g_SystemBlock[image::sys::kMasterOn] = on;
+    SendSystemItem(image::sys::kItemGeneral, 0);
 }
 
 void CVelmarView::OnAuxLevelSlider(int k)

@@ -90,9 +90,8 @@ DWORD ClassStyle(C c)
 bool TakesFocus(C c)
 {
     switch (c) {
-    case C::BitButton:
-        return 0; // a push button, which the bitmap button draws itself; an owner-drawn item keeps the plain look
     case C::XPButton:
+    case C::BitButton:
     case C::BtnPng:
     case C::ComBoxBtn:
     case C::NumEdit:

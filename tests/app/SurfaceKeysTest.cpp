@@ -56,6 +56,7 @@ TEST_F(SurfaceKeysTest, TabFollowsTheTemplateOrderAndJumpsFromTheLastDelayToTheP
         { "strip to strip", view->m_editLevel[0], view->m_editLevel[1] },
         { "last visible family wraps to Connect", view->m_editLevel[9], view->m_btnConnect },
         { "master edit to its slider", view->m_editMaster, view->m_sliderMaster },
+        { "EQ reset to all-bypass", view->m_btnEqReset, view->m_btnAllBypass },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

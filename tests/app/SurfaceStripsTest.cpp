@@ -333,3 +333,40 @@ TEST_F(SurfaceCaptionTest, AFileTitleShowsItsFirst13BytesWithoutHalfACharacterAP
 }
 
 } // namespace
+
+namespace
+{
+
+using SurfaceMasterTest = SurfaceStripsTest;
+
+TEST_F(SurfaceMasterTest, TheMasterEditAndOnOffQueueOneGeneralFrameEachWhileConnectedAndSynchronisedOnly)
+{
+    const auto queued = [&] {
+        std::lock_guard lock(g_csLink);
+        return view->m_command.GetQueueSize();
+    };
+    int value = 30;
+    for (const int connected : { 0, 1 }) {
+        SCOPED_TRACE(connected);
+        view->m_bConnected = connected;
+        g_bLinkSynced = connected;
+        const int before = queued();
+        view->m_spinMaster.SetPos(++value);
+        view->SendMessage(WM_COMMAND, 2225);
+        EXPECT_EQ(bytes::GetU16(&g_SystemBlock[image::sys::kMasterLevel]), value);
+        EXPECT_EQ(g_SystemBlock[image::sys::kMasterOn], 1);
+        EXPECT_EQ(view->m_sliderMaster.GetValue(), value);
+        EXPECT_EQ(queued(), before + connected);
+        view->SendMessage(WM_COMMAND, 2226); // the same level again: nothing
+        EXPECT_EQ(queued(), before + connected);
+        view->SendMessage(WM_COMMAND, 2280);
+        EXPECT_EQ(g_SystemBlock[image::sys::kMasterOn], 0);
+        EXPECT_FALSE(view->m_btnMasterOnOff.GetCheck());
+        EXPECT_EQ(queued(), before + 2 * connected);
+    }
+    view->m_bConnected = 0;
+    std::lock_guard lock(g_csLink);
+    view->m_command.ClearQueue();
+}
+
+} // namespace
