@@ -38,6 +38,7 @@ enum class SkinLook : BYTE {
     PositionFace, // round listening-position face with a seat mark (the dialog's background numbers the positions)
     ConnectFace, // Connect button, not connected: a hollow ring left of the label
     ConnectedFace, // Connect button, connected: a lit dot left of the label
+    ListeningRoom, // the delay manager's background: the room, the outputs' names over their boxes, the seats
 };
 
 // The width of a combo face's arrow segment: a drop-list button keeps its

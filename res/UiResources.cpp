@@ -4,8 +4,10 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
+#include "res/DelayManagerTemplate.h"
 #include "res/DialogScales.h"
 #include "res/LevelGridTemplate.h"
+#include "res/LimiterSettingsTemplate.h"
 #include "res/ProgressTemplate.h"
 #include "res/ResourceIds.h"
 #include "res/SkinTable.h"
@@ -150,6 +152,8 @@ void RegisterTemplates()
     };
     Register(start);
     Register(grid::LevelGridTemplate());
+    Register(limiter::LimiterSettingsTemplate());
+    Register(delay::DelayManagerTemplate());
 }
 
 } // namespace
