@@ -2,6 +2,8 @@
 // Process-wide values that the application's start-up and the main view set.
 // User-interface thread only.
 
+#include <array>
+
 #include "platform/core/Types.h"
 
 class CVelmarView;
@@ -17,3 +19,13 @@ extern int g_nPanelKind;
 extern CVelmarView* g_pMainView;
 // The window that the serial link reports its failures to: the main view while it exists.
 extern CWnd* g_pLinkWnd;
+
+// A joint-tuning pair of outputs: while active, selecting one output marks the
+// other's select button too.
+struct JointPair {
+    int active = 0;
+    int a = 0;
+    int b = 0;
+};
+// The ten left/right pairs of joint tuning; none active while it is off.
+extern std::array<JointPair, 10> g_JointPairs;

@@ -16,7 +16,8 @@ CVelmarView::CVelmarView()
 
 const MessageMap* CVelmarView::GetMessageMap() const
 {
-    static const MessageMap map(CFormView::GetMessageMap(), JoinEntries({ WindowMessages(), LinkMessages() }));
+    static const MessageMap map(
+        CFormView::GetMessageMap(), JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages() }));
     return &map;
 }
 
@@ -74,20 +75,24 @@ void CVelmarView::OnInitialUpdate()
     PrepareFileNames();
     // 6.
     m_szFirmwareFolder = m_szBaseFolder;
-    // 7. The response graph joins the view with the surface's controls.
+    // 7. The response graph reports to the view and shows its parameter set.
+    m_graph.SetNotifyWnd(this);
+    m_graph.SetDataSource(m_pData);
     // 8.
     m_bConnected = 0;
     m_nModelVariant = 0;
-    // 9. The controls' set-up and the language come with the surface.
+    // 9. The controls' set-up; the language comes with the language switch.
+    InitControls();
     // 10. The ten outputs from the live image.
     if (m_pData != nullptr)
         for (std::size_t n = 0; n < image::kOutputCount; ++n)
             m_pData->GetOutRoute().LoadOutput(g_DeviceImage.Output(n), static_cast<int>(n));
-    // 11. The refresh of every control comes with the surface.
+    // 11.
+    UpdateAllControls();
     // 12. The device notices, 13. the link and its worker.
     CreateUsbLink();
     RegisterHidNotification();
-    // 14. The view mode comes with the surface.
+    // 14. The view mode comes with the view-mode switch.
     // 15.
     g_pLinkWnd = this;
     // 16.
@@ -98,7 +103,7 @@ void CVelmarView::OnInitialUpdate()
     const CSize surface = GetTemplateSize();
     m_rcDrag = CRect(0, 0, surface.cx, surface.cy);
     m_bDragging = 0;
-    // 20. The progress window comes with the surface's set-up.
+    // 20. g_pProgressBar holds the progress window's bar since the window was made (step 26 of the set-up).
     // 21. The link's search runs once the window shows.
     PostMessage(WM_LINK_START, 0, 0);
 }

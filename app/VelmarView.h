@@ -18,12 +18,30 @@
 #include <memory>
 #include <string>
 
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/BtnPng.h"
+#include "controls/CFStatic.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/EnTabCtrl.h"
+#include "controls/FontStatic.h"
+#include "controls/GradientProgressCtrl.h"
 #include "controls/MsgBox.h"
+#include "controls/MyProgressCtrl.h"
+#include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
+#include "controls/SLamp.h"
+#include "controls/TransparentStatic.h"
+#include "controls/XPButton.h"
+#include "dialogs/DisplayDlg.h"
 #include "link/KTVCommand.h"
 #include "link/LinkOwner.h"
 #include "link/UsbLinkView.h"
 #include "platform/device/DeviceNotifier.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/View.h"
 #include "res/ConnectButton.h"
 
@@ -238,6 +256,179 @@ private:
     // The window the link posts to; cleared when the window goes (read by the worker).
     std::atomic<HWND> m_hLinkWnd { nullptr };
 
+    // ===================================================================
+    // The surface's controls: their members, binding, set-up, keyboard and
+    // focus rules, and the delay units.
+    //   VelmarViewControls.cpp  DoDataExchange: the member of every control
+    //   VelmarViewSetup.cpp     InitControls
+    //   VelmarViewKeys.cpp      PreTranslateMessage
+    //   VelmarViewUnits.cpp     the delay-unit buttons, their marks and
+    //                           SetDelayUnit; the view modes' filter set-ups
+public:
+    // Sets up every control family before the first value shows (once, from
+    // the initial update, after the binding and before the language).
+    void InitControls();
+    // View mode 1: music input 0's band 6 peaking and band 8 high shelf;
+    // outputs 0..5 list every crossover slope.
+    void SetupModeFilters1();
+    // View mode 2: music input 0's band 6 high shelf; outputs 0..5 list only
+    // 12 and 24 dB/oct.
+    void SetupModeFilters2();
+    void OnUnitMs(); // 2285, 2307
+    void OnUnitCm(); // 2286, 2308
+    void OnUnitInch(); // 2287, 2309
+    // The hidden mark of a unit: its flag and its button's images.
+    void SetUnitMarkMs(int on);
+    void SetUnitMarkCm(int on);
+    void SetUnitMarkInch(int on);
+    // g_nDelayUnit := unit (0 ms, 1 cm, 2 inch): checks its button, and every
+    // delay edit shows its value in it. Another unit changes nothing.
+    void SetDelayUnit(int unit);
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // --- VelmarViewSelection.cpp: the edited output ---
+    // ShowOutput (n) while the view mode is 1 or 2; otherwise nothing.
+    void SelectOutput(int n);
+    // Makes output n (0..9) the edited one: its place, curve and select
+    // buttons marked (and its joint partner's select button), the graph on
+    // it. Another n changes nothing.
+    void ShowOutput(int n);
+    // The delay spin and the place button of a speaker-role code (taken as a
+    // byte); 0 for a code without a place.
+    static int RoleToDelaySpin(int code);
+    static int RoleToChButton(int code);
+
+    // --- VelmarViewRefresh.cpp: every control from the model ---
+    // The refresh after every change of the whole model. A model value outside
+    // a control's range shows clamped to it; the model keeps its value.
+    void UpdateAllControls();
+    // Each output's delay in the delay edit of its role's place.
+    void RefreshRoleDelays();
+    // The hidden auxiliary levels from the system block.
+    void RefreshAuxLevels();
+    // The hidden role buttons' texts: the role names of outputs 0..11 (empty
+    // for a code without a name).
+    void RefreshRoleButtonTexts();
+    // The mix toggles of outputs 0..9, columns 0..5, from their level bytes.
+    void UpdateMixButtons();
+    // Every output its own link group again (under the link lock); the link
+    // buttons, the other outputs' select buttons unchecked; the role buttons
+    // 3400..3407 enabled, the crossover-mode selector shown.
+    void UnlinkAllOutputs();
+    // The places some output's role uses: their buttons enabled and delay edits shown; the others not.
+    void UpdateSpeakerSlots();
+
+    // --- VelmarViewCaptions.cpp: what the hidden name field and caption show ---
+    // A file's title: its first 13 bytes in the processor's code page, never
+    // half a character, after the caption prefix.
+    void ShowFileCaption(const std::string& title);
+    // The live preset's name, whole, after the caption prefix.
+    void ShowPresetCaption();
+
+    // --- VelmarViewStrips.cpp: the output strips and the master slider ---
+    LRESULT OnSliderMoved(WPARAM id, LPARAM position); // returns 1
+    LRESULT OnSliderMoving(WPARAM id, LPARAM position); // returns 1
+    void OnOutputLevelSlider(int n);
+    void OnOutputLevelEdit(int n); // 8630 + n, 8610 + n
+    // The other outputs of n's link group show their gain (0 while muted).
+    void RefreshGroupLevels(int n);
+    void OnOutputOnOff(int n); // 6050 + n
+    void OnOutputPolarity(int n); // 1944 + n
+    void OnAuxLevelSlider(int k);
+    void OnAuxLevelEdit(int k); // 8640 + k, 8620 + k
+    // The master level from its edit or spin (2225, 2226): stored, switched
+    // on and sent at once when it changed.
+    void OnMasterLevelEdit();
+    void OnMasterOnOff(); // 2280: toggled, stored and sent at once
+
+    // Controls by family; an array's index is the id minus its first id.
+    CXPButton m_btnConnect; // 1413
+    CXPButton m_btnPolarity[10]; // 1944-1953
+    CXPButton m_btnPosition[4]; // 2066-2069, listening-position radios (hidden)
+    CXPButton m_btnModeOpen, m_btnModeSave; // 2070, 2071 (hidden)
+    CXPButton m_btnCurve[12]; // 2103-2114
+    CXPButton m_btnReset; // 2228 (hidden)
+    CXPButton m_btnDelayManager; // 2246 (hidden)
+    CXPButton m_btnJointTuning; // 2247
+    CXPButton m_btnLink34, m_btnLink56, m_btnLinkAll; // 2248-2250 (hidden)
+    CXPButton m_btnMasterOnOff, m_btnClose, m_btnMinimize; // 2280-2282
+    CXPButton m_btnAllBypassProxy, m_btnEqModeProxy; // 2299, 2306 (hidden)
+    CXPButton m_btnOnOff[10]; // 6050-6059
+    CXPButton m_btnSelect[12]; // 6703-6714
+    CXPButton m_btnMix[144]; // 7001-7144 (hidden): row r, column c at 12 r + c
+    CXPButton m_btnLanguage, m_btnScenes, m_btnLimiter, m_btnReport, m_btnHelp; // 8800-8804 (hidden)
+    CXPButton m_btnPositionUp[6], m_btnPositionDown[6]; // 8914-8919, 8920-8925 (hidden)
+    CNumSpin m_spinMaster; // 2226
+    CNumSpin m_spinBand[30]; // 2352-2381 (hidden)
+    CNumSpin m_spinDelay[18]; // 2610-2627
+    CNumSpin m_spinHpfFreq, m_spinLpfFreq, m_spinPowerOn; // 5501, 5503, 5518
+    CNumSpin m_spinLevel[10]; // 8610-8619
+    CNumSpin m_spinAuxLevel[3]; // 8620-8622 (hidden)
+    CNumSpin m_spinOutputDelay[4]; // 8646-8649 (hidden)
+    CNumEdit m_editBand[21]; // kBandEditIds (hidden)
+    CNumEdit m_editMaster; // 2225
+    CNumEdit m_editOutputDelay[4]; // 2384-2387 (hidden)
+    CNumEdit m_editDelay[18]; // 2580-2597
+    CNumEdit m_editPowerOn, m_editHpfFreq, m_editLpfFreq; // 5351, 5500, 5502
+    CNumEdit m_editLevel[10]; // 8630-8639
+    CNumEdit m_editAuxLevel[3]; // 8640-8642 (hidden)
+    CBitButton m_btnMenu; // 2065
+    CBitButton m_btnUnit[3]; // 2285 ms, 2286 cm, 2287 inch: the index is the unit
+    CBitButton m_btnUnitMark[3]; // 2307-2309 (hidden), the same order
+    CBitButton m_btnBandBypass[10]; // 2321-2330 (hidden)
+    CBitButton m_btnEqReset; // 2331
+    CBitButton m_btnFrontPair, m_btnRearPair; // 2382, 2383 (hidden)
+    CBitButton m_btnAllBypass; // 2388
+    CBitButton m_btnRole[12]; // 3400-3411 (hidden)
+    CBitButton m_btnPreset; // 3415
+    CBitButton m_btnMixToggle, m_btnLevelGrid; // 3417, 3418
+    CBitButton m_btnQuickPresets, m_btnLevelGrid2; // 8805, 8806 (hidden)
+    CFontStatic m_lblPosMode, m_lblPosMode2; // 1873, 2072 (hidden)
+    CFontStatic m_lblLegend[12]; // 2428-2439
+    CFontStatic m_lblPositionDelay[6]; // 8960-8965 (hidden)
+    CBtnPng m_btnPlace[18]; // 2700-2717
+    CBitmapSlider m_sliderMaster; // 2227
+    CBitmapSlider m_sliderLevel[10]; // 8650-8659
+    CBitmapSlider m_sliderAuxLevel[3]; // 8660-8662 (hidden)
+    CComBoxBtn m_cbDelayUnit; // 2064 (hidden), list 2060
+    CComBoxBtn m_cbSource; // 2400, list 3965
+    CComBoxBtn m_cbNoiseGate; // 2874, list 3967
+    CComBoxBtn m_cbCrossoverMode; // 3416 (hidden), list 3966
+    CComBoxBtn m_cbHpfType, m_cbHpfSlope, m_cbLpfType, m_cbLpfSlope; // 5510-5513, lists 5514-5517
+    CSLamp m_meter[6]; // 1404-1409 (hidden)
+    CSLamp m_meterSpare; // 2399 (hidden)
+    CComboBox m_listGroup[6]; // 8600-8605 (hidden)
+    CTransparentStatic m_lblPosName; // 1483 (hidden)
+    CTransparentStatic m_lblCaption; // 2284 (hidden)
+    CStatic m_picture; // 1970 (hidden)
+    CEdit m_editName; // 1002 (hidden)
+    CGradientProgressCtrl m_progressTransfer; // 1414 (hidden)
+    CMyProgressCtrl m_progressSpare; // 2397 (hidden)
+    CEnTabCtrl m_tabPanel; // 1368, the equaliser panel's frame
+    CFStatic m_graph; // 1000, the response graph
+
+    // The hidden band edits' ids, in the order of m_editBand.
+    static const UINT kBandEditIds[21];
+    // Fonts A (Arial 16, weight 900) and B (Arial 20, weight 500).
+    CFont m_fontA, m_fontB;
+    // Which hidden unit mark is set (only the marks' own members read them).
+    int m_bUnitMarkMs = 0, m_bUnitMarkCm = 0, m_bUnitMarkInch = 0;
+    // The progress window, made hidden by the set-up and kept for the view's life.
+    std::unique_ptr<CDisplayDlg> m_pProgressDlg;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+
+private:
+    static std::vector<MessageEntry> UnitMessages(); // VelmarViewUnits.cpp
+    static std::vector<MessageEntry> StripMessages(); // VelmarViewStrips.cpp
+    // Both slider notices: moved (the strips move the focus to their edit) or moving.
+    void OnSliderNotice(UINT id, bool moved);
+    // The master level from the slider: stored, switched on and requested when it changed.
+    void OnMasterLevelSlider();
+    // The unit handlers' common part: the unit, then exactly its own mark set.
+    void ChooseUnit(int unit);
+    // ===================================================================
     // ==== Device link (VelmarViewLink*.cpp) ====
     static std::vector<MessageEntry> LinkMessages(); // VelmarViewLink.cpp
     // m_bConnected := the link's state.

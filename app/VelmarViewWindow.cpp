@@ -100,5 +100,7 @@ void CVelmarView::OnDestroy()
         g_pMainView = nullptr;
     if (g_pLinkWnd == this)
         g_pLinkWnd = nullptr;
+    // The progress window goes with the view; its bar leaves g_pProgressBar and g_pProgressDlg is cleared.
+    m_pProgressDlg.reset();
     CFormView::OnDestroy();
 }

@@ -146,6 +146,9 @@ namespace sys
 constexpr std::size_t kInputSource = 0;
 constexpr std::size_t kMasterLevel = 2; // u16
 constexpr std::size_t kGrade = 4;
+constexpr std::size_t kMasterOn = 5; // 1 on, 0 off
+constexpr std::size_t kModeAndMix = 6; // crossover mode 0..6; mix switch 0 or 1
+constexpr std::size_t kPowerOnDelay = 7; // 5..50
 constexpr std::size_t kRoles = 8; // 10 role codes, then two more bytes
 constexpr std::size_t kAuxLevels = 24; // three u16
 // System items and the bytes each covers.

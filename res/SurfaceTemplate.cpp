@@ -66,8 +66,9 @@ bool IsSmallPlace(UINT button)
 DWORD ClassStyle(C c)
 {
     switch (c) {
-    case C::XPButton:
     case C::BitButton:
+        return 0; // a push button, which the bitmap button draws itself; an owner-drawn item keeps the plain look
+    case C::XPButton:
     case C::BtnPng:
     case C::ComBoxBtn:
         return BS_OWNERDRAW;
@@ -304,7 +305,8 @@ void AddHidden(Builder& b)
     // Speaker roles, crossover mode, group lists, mix grid.
     for (UINT id = 3400; id <= 3411; ++id)
         b.Skinned(id, 0, 0, 71, 20, H);
-    b.Skinned(3416, 0, 0, 71, 20, D);
+    // The link-group reset shows the crossover-mode selector (disabled): in the logo's free corner.
+    b.Skinned(3416, 98, 52, 71, 20, D);
     b.Hidden(8600, 8605, H);
     for (UINT id = 7001; id <= 7144; ++id)
         b.Skinned(id, 0, 0, 16, 16, D);

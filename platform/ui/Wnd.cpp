@@ -300,8 +300,14 @@ void Mouse(CWnd* owner, QWidget* widget, QMouseEvent* e, const std::function<voi
         if (target->GetSafeHwnd() == nullptr)
             return;
     }
-    target->DispatchFromHost(message, MouseFlags(e->buttons(), e->modifiers()), MAKELPARAM(local.x(), local.y()),
-        redirected ? kNoBase : base);
+    const WPARAM flags = MouseFlags(e->buttons(), e->modifiers());
+    const LPARAM point = MAKELPARAM(local.x(), local.y());
+    // Button messages, like keys, pass the windows' PreTranslateMessage first.
+    if (message != WM_MOUSEMOVE && PreTranslate(target, message, flags, point)) {
+        e->accept();
+        return;
+    }
+    target->DispatchFromHost(message, flags, point, redirected ? kNoBase : base);
     e->accept();
 }
 
@@ -1032,8 +1038,15 @@ QImage CWnd::RenderWithChildren()
         for (CWnd* c : w->GetChildren()) {
             if (c->m_widget == nullptr || c->m_widget->isHidden())
                 continue;
-            c->UpdateWindow();
             const QPoint at = origin + c->m_widget->pos();
+            const auto* bridge = dynamic_cast<const HostBridge*>(c->m_widget);
+            if (bridge != nullptr && bridge->NativePaint()) {
+                // A standard control that Qt paints (with what the window adds) and its children,
+                // over what lies under it, as on the screen.
+                c->m_widget->render(&p, at, QRegion(), QWidget::DrawChildren);
+                continue;
+            }
+            c->UpdateWindow();
             CDC::ReleaseImage(&c->m_surface);
             p.drawImage(at, c->m_surface);
             draw(c, at);

@@ -214,9 +214,10 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    // Key and character messages are offered here first, to the window they
-    // are for and then to its parents up to its top-level window; TRUE
-    // consumes the message (it is not dispatched). The base consumes nothing.
+    // Key, character and mouse-button messages (not moves) are offered here
+    // first, to the window they are for and then to its parents up to its
+    // top-level window; TRUE consumes the message (it is not dispatched). The
+    // base consumes nothing.
     virtual BOOL PreTranslateMessage(MSG* msg);
     // A message box through the replaceable service (UiServices.h); returns the answer (IDOK...).
     int MessageBox(const std::string& text, const std::string& caption = {}, UINT type = 0);

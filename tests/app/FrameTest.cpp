@@ -112,13 +112,14 @@ TEST_F(FrameTest, APressOnTheBareSurfaceDragsTheWindowAPressOnAControlDoesNot)
     frame->GetWindowRect(&after);
     EXPECT_EQ(after, before);
 
-    SendMouse(view, QEvent::MouseButtonPress, QPoint(600, 400));
+    // The logo's area holds no control.
+    SendMouse(view, QEvent::MouseButtonPress, QPoint(100, 70));
     EXPECT_EQ(CWnd::GetCapture(), view);
-    SendMouse(view, QEvent::MouseMove, QPoint(650, 420));
+    SendMouse(view, QEvent::MouseMove, QPoint(150, 90));
     frame->GetWindowRect(&after);
     // The window's corner goes to the cursor less the press point.
     const CPoint viewOrigin(before.left + 2, before.top + 2);
-    EXPECT_EQ(after.TopLeft(), CPoint(viewOrigin.x + 650 - 600, viewOrigin.y + 420 - 400));
+    EXPECT_EQ(after.TopLeft(), CPoint(viewOrigin.x + 150 - 100, viewOrigin.y + 90 - 70));
     EXPECT_EQ(after.Size(), before.Size());
     SendMouse(view, QEvent::MouseButtonRelease, QPoint(50, 20));
     EXPECT_EQ(CWnd::GetCapture(), nullptr);

@@ -37,8 +37,9 @@ std::string Identity()
 TEST_F(ViewLinkTest, TheStartReadsIdentitySettingsNamesAndLiveParametersBeforeAnyWrite)
 {
     auto bar = std::make_shared<RecordingProgressBar>();
-    g_pProgressBar.store(bar);
     CVelmarView& view = Start();
+    // In place of the progress window's bar, which the view's set-up registered.
+    g_pProgressBar.store(bar);
     // The link start has run; the clock stands, so the identity is pending.
     ASSERT_TRUE(::RunUntil([&] { return view.m_bConnected != 0; }));
     EXPECT_EQ(view.ConnectImages(), kShownConnected);

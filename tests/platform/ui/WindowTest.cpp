@@ -10,6 +10,7 @@
 
 #include "TestApp.h"
 #include "platform/gdi/MemDC.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/HostWidget.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/Wnd.h"
@@ -226,6 +227,51 @@ TEST_F(WindowTest, RenderingTheTreeStacksChildrenOverTheirParents)
     EXPECT_EQ(FromQColor(all.pixelColor(36, 46)), RGB(200, 0, 0)); // the child through the label
     child.ShowWindow(SW_HIDE);
     EXPECT_EQ(FromQColor(frame.RenderWithChildren().pixelColor(25, 35)), RGB(0, 90, 0));
+}
+
+TEST_F(WindowTest, RenderingTheTreeShowsTheControlsThatQtPaints)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(100, 100, 200, 130), &frame, 8));
+    frame.color = RGB(0, 90, 0);
+    EXPECT_NE(FromQColor(frame.RenderWithChildren().pixelColor(150, 115)), RGB(0, 90, 0));
+    edit.ShowWindow(SW_HIDE);
+    EXPECT_EQ(FromQColor(frame.RenderWithChildren().pixelColor(150, 115)), RGB(0, 90, 0));
+}
+
+// Offered every input message of its descendants; consumes right presses.
+class FilteringWnd : public PaintedWnd
+{
+public:
+    std::vector<UINT> offered;
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        offered.push_back(msg->message);
+        return msg->message == WM_RBUTTONDOWN ? TRUE : FALSE;
+    }
+};
+
+class PressedWnd : public PaintedWnd
+{
+public:
+    std::vector<UINT> got;
+
+protected:
+    void OnLButtonDown(UINT, CPoint) override { got.push_back(WM_LBUTTONDOWN); }
+    void OnRButtonDown(UINT, CPoint) override { got.push_back(WM_RBUTTONDOWN); }
+};
+
+TEST_F(WindowTest, MouseButtonsButNotMovesPassThePreTranslationOfTheWindowAndItsParents)
+{
+    FilteringWnd top;
+    PressedWnd inner;
+    ASSERT_TRUE(top.Create(WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0, "Top"));
+    ASSERT_TRUE(inner.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 60), &top, 5));
+    harness::MoveTo(inner, QPoint(5, 5));
+    harness::Click(inner, QPoint(5, 5));
+    harness::Press(inner, QPoint(6, 6), Qt::RightButton);
+    EXPECT_EQ(top.offered, (std::vector<UINT> { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN }));
+    EXPECT_EQ(inner.got, std::vector<UINT> { WM_LBUTTONDOWN }); // the right press was consumed
 }
 
 TEST_F(WindowTest, ScreenChangesReachTopLevelWindowsOnly)
