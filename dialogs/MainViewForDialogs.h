@@ -3,7 +3,11 @@
 // holds a pointer it was given and never owns the view. User-interface
 // thread only.
 
+#include <memory>
 #include <string>
+
+class CSendData;
+class CVelmarDoc;
 
 class IMainViewForDialogs
 {
@@ -17,4 +21,39 @@ public:
     // Queues the write of system item `item` (frame byte 6 = source) while the
     // view is connected to a synchronised processor; otherwise sends nothing.
     virtual void SendSystemItem(int item, int source) = 0;
+
+    // ---- the link, for the preset dialogs ----
+    // True while the view's link to a processor is open.
+    virtual bool IsConnected() const = 0;
+    // Tells the user that no link is up ("无法连接设备" / "unable to connect").
+    virtual void ReportLinkFailure() = 0;
+    // Not connected: ReportLinkFailure only. Otherwise, under g_csLink, the
+    // preset name (item 134 for source), the music input and the ten outputs
+    // of the live image go to preset `source` (0: the live settings) as one
+    // numbered batch with the progress window; with fromStore nonzero the
+    // model is first written into the live image.
+    virtual void DownloadPreset(int source, int fromStore) = 0;
+    // Clears g_bLinkSynced; not connected: ReportLinkFailure. Otherwise queues
+    // the eleven reads of preset `source` (1..6) into the live image with the
+    // progress window; their last reply reloads the model and sets
+    // g_bLinkSynced again.
+    virtual void RequestPresetReadback(int source) = 0;
+    // Appends a frame to the view's command queue, which owns it from then
+    // on. The caller holds g_csLink.
+    virtual void QueuePacket(std::unique_ptr<CSendData> frame) = 0;
+    // The number the next item of a numbered batch gets (set under g_csLink).
+    virtual int GetBatchSequence() const = 0;
+    virtual void SetBatchSequence(int next) = 0;
+    // Both progress bars (the view's transfer bar and the progress window's)
+    // to the range 0..count at 0, g_bBatchBusy := 1, and the progress window
+    // shown over the open modal dialog (CDisplayDlg::ShowBusy(1)).
+    virtual void ShowBatchProgress(int count) = 0;
+
+    // ---- captions and the document ----
+    // The caption shows the live image's preset name.
+    virtual void ShowPresetCaption() = 0;
+    // The caption shows this file title.
+    virtual void ShowFileCaption(const std::string& title) = 0;
+    // The view's document (its parameter set and files).
+    virtual CVelmarDoc& GetVelmarDoc() = 0;
 };

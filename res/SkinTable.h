@@ -35,6 +35,8 @@ enum class SkinLook : BYTE {
     AppIcon, // the program's icon: a rounded square with the label's letter
     Surface, // the control surface's background: its regions, their labels and the car's speaker map
     ChoicePanel, // window background: a dark band across the top for a row of buttons, its label centred below
+    PresetStorePanel, // the preset store window's background: "title|all presets|one preset", the choices' labels
+                      // beside their boxes
 };
 
 // The state an image serves (for the generator's colours and for readers).

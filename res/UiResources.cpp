@@ -6,6 +6,7 @@
 #include "platform/ui/Menu.h"
 #include "res/DialogScales.h"
 #include "res/LevelGridTemplate.h"
+#include "res/PresetStoreTemplates.h"
 #include "res/ProgressTemplate.h"
 #include "res/ResourceIds.h"
 #include "res/SkinTable.h"
@@ -150,6 +151,8 @@ void RegisterTemplates()
     };
     Register(start);
     Register(grid::LevelGridTemplate());
+    Register(preset::PresetStoreTemplate());
+    Register(preset::PresetNameTemplate());
 }
 
 } // namespace

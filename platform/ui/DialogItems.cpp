@@ -18,12 +18,14 @@ bool IsClass(const DialogItemTemplate& item, const char* lowerName)
 
 namespace
 {
+// Owner-drawn buttons are not push buttons to the Enter key: Enter on one
+// presses the default button.
 bool IsPushButton(const DialogItemTemplate& item)
 {
     if (!IsClass(item, "button"))
         return false;
     const DWORD type = item.style & BS_TYPEMASK;
-    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
 bool IsInside(const CWnd* host, HWND hwnd)

@@ -134,6 +134,26 @@ void Background(QPainter& p, const res::SkinEntry& e)
     p.drawText(QRect(12, 0, e.width - 24, 28), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(e.label));
 }
 
+// The title band as Background; the file choice's two labels sit right of
+// their boxes (template 457: boxes at 60 and 211 pixels, 172 down).
+void PresetStorePanel(QPainter& p, const res::SkinEntry& e)
+{
+    const QStringList parts = QString::fromUtf8(e.label).split(QLatin1Char('|'));
+    const QByteArray title = parts.value(0).toUtf8();
+    res::SkinEntry band = e;
+    band.label = title.constData();
+    Background(p, band);
+    QFont font;
+    font.setFamilies({ QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei") });
+    if (e.lang == res::SkinLang::Chinese)
+        font.setFamilies({ QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Liberation Sans") });
+    font.setPixelSize(13);
+    p.setFont(font);
+    p.setPen(C(e.ink));
+    p.drawText(QRect(82, 169, 124, 20), Qt::AlignLeft | Qt::AlignVCenter, parts.value(1));
+    p.drawText(QRect(233, 169, 120, 20), Qt::AlignLeft | Qt::AlignVCenter, parts.value(2));
+}
+
 void ButtonFace(QPainter& p, const res::SkinEntry& e)
 {
     p.fillRect(0, 0, e.width, e.height, C(e.back));
@@ -325,6 +345,9 @@ QImage PaintSkin(const res::SkinEntry& e)
         break;
     case res::SkinLook::ChoicePanel:
         ChoicePanel(p, e);
+        break;
+    case res::SkinLook::PresetStorePanel:
+        PresetStorePanel(p, e);
         break;
     case res::SkinLook::Dot:
         Dot(p, e);
