@@ -9,9 +9,9 @@
 #include "image/SharedGlobals.h"
 #include "image/TextFields.h"
 #include "platform/ui/Menu.h"
-#include "protocol/DeviceFrame.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/Wnd.h"
+#include "protocol/DeviceFrame.h"
 #include "res/PresetStoreTemplates.h"
 
 namespace
@@ -98,8 +98,8 @@ void CPresetSlots::Store(int slot)
     if (entry.DoModal() != IDOK)
         return;
     if (IsBlankText(name)) {
-        UiServices().MessageBox(&m_dialog,
-            g_bChineseUI ? "组名不能全为空格!" : "The name can not be all spaces!", AfxGetAppName(), MB_OK);
+        UiServices().MessageBox(
+            &m_dialog, g_bChineseUI ? "组名不能全为空格!" : "The name can not be all spaces!", AfxGetAppName(), MB_OK);
         return;
     }
     BYTE* field = NameField(slot);

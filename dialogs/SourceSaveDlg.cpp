@@ -36,8 +36,7 @@ std::string ReplaceQuestion(const std::string& path)
 CSourceSaveDlg::CSourceSaveDlg(IMainViewForDialogs* view)
     : CDialog(IDD, nullptr)
     , m_pView(view)
-    , m_slots(*this,
-          { &m_btnSlots[0], &m_btnSlots[1], &m_btnSlots[2], &m_btnSlots[3], &m_btnSlots[4], &m_btnSlots[5] })
+    , m_slots(*this, { &m_btnSlots[0], &m_btnSlots[1], &m_btnSlots[2], &m_btnSlots[3], &m_btnSlots[4], &m_btnSlots[5] })
 {
     m_slots.SetView(view);
 }
@@ -64,8 +63,8 @@ const MessageMap* CSourceSaveDlg::GetMessageMap() const
 {
     static const MessageMap map(CDialog::GetMessageMap(),
         {
-            MapCommandRange(preset::kFirstStoreSlot, preset::kFirstStoreSlot + CPresetSlots::kSlots - 1,
-                &CSourceSaveDlg::OnSlot),
+            MapCommandRange(
+                preset::kFirstStoreSlot, preset::kFirstStoreSlot + CPresetSlots::kSlots - 1, &CSourceSaveDlg::OnSlot),
             MapCommand(preset::kSaveFileButton, &CSourceSaveDlg::OnSaveFile),
             MapCommand(preset::kAllPresetsChoice, &CSourceSaveDlg::OnChooseAllPresets),
             MapCommand(preset::kOnePresetChoice, &CSourceSaveDlg::OnChooseOnePreset),
@@ -108,8 +107,8 @@ BOOL CSourceSaveDlg::OnInitDialog()
         slot.SetBitmaps(preset::kSlotNormal, preset::kSlotHover, preset::kSlotPressed, 0, 0, 0);
     }
     for (CBitButton* choice : { &m_btnAllPresets, &m_btnOnePreset })
-        choice->SetBitmaps(preset::kChoiceNormal, preset::kChoiceHover, preset::kChoiceChecked,
-            preset::kChoiceChecked, preset::kChoiceChecked, preset::kChoiceChecked);
+        choice->SetBitmaps(preset::kChoiceNormal, preset::kChoiceHover, preset::kChoiceChecked, preset::kChoiceChecked,
+            preset::kChoiceChecked, preset::kChoiceChecked);
     m_btnAllPresets.SetCheck(FALSE);
     m_btnOnePreset.SetCheck(TRUE);
     UpdateSlotNames();

@@ -51,10 +51,7 @@ public:
     EmulatedLinkView() { engine.SetOwner(this); }
     ~EmulatedLinkView() override { engine.ClearQueue(); }
 
-    void PostLinkMessage(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        PostMessage(message, wParam, lParam);
-    }
+    void PostLinkMessage(UINT message, WPARAM wParam, LPARAM lParam) override { PostMessage(message, wParam, lParam); }
     void QueuePacket(std::unique_ptr<CSendData> frame) override { engine.QueuePacket(std::move(frame)); }
     // The store's batch as the view queues it: the model into the live image,
     // the name of store `source`, the music input and the ten outputs.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/gdi/Resources.h"
 #include "platform/ui/CommonDialogs.h"
 #include "tests/dialogs/PresetDialogFixture.h"
 
@@ -59,6 +60,16 @@ TEST_F(SourceSaveFiles, ChoiceStartsOnOnePresetAndKeepsExactlyOneChecked)
         harness::Click(one, QPoint(2, 2));
         EXPECT_FALSE(all.GetCheck());
         EXPECT_TRUE(one.GetCheck());
+        // The boxes show their skins: unticked, ticked.
+        const QImage shown = dlg.RenderWithChildren().convertToFormat(QImage::Format_RGB32);
+        for (const auto& [box, skin] :
+            { std::pair { &all, preset::kChoiceNormal }, { &one, preset::kChoiceChecked } }) {
+            CRect r;
+            box->GetWindowRect(&r);
+            dlg.ScreenToClient(&r);
+            const QImage picture = LoadBitmapResource(skin).convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(shown.copy(r.left, r.top, picture.width(), picture.height()), picture) << skin;
+        }
         EXPECT_FALSE(Item<CWnd>(dlg, preset::kUnusedEdit).IsWindowVisible());
         EXPECT_FALSE(Item<CWnd>(dlg, preset::kHiddenButton).IsWindowVisible());
         EXPECT_FALSE(Item<CWnd>(dlg, preset::kHiddenButton).IsWindowEnabled());

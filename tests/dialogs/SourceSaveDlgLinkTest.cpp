@@ -83,7 +83,8 @@ TEST_F(SourceSaveLink, StoreWhileSynchronisedReachesTheProcessorsPreset)
     for (std::size_t c = 0; c < 10; ++c)
         EXPECT_EQ(Slice(processor.Output(c), frame::kMaxPayload), Slice(g_DeviceImage.Output(c), frame::kMaxPayload))
             << c;
-    EXPECT_NE(Slice(processor.Output(1), frame::kMaxPayload), Slice(view.emulator.Preset(4).Output(1), frame::kMaxPayload))
+    EXPECT_NE(
+        Slice(processor.Output(1), frame::kMaxPayload), Slice(view.emulator.Preset(4).Output(1), frame::kMaxPayload))
         << "the edited gain travelled";
 }
 
@@ -125,7 +126,8 @@ TEST_F(SourceSaveLink, AllPresetsFileHoldsTheProcessorsSixPresets)
         EXPECT_EQ(filed(image::kMusicOffset, image::kInputBlockSize), music);
         for (std::size_t c = 0; c < 10; ++c) {
             const std::size_t offset = image::OutputOffset(c);
-            EXPECT_EQ(filed(offset, frame::kMaxPayload), Slice(std::span(processor.bytes).subspan(offset), frame::kMaxPayload))
+            EXPECT_EQ(filed(offset, frame::kMaxPayload),
+                Slice(std::span(processor.bytes).subspan(offset), frame::kMaxPayload))
                 << c;
         }
     }

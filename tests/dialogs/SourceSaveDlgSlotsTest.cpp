@@ -59,11 +59,17 @@ TEST_F(SourceSaveSlots, NameEntryStoresWhatTheFieldHolds)
     };
     const Row rows[] = {
         { "ascii", "Rock", "Rock", "Rock" },
-        { "chinese and a digit", QString::fromUtf8("音效3"), "音效3", "\xD2\xF4\xD0\xA7" "3" },
+        { "chinese and a digit", QString::fromUtf8("音效3"), "音效3",
+            "\xD2\xF4\xD0\xA7"
+            "3" },
         { "16th ascii refused", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO" },
         { "eighth chinese refused", QString::fromUtf8("一二三四五六七a八"), "一二三四五六七a",
-            "\xD2\xBB\xB6\xFE\xC8\xFD\xCB\xC4\xCE\xE5\xC1\xF9\xC6\xDF" "a" },
-        { "emoji refused", QString::fromUtf8("a\xF0\x9F\x8E\xB5" "b"), "ab", "ab" },
+            "\xD2\xBB\xB6\xFE\xC8\xFD\xCB\xC4\xCE\xE5\xC1\xF9\xC6\xDF"
+            "a" },
+        { "emoji refused",
+            QString::fromUtf8("a\xF0\x9F\x8E\xB5"
+                              "b"),
+            "ab", "ab" },
     };
     g_bLinkSynced = 1;
     for (const Row& row : rows) {
@@ -78,8 +84,8 @@ TEST_F(SourceSaveSlots, NameEntryStoresWhatTheFieldHolds)
         });
         EXPECT_EQ(shown, row.shown);
         EXPECT_EQ(StoreName(3), Field(row.field));
-        EXPECT_EQ(std::vector<BYTE>(g_DeviceImage.Header().begin(), g_DeviceImage.Header().begin() + 16),
-            Field(row.field));
+        EXPECT_EQ(
+            std::vector<BYTE>(g_DeviceImage.Header().begin(), g_DeviceImage.Header().begin() + 16), Field(row.field));
         EXPECT_EQ(view.presetCaptions, 1);
         EXPECT_EQ(view.downloads, (std::vector<RecordingMainView::Download> { { 3, 1 } }));
         EXPECT_TRUE(Services().Boxes().empty());
