@@ -18,7 +18,7 @@ std::string g_strPresetFileTitle;
 
 CCriticalSection g_csLink;
 std::atomic<int> g_bLinkSynced { 0 };
-std::array<BYTE, kLinkStateSize> g_abLinkState {};
+std::array<std::atomic<BYTE>, kLinkStateSize> g_abLinkState {};
 std::vector<std::string> g_astrUsbDevices;
 LONGLONG g_liPerfFreq = 1000000000;
 
@@ -36,7 +36,8 @@ BOOL IsLinkedOutput(int n)
 
 void ClearLinkFlags()
 {
-    g_abLinkState.fill(0);
+    for (auto& flag : g_abLinkState)
+        flag = 0;
 }
 
 std::string FormatHexWord(int value, int radix)

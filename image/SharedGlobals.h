@@ -32,7 +32,9 @@ extern std::string g_strPresetFileTitle;
 extern std::atomic<int> g_bLinkSynced;
 extern CCriticalSection g_csLink; // guards the command queue, the device image and the model
 constexpr std::size_t kLinkStateSize = 14;
-extern std::array<BYTE, kLinkStateSize> g_abLinkState;
+// Flags of the link's exchange, read and written by the user-interface thread,
+// the link worker and the serial port thread.
+extern std::array<std::atomic<BYTE>, kLinkStateSize> g_abLinkState;
 extern std::vector<std::string> g_astrUsbDevices;
 extern LONGLONG g_liPerfFreq; // ticks per second of the elapsed-time clock
 
@@ -42,6 +44,7 @@ extern std::array<int, kLinkGroupCount> g_nLinkGroup;
 
 // TRUE when another output shares output n's link group; FALSE for n outside 0..9.
 BOOL IsLinkedOutput(int n);
+// Every byte of g_abLinkState := 0.
 void ClearLinkFlags();
 // value in the radix, upper case; radix 16 is padded to four digits.
 std::string FormatHexWord(int value, int radix);

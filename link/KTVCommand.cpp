@@ -17,6 +17,7 @@ int CKTVCommand::QueuePacket(std::unique_ptr<CSendData> record)
 
 void CKTVCommand::ClearQueue()
 {
+    g_pSerialRecord = nullptr; // before the record it may point to is deleted
     m_queue.RemoveAll();
     m_nResends = 0;
     ResetReceiver();

@@ -64,7 +64,8 @@ public:
     // A record with more than kMaxTries tries is queued all the same after
     // WM_LINK_DATA_ERROR has been posted. A null record: -1, nothing queued.
     int QueuePacket(std::unique_ptr<CSendData> record);
-    // Deletes every queued record and resets the receiver.
+    // Deletes every queued record, forgets g_pSerialRecord and resets the
+    // receiver.
     void ClearQueue();
     int GetQueueSize() const { return m_queue.GetSize(); }
     // Element 0, or null when the queue is empty. Owned by the queue.

@@ -40,6 +40,8 @@ public:
 
     // ---- Link state held for the view ----
     bool IsConnected() const { return m_bConnected; }
+    // The serial link's open and close set it too (ISerialLinkView).
+    void SetConnected(bool connected) { m_bConnected = connected; }
     int GetBatchCount() const { return m_nBatchCount; }
     void SetBatchCount(int count) { m_nBatchCount = count; }
     bool IsDeviceOpen() const { return m_device != nullptr; }

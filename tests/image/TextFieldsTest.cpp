@@ -161,7 +161,8 @@ TEST(SharedGlobals, LinkGroupsAndHelpers)
     EXPECT_FALSE(IsLinkedOutput(10));
     g_nLinkGroup = saved;
 
-    g_abLinkState.fill(7);
+    for (auto& flag : g_abLinkState)
+        flag = 7;
     ClearLinkFlags();
     for (BYTE b : g_abLinkState)
         EXPECT_EQ(b, 0);

@@ -51,13 +51,15 @@ TEST_F(Engine, AcceptanceClearsTheLinkStateAndTheSerialRecord)
 {
     CSendData* head = QueuePoll();
     g_pSerialRecord = head;
-    g_abLinkState.fill(1);
+    for (auto& flag : g_abLinkState)
+        flag = 1;
     engine.OnAckPopHead();
     EXPECT_EQ(engine.GetQueueSize(), 0);
     EXPECT_EQ(g_pSerialRecord.load(), nullptr);
     EXPECT_TRUE(std::ranges::all_of(g_abLinkState, [](BYTE b) { return b == 0; }));
 
-    g_abLinkState.fill(1);
+    for (auto& flag : g_abLinkState)
+        flag = 1;
     engine.OnAckPopHead(); // empty queue: nothing
     EXPECT_EQ(g_abLinkState[0], 1);
 }
