@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "res/MessageIds.h"
+#include "res/SkinTable.h"
 
 namespace
 {
@@ -166,7 +167,8 @@ void CComBoxBtn::DrawItem(LPDRAWITEMSTRUCT item)
     CRect client;
     GetClientRect(&client);
     CBitmap face;
-    if (faceId != 0 && face.LoadBitmap(faceId)) {
+    const bool hasFace = faceId != 0 && face.LoadBitmap(faceId);
+    if (hasFace) {
         const CSize size = face.GetSize();
         if (size.cx != client.Width() || size.cy != client.Height()) {
             SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
@@ -196,7 +198,8 @@ void CComBoxBtn::DrawItem(LPDRAWITEMSTRUCT item)
         format |= DT_WORDBREAK | (m_nAlign == 0 ? DT_LEFT : m_nAlign == 2 ? DT_RIGHT : DT_CENTER);
     } else {
         textRect.left += m_nTextLeft;
-        textRect.right -= m_nTextRight;
+        // A face draws its arrow in a segment at its right: the text keeps clear of it.
+        textRect.right -= hasFace ? std::max(m_nTextRight, res::kComboArrowZone) : m_nTextRight;
         format |= DT_SINGLELINE | DT_VCENTER | DT_CENTER;
     }
     dc->DrawText(caption, &textRect, format);

@@ -6,6 +6,18 @@
 #include "platform/ui/SystemInfo.h"
 #include "res/MessageIds.h"
 
+namespace
+{
+constexpr int kDefaultFontHeight = 14;
+// A row holds its font's cell and a margin above and below: each row's
+// frame reaches one pixel into its neighbours, which must not cut the
+// descenders and underscores of the row above.
+UINT RowHeight(int fontHeight)
+{
+    return static_cast<UINT>(std::clamp(fontHeight + 4, 1, 255));
+}
+} // namespace
+
 CDropListBox::CDropListBox() = default;
 
 CDropListBox::~CDropListBox()
@@ -20,7 +32,7 @@ LRESULT CDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_penBack.CreatePen(PS_SOLID, 1, kBackColor);
         m_brBack.CreateSolidBrush(kBackColor);
         m_brHighlight.CreateSolidBrush(kHighlightColor);
-        SetItemHeight(0, 16);
+        SetItemHeight(0, RowHeight(kDefaultFontHeight));
     }
     return result;
 }
@@ -75,7 +87,7 @@ void CDropListBox::SetListFont(CFont* font)
     m_fontBold.DeleteObject();
     m_fontBold.CreateFont(font->Height(), FW_BOLD, font->Face());
     SetFont(font, TRUE);
-    SetItemHeight(0, static_cast<UINT>(std::clamp(font->Height(), 1, 255)));
+    SetItemHeight(0, RowHeight(font->Height()));
 }
 
 void CDropListBox::MeasureItem(LPMEASUREITEMSTRUCT) { }

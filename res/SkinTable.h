@@ -20,11 +20,11 @@ enum class SkinLook : BYTE {
     SpeakerDot, // round speaker place marker on a transparent ground
     SliderTrack, // slider channel: a groove along its longer side on the ground colour
     SliderThumb, // slider thumb on the key colour of its top-left pixel, grip across its longer side
-    ComboFace, // dark box with a down arrow at the right
+    ComboFace, // dark box with a down arrow in a segment of kComboArrowZone pixels at the right
     ProgressBack, // empty progress bar
     ProgressBar, // filled progress bar
     Background, // window background with its title label
-    ButtonFace, // flat push-button face with a rim and its label
+    ButtonFace, // raised push-button face with a rim and its label, fitted to the face
     Dot, // round dot on the ground colour
     TickBox, // small square box, ticked in the checked state
     SpeakerToggle, // speaker (checked: on; active: on under the mouse), red cross (normal: off), struck speaker (hover)
@@ -35,9 +35,16 @@ enum class SkinLook : BYTE {
     AppIcon, // the program's icon: a rounded square with the label's letter
     Surface, // the control surface's background: its regions, their labels and the car's speaker map
     ChoicePanel, // window background: a dark band across the top for a row of buttons, its label centred below
+    PositionFace, // round listening-position face with a seat mark (the dialog's background numbers the positions)
+    ConnectFace, // Connect button, not connected: a hollow ring left of the label
+    ConnectedFace, // Connect button, connected: a lit dot left of the label
     PresetStorePanel, // the preset store window's background: "title|all presets|one preset", the choices' labels
                       // beside their boxes
 };
+
+// The width of a combo face's arrow segment: a drop-list button keeps its
+// text clear of it.
+constexpr int kComboArrowZone = 15;
 
 // The state an image serves (for the generator's colours and for readers).
 enum class SkinState : BYTE { Normal, Active, Hover, Pressed, Checked, Disabled };

@@ -14,7 +14,7 @@ namespace
 {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr UINT kNormal = 463, kHover = 459, kPressed = 464; // 32 x 21 slot faces
+constexpr UINT kNormal = 463, kHover = 459, kPressed = 464; // 68 x 24 slot faces
 
 class BitButtonTest : public WindowTest
 {
@@ -115,7 +115,7 @@ TEST_F(BitButtonTest, WindowTakesTheBitmapSizeAndPressedShowsOnlyUnderTheCursor)
     b.UpdateWindow();
     CRect rect;
     b.GetWindowRect(&rect);
-    EXPECT_EQ(rect.Size(), CSize(32, 21));
+    EXPECT_EQ(rect.Size(), CSize(68, 24));
 
     const QPoint probe(16, 10);
     auto shows = [&](UINT id) {

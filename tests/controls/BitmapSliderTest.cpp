@@ -13,8 +13,8 @@ namespace
 {
 
 constexpr int kId = 8650;
-constexpr COLORREF kChannelFill = RGB(60, 62, 70); // groove of 283, 394
-constexpr COLORREF kActiveFill = RGB(0, 150, 220); // groove of 281, 357; body of thumb 219
+constexpr COLORREF kChannelFill = RGB(60, 62, 70); // unlit groove: 394, and 281 (a strip's active channel)
+constexpr COLORREF kActiveFill = RGB(0, 150, 220); // lit groove: 357, and 283 (a strip's channel); thumb 219
 constexpr COLORREF kChannelGround = RGB(227, 228, 238);
 constexpr COLORREF kThumbFill = RGB(200, 202, 210); // body of 218, 681
 
@@ -444,7 +444,7 @@ TEST_F(BitmapSliderTest, MaskedPixelsShowWhatLiesBelow)
     slider.SetPos(0); // thumb at x 3..18, y 0..28
     QImage picture = Picture();
     EXPECT_EQ(PixelOf(picture, 0, 50), frame.ground); // channel ground: the parent
-    EXPECT_EQ(PixelOf(picture, 11, 80), kChannelFill); // groove
+    EXPECT_EQ(PixelOf(picture, 11, 80), kActiveFill); // groove, lit below the thumb
     EXPECT_EQ(PixelOf(picture, 3, 0), frame.ground); // thumb corner over channel ground: the parent
     EXPECT_EQ(PixelOf(picture, 11, 14), kThumbFill);
 
@@ -463,13 +463,25 @@ TEST_F(BitmapSliderTest, MaskedPixelsShowWhatLiesBelow)
     EXPECT_EQ(PixelOf(picture, 11, 14), kThumbFill);
 }
 
-TEST_F(BitmapSliderTest, ActiveChannelRunsFromTheStartOfTheTravelToTheThumb)
+// The active channel runs from the start of the travel to the thumb. A strip
+// counts from the top, so its active channel is the unlit one: a strip is lit
+// from the bottom up to its thumb, the master slider from the left.
+TEST_F(BitmapSliderTest, StripsAreLitBelowTheThumbAndTheMasterLeftOfIt)
 {
     Make(kStrip);
     slider.SetPos(30); // thumb rows 40..68
     QImage picture = Picture();
-    EXPECT_EQ(PixelOf(picture, 11, 30), kActiveFill);
-    EXPECT_EQ(PixelOf(picture, 11, 80), kChannelFill);
+    EXPECT_EQ(PixelOf(picture, 11, 30), kChannelFill);
+    EXPECT_EQ(PixelOf(picture, 11, 80), kActiveFill);
+
+    slider.SetValue(0); // -60 dB: thumb at the bottom, rows 81..109; nothing lit above it
+    picture = Picture();
+    for (const int y : { 5, 40, 78 })
+        EXPECT_EQ(PixelOf(picture, 11, y), kChannelFill) << y;
+    slider.SetValue(60); // 0 dB: thumb at the top, lit below it
+    picture = Picture();
+    for (const int y : { 32, 70, 104 })
+        EXPECT_EQ(PixelOf(picture, 11, y), kActiveFill) << y;
 
     slider.DestroyWindow();
     Make(kMaster);

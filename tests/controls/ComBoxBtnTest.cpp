@@ -89,7 +89,7 @@ TEST_F(ComBoxBtnTest, ButtonTakesTheFaceSizeAndTheListItsWidthAndFontHeight)
 {
     Make(0, 3);
     EXPECT_EQ(ButtonOnScreen().Size(), CSize(71, 20));
-    EXPECT_EQ(List().GetItemHeight(0), 14); // Arial of height 14
+    EXPECT_EQ(List().GetItemHeight(0), 18); // Arial of height 14 and a margin of 2 above and below
     EXPECT_EQ(combo.GetCurSel(), 0); // the remembered index, selected when the second item came
 }
 
@@ -98,7 +98,7 @@ TEST_F(ComBoxBtnTest, ListOfFewItemsIsAsHighAsItsItems)
     Make(0, 3);
     Open();
     const CRect button = ButtonOnScreen();
-    EXPECT_EQ(DropRect(), CRect(button.left, button.bottom - 1, button.left + 71, button.bottom + 3 * 14));
+    EXPECT_EQ(DropRect(), CRect(button.left, button.bottom - 1, button.left + 71, button.bottom + 3 * 18));
     EXPECT_EQ(combo.GetListRect(), DropRect());
     const auto* bar = List().GetWidget()->findChild<QScrollBar*>();
     EXPECT_TRUE(bar == nullptr || !bar->isVisible());
@@ -121,7 +121,7 @@ TEST_F(ComBoxBtnTest, ListOpensUpwardNearTheBottomOfTheWorkArea)
     Make(work.bottom - 40, 5);
     Open();
     const CRect button = ButtonOnScreen();
-    EXPECT_EQ(DropRect(), CRect(button.left, button.top - 5 * 14, button.left + 71, button.top));
+    EXPECT_EQ(DropRect(), CRect(button.left, button.top - 5 * 18, button.left + 71, button.top));
 }
 
 TEST_F(ComBoxBtnTest, PressOnTheButtonAgainHidesTheList)

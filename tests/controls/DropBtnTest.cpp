@@ -99,7 +99,7 @@ TEST_F(DropBtnTest, ListIsAsHighAsItsItemsAndCappedAt100Pixels)
         int items;
         int height;
     };
-    for (const Case c : { Case { 3, 3 * 14 }, Case { 7, 7 * 14 }, Case { 8, 100 }, Case { 30, 100 } }) {
+    for (const Case c : { Case { 3, 3 * 18 }, Case { 5, 5 * 18 }, Case { 6, 100 }, Case { 30, 100 } }) {
         button.ResetContent();
         for (int i = 0; i < c.items; ++i)
             button.AddString("Item " + std::to_string(i));

@@ -1,9 +1,11 @@
 #include "GridPainter.h"
 
 #include <QFont>
+#include <QLinearGradient>
 #include <algorithm>
 #include <cmath>
 
+#include "Look.h"
 #include "platform/gdi/GdiObjects.h"
 #include "res/LevelGridTemplate.h"
 
@@ -41,8 +43,11 @@ void PaintLevelGrid(QPainter& p, const res::SkinEntry& e)
 {
     const QColor field = ToQColor(e.fill), band = ToQColor(e.back), ink = ToQColor(e.ink);
     p.fillRect(0, 0, e.width, e.height, field);
-    p.fillRect(0, 0, e.width, kBand, band);
-    p.fillRect(0, kBand, e.width, 1, ink);
+    QLinearGradient down(0, 0, 0, kBand);
+    down.setColorAt(0, look::Shade(band, look::kGradient));
+    down.setColorAt(1, look::Shade(band, -look::kGradient));
+    p.fillRect(0, 0, e.width, kBand, down);
+    p.fillRect(0, kBand, e.width, 2, look::kAccent);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(ink);
 

@@ -1,5 +1,6 @@
 #pragma once
-// Draws one skin table entry: flat, legible shapes in the entry's colours.
+// Draws one skin table entry in the shared look (Look.h, docs/look.md), in
+// the entry's colours.
 // Deterministic: the same entry always gives the same pixels.
 
 #include <QImage>

@@ -1,20 +1,24 @@
 #include "SurfacePainter.h"
 
 #include <QFont>
+#include <QLinearGradient>
 #include <QPainterPath>
 
+#include "Look.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/ui/Styles.h"
+#include "res/SurfaceControls.h"
+#include "res/SurfaceTemplate.h"
 
 namespace
 {
 
-// The surface's colours: light ground, dark slate fields with light text, a blue accent.
-const QColor kSlate(41, 41, 49);
-const QColor kSlateLine(90, 96, 110);
-const QColor kLightText(232, 234, 242);
-const QColor kAccent(90, 180, 255);
-const QColor kPanel(214, 216, 228);
-const QColor kPanelLine(150, 154, 170);
+using look::kAccent;
+using look::kLightText;
+using look::kPanel;
+using look::kPanelLine;
+using look::kSlate;
+using look::kSlateLine;
 const QColor kCar(200, 204, 216);
 const QColor kGlass(120, 140, 170);
 
@@ -43,18 +47,27 @@ void Text(QPainter& p, const QRect& box, const Label& label, bool chinese, int p
     p.drawText(box, flags | Qt::TextWordWrap, QString::fromUtf8(chinese ? label.zh : label.en));
 }
 
-// A rounded field with a rim.
+// A rounded field with a rim and a slight vertical gradient.
 void Field(QPainter& p, const QRectF& box, const QColor& fill, const QColor& rim)
 {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient down(box.topLeft(), box.bottomLeft());
+    down.setColorAt(0, look::Shade(fill, 0.05));
+    down.setColorAt(1, look::Shade(fill, -0.04));
     p.setPen(QPen(rim, 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    p.setBrush(down);
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), look::kRadius, look::kRadius);
+    p.restore();
 }
 
 void TopBar(QPainter& p, bool zh)
 {
-    p.fillRect(0, 0, 1280, 30, kSlate);
-    p.fillRect(0, 30, 1280, 1, kSlateLine);
+    QLinearGradient down(0, 0, 0, 30);
+    down.setColorAt(0, look::kSlateHigh);
+    down.setColorAt(1, kSlate);
+    p.fillRect(0, 0, 1280, 30, down);
+    p.fillRect(0, 30, 1280, 2, look::kAccentDeep);
     // Labels in the gaps before their controls (master level 171, power-on
     // delay 566, input source 711, noise gate 860, mix toggle 963).
     Text(p, QRect(120, 0, 48, 30), { "VOL", "总音量" }, zh, 13, kLightText);
@@ -64,23 +77,34 @@ void TopBar(QPainter& p, bool zh)
     Text(p, QRect(933, 1, 28, 28), { "Mix", "辅助音源" }, zh, zh ? 10 : 12, kLightText);
 }
 
+// A neutral box with the program's name over a small response curve.
 void Logo(QPainter& p, const res::SkinEntry& e)
 {
     const QRectF box(4, 34, 220, 84);
     Field(p, box, kSlate, kSlateLine);
-    p.setFont(Font(false, 30, true));
+    p.setFont(Font(false, 28, true));
     p.setPen(kLightText);
-    p.drawText(QRectF(4, 38, 220, 46), Qt::AlignCenter, QString::fromUtf8(e.label));
-    p.setFont(Font(false, 16, true));
-    p.setPen(kAccent);
-    p.drawText(QRectF(4, 82, 220, 28), Qt::AlignCenter, QStringLiteral("P R O"));
-    p.fillRect(QRectF(40, 83, 148, 2), kAccent);
+    p.drawText(QRectF(4, 40, 220, 40), Qt::AlignCenter, QString::fromUtf8(e.label));
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath curve;
+    curve.moveTo(40, 100);
+    curve.cubicTo(80, 100, 90, 86, 114, 92);
+    curve.cubicTo(138, 98, 150, 104, 188, 96);
+    p.setPen(QPen(kAccent, 2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curve);
+    p.restore();
 }
 
 void Crossover(QPainter& p, bool zh)
 {
     Field(p, QRectF(4, 122, 220, 116), kPanel, kPanelLine);
-    p.fillRect(QRectF(5, 123, 218, 24), kSlate);
+    QLinearGradient down(0, 123, 0, 147);
+    down.setColorAt(0, look::kSlateHigh);
+    down.setColorAt(1, kSlate);
+    p.fillRect(QRectF(5, 123, 218, 24), down);
+    p.fillRect(QRectF(5, 147, 218, 1), kAccent);
     Text(p, QRect(8, 123, 96, 24), { "HPF", "高通滤波器" }, zh, 13, kLightText, Qt::AlignCenter, true);
     Text(p, QRect(124, 123, 96, 24), { "LPF", "低通滤波器" }, zh, 13, kLightText, Qt::AlignCenter, true);
     const QColor ink(30, 30, 40);
@@ -168,6 +192,28 @@ void Strips(QPainter& p)
         Field(p, QRectF(n * 128 + 2, 544, 124, 140), kPanel, kPanelLine);
 }
 
+// A dark field under every numeric edit of the surface: the edits draw their
+// value in white on what lies under them.
+void EditFields(QPainter& p)
+{
+    const DialogTemplate t = res::SurfaceTemplate();
+    const CDialogUnits units = t.Units();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const DialogItemTemplate& item : t.items) {
+        res::SurfaceClass memberClass {};
+        if ((item.style & WS_VISIBLE) == 0 || !res::SurfaceClassOf(item.id, memberClass)
+            || memberClass != res::SurfaceClass::NumEdit)
+            continue;
+        const QRectF box(
+            units.ToPixelsX(item.x), units.ToPixelsY(item.y), units.ToPixelsX(item.cx), units.ToPixelsY(item.cy));
+        p.setPen(QPen(kSlateLine, 1));
+        p.setBrush(kSlate);
+        p.drawRoundedRect(box.adjusted(-3.5, -1.5, 3.5, 1.5), 3, 3);
+    }
+    p.restore();
+}
+
 } // namespace
 
 void PaintSurface(QPainter& p, const res::SkinEntry& e)
@@ -183,4 +229,5 @@ void PaintSurface(QPainter& p, const res::SkinEntry& e)
     GraphFrame(p);
     EqualiserPanel(p);
     Strips(p);
+    EditFields(p);
 }

@@ -1,0 +1,142 @@
+// Every window drawn in both languages: the pictures and their contact sheet
+// are written for a person to judge (scripts/screenshots), and every text a
+// control draws at run time meets the contrast rule of docs/look.md.
+
+#include <QDir>
+#include <QPainter>
+#include <set>
+
+#include "Gallery.h"
+#include "controls/BitButton.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/NumEdit.h"
+#include "res/SkinTable.h"
+#include "tests/app/AppFixture.h"
+
+namespace
+{
+
+using GalleryTest = AppFixture;
+
+// The main window per language, then every dialog per language.
+void DrawAll(
+    const std::function<void(const std::string&)>& locale, const std::function<void(const gallery::Shot&)>& seen)
+{
+    for (const auto& [lc, name] : { std::pair { "en_US.UTF-8", "main-en" }, std::pair { "zh_CN.UTF-8", "main-zh" } }) {
+        locale(lc);
+        Trace trace;
+        RecordingApp app(trace);
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame* frame = app.GetMainFrame();
+        const QImage whole = gallery::Picture(*frame);
+        const int edge = CMainFrame::kEdge;
+        seen(gallery::Shot { name,
+            whole.copy(edge, edge, whole.width() - 2 * edge, whole.height() - 2 * edge)
+                .convertToFormat(QImage::Format_RGB32),
+            frame });
+    }
+    gallery::DrawEveryWindow(seen);
+}
+
+// Every skin of the table at twice its size, under its id, on the shared ground.
+QImage SkinSheet()
+{
+    constexpr int kWidth = 1600, kGap = 8, kCaption = 14, kZoom = 2;
+    std::vector<const res::SkinEntry*> entries;
+    for (const res::SkinEntry& e : res::SkinTable())
+        if (e.width <= 600)
+            entries.push_back(&e);
+    int x = kGap, y = kGap, row = 0;
+    std::vector<QPoint> at;
+    for (const res::SkinEntry* e : entries) {
+        const int w = std::max(e->width * kZoom, 40);
+        if (x + w > kWidth - kGap) {
+            x = kGap;
+            y += row + kCaption + kGap;
+            row = 0;
+        }
+        at.emplace_back(x, y);
+        x += w + kGap;
+        row = std::max(row, e->height * kZoom);
+    }
+    QImage sheet(kWidth, y + row + kCaption + kGap, QImage::Format_RGB32);
+    sheet.fill(QColor(227, 228, 238));
+    QPainter p(&sheet);
+    QFont font;
+    font.setFamilies({ QStringLiteral("Liberation Sans") });
+    font.setPixelSize(10);
+    p.setFont(font);
+    p.setPen(QColor(30, 30, 40));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        p.drawText(QRect(at[i].x(), at[i].y(), 60, kCaption), Qt::AlignLeft | Qt::AlignVCenter,
+            QString::number(entries[i]->id));
+        const QImage skin(ResourcePath(entries[i]->kind, entries[i]->id));
+        p.drawImage(QRect(at[i] + QPoint(0, kCaption), skin.size() * kZoom), skin);
+    }
+    return sheet;
+}
+
+TEST_F(GalleryTest, DrawsEveryWindowInBothLanguagesWithAContactSheet)
+{
+    const QDir out(gallery::OutputFolder());
+    ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
+    std::vector<std::pair<std::string, QImage>> shots;
+    DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
+        [&](const gallery::Shot& shot) { shots.emplace_back(shot.name, shot.image); });
+    std::set<std::string> names;
+    for (const auto& [name, image] : shots) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(gallery::Scaled(image).save(out.filePath(QString::fromStdString(name) + QStringLiteral(".png"))));
+        names.insert(name);
+    }
+    // Every window in both languages.
+    for (const std::string& name : names) {
+        const std::string base = name.substr(0, name.size() - 3);
+        EXPECT_TRUE(names.count(base + "-en") == 1 && names.count(base + "-zh") == 1) << name;
+    }
+    EXPECT_GE(names.size(), 16u);
+    EXPECT_TRUE(
+        gallery::Scaled(gallery::ContactSheet(shots, 1600)).save(out.filePath(QStringLiteral("contact-sheet.png"))));
+    EXPECT_TRUE(SkinSheet().save(out.filePath(QStringLiteral("skins.png"))));
+}
+
+// The controls that draw a text of their own at run time.
+bool DrawsItsOwnText(CWnd* w)
+{
+    return dynamic_cast<CNumEdit*>(w) != nullptr || dynamic_cast<CComBoxBtn*>(w) != nullptr
+        || dynamic_cast<CBitButton*>(w) != nullptr;
+}
+
+void Descendants(CWnd* w, std::vector<CWnd*>& out)
+{
+    for (CWnd* child : w->GetChildren()) {
+        out.push_back(child);
+        Descendants(child, out);
+    }
+}
+
+TEST_F(GalleryTest, EveryNumericEditAndCaptionMeetsTheContrastRule)
+{
+    int checked = 0;
+    DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
+        [&](const gallery::Shot& shot) {
+            std::vector<CWnd*> all;
+            Descendants(shot.window, all);
+            for (CWnd* w : all) {
+                if (!w->IsWindowVisible() || !DrawsItsOwnText(w) || w->GetWindowText().empty())
+                    continue;
+                CRect box;
+                w->GetWindowRect(&box);
+                shot.window->ScreenToClient(&box);
+                const double contrast
+                    = gallery::TextContrast(shot.image, QRect(box.left, box.top, box.Width(), box.Height()));
+                EXPECT_GE(contrast, 4.5) << shot.name << ": control " << w->GetDlgCtrlID() << " \""
+                                         << w->GetWindowText() << "\"";
+                ++checked;
+            }
+        });
+    EXPECT_GT(checked, 0);
+}
+
+} // namespace

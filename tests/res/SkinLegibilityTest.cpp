@@ -1,0 +1,105 @@
+// Every word a skin carries, and every value the surface's numeric edits
+// draw on its background, meets the contrast rule of docs/look.md (4.5 : 1).
+
+#include <QColor>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Resources.h"
+#include "platform/ui/Styles.h"
+#include "res/SkinTable.h"
+#include "res/SurfaceControls.h"
+#include "res/SurfaceTemplate.h"
+
+namespace
+{
+
+double Luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The lowest contrast between ink and the pixels of column x from top to bottom.
+double LeastContrast(const QImage& image, QRgb ink, int x, int top, int bottom)
+{
+    double least = 21;
+    for (int y = top; y <= bottom; ++y)
+        least = std::min(least, Contrast(ink, image.pixel(x, y)));
+    return least;
+}
+
+TEST(SkinLegibility, EveryLabelContrastsWithTheFaceUnderItThroughItsGradient)
+{
+    int labelled = 0;
+    for (const res::SkinEntry& e : res::SkinTable()) {
+        if (e.label[0] == '\0' || e.look == res::SkinLook::AppIcon || e.look == res::SkinLook::Surface)
+            continue;
+        SCOPED_TRACE(e.id);
+        const QImage image = QImage(ResourcePath(e.kind, e.id)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(image.isNull());
+        const QRgb ink = ToQColor(e.ink).rgb();
+        switch (e.look) {
+        case res::SkinLook::Background: // the title on its band
+            EXPECT_GE(LeastContrast(image, ink, 3, 1, 26), 4.5);
+            break;
+        case res::SkinLook::PresetStorePanel: // the title on its band; the choices' words (in the band's colour) on
+                                              // the ground just left of them
+            EXPECT_GE(LeastContrast(image, ink, 3, 1, 26), 4.5);
+            EXPECT_GE(LeastContrast(image, ToQColor(e.fill).rgb(), 79, 169, 188), 4.5);
+            EXPECT_GE(LeastContrast(image, ToQColor(e.fill).rgb(), 230, 169, 188), 4.5);
+            break;
+        case res::SkinLook::ChoicePanel: // the prompt on the ground below the band
+            EXPECT_GE(LeastContrast(image, ink, 3, 70, e.height - 1), 4.5);
+            break;
+        default: // the words on the face's body, rim excluded
+            EXPECT_GE(LeastContrast(image, ink, 3, 2, e.height - 3), 4.5);
+            break;
+        }
+        ++labelled;
+    }
+    EXPECT_GT(labelled, 50);
+}
+
+TEST(SkinLegibility, TheSurfaceLaysADarkFieldUnderEveryNumericEdit)
+{
+    // The edits draw their values in white on what lies under them.
+    const DialogTemplate surface = res::SurfaceTemplate();
+    const CDialogUnits units = surface.Units();
+    const QRgb white = qRgb(255, 255, 255);
+    for (const UINT background : { 284u, 285u }) {
+        const QImage image = LoadBitmapResource(background);
+        ASSERT_FALSE(image.isNull());
+        int edits = 0;
+        for (const DialogItemTemplate& item : surface.items) {
+            res::SurfaceClass memberClass {};
+            if ((item.style & WS_VISIBLE) == 0 || !res::SurfaceClassOf(item.id, memberClass)
+                || memberClass != res::SurfaceClass::NumEdit)
+                continue;
+            SCOPED_TRACE(std::to_string(background) + ": edit " + std::to_string(item.id));
+            const QRect box(
+                units.ToPixelsX(item.x), units.ToPixelsY(item.y), units.ToPixelsX(item.cx), units.ToPixelsY(item.cy));
+            double least = 21;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    least = std::min(least, Contrast(white, image.pixel(x, y)));
+            EXPECT_GE(least, 4.5);
+            ++edits;
+        }
+        EXPECT_GE(edits, 30); // master, power-on delay, two frequencies, sixteen delays, ten levels
+    }
+}
+
+} // namespace
