@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "image/DeviceImage.h"
 #include "link/LinkMessages.h"
+#include "link/UsbLink.h"
 #include "model/VelmarDoc.h"
 #include "platform/gdi/Diagnostics.h"
 #include "res/MessageIds.h"
@@ -15,7 +16,7 @@ CVelmarView::CVelmarView()
 
 const MessageMap* CVelmarView::GetMessageMap() const
 {
-    static const MessageMap map(CFormView::GetMessageMap(), JoinEntries({ WindowMessages() }));
+    static const MessageMap map(CFormView::GetMessageMap(), JoinEntries({ WindowMessages(), LinkMessages() }));
     return &map;
 }
 
@@ -82,8 +83,11 @@ void CVelmarView::OnInitialUpdate()
     if (m_pData != nullptr)
         for (std::size_t n = 0; n < image::kOutputCount; ++n)
             m_pData->GetOutRoute().LoadOutput(g_DeviceImage.Output(n), static_cast<int>(n));
-    // 11. The refresh of every control, 12. the device notices, 13. the worker's
-    // fields and 14. the view mode come with their parts of the surface and the link.
+    // 11. The refresh of every control comes with the surface.
+    // 12. The device notices, 13. the link and its worker.
+    CreateUsbLink();
+    RegisterHidNotification();
+    // 14. The view mode comes with the surface.
     // 15.
     g_pLinkWnd = this;
     // 16.

@@ -1,7 +1,45 @@
-// The view as the link's owner window.
+// The view as the link's owner window: the USB link it owns, the controls
+// that show the link's state, the device notices, and stopping the link.
+
+#include <mutex>
 
 #include "app/VelmarView.h"
+#include "app/VelmarViewLinkIds.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/GradientProgressCtrl.h"
+#include "controls/SLamp.h"
+#include "controls/XPButton.h"
+#include "dialogs/DisplayDlg.h"
+#include "image/SharedGlobals.h"
+#include "link/HidDeviceSource.h"
+#include "link/LinkMessages.h"
+#include "link/UsbLink.h"
+#include "model/KTV_Data.h"
 #include "protocol/LinkGlobals.h"
+#include "res/MessageIds.h"
+
+std::vector<MessageEntry> CVelmarView::LinkMessages()
+{
+    return {
+        MapCommand(linkids::kConnectButton, &CVelmarView::OnConnect),
+        MapMessage(WM_LINK_START, &CVelmarView::OnLinkStart),
+        MapMessage(WM_LINK_IDENTITY, &CVelmarView::OnDeviceIdentity),
+        MapMessage(WM_LINK_USB_REOPEN, &CVelmarView::OnUsbReopen),
+        MapMessage(WM_LINK_FAILED, &CVelmarView::OnLinkFailed),
+        MapMessage(WM_LINK_FIRMWARE_OUTDATED, &CVelmarView::OnFirmwareOutdated),
+        MapMessage(WM_LINK_PRESET_READ, &CVelmarView::OnPresetRead),
+        MapMessage(WM_LINK_ALL_PRESETS_READ, &CVelmarView::OnAllPresetsRead),
+        MapMessage(WM_LINK_BATCH_DONE, &CVelmarView::OnBatchDone),
+        MapMessage(WM_LINK_NAME_READ, &CVelmarView::OnPresetNameRead),
+        MapMessage(WM_LINK_STATUS, &CVelmarView::OnDeviceStatus),
+        MapMessage(WM_LINK_SETUP_READ, &CVelmarView::OnSetupRead),
+        MapMessage(WM_LINK_EFFECT_READ, &CVelmarView::OnEffectRead),
+        MapMessage(WM_LINK_LIBRARY_READ, &CVelmarView::OnLibraryRead),
+        MapMessage(WM_LINK_LEVEL_READ, &CVelmarView::OnLevelRead),
+        MapMessage(WM_SET_VIEW_MODE, &CVelmarView::OnSetViewMode),
+        MapMessage(WM_LINK_DATA_ERROR, &CVelmarView::OnLinkDataError),
+    };
+}
 
 void CVelmarView::PostLinkMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -9,17 +47,165 @@ void CVelmarView::PostLinkMessage(UINT message, WPARAM wParam, LPARAM lParam)
     ::PostMessage(m_hLinkWnd.load(), message, wParam, lParam);
 }
 
+// ---- The link ----
+
+std::unique_ptr<IHidDeviceSource> CVelmarView::CreateHidSource()
+{
+    return std::make_unique<SystemHidSource>();
+}
+
+void CVelmarView::CreateUsbLink()
+{
+    if (m_usbLink || m_pData == nullptr)
+        return;
+    m_hidSource = CreateHidSource();
+    m_usbLink = std::make_unique<CUsbLink>(m_command, *m_pData, *this, *this, *m_hidSource);
+}
+
+void CVelmarView::RegisterHidNotification()
+{
+    if (!m_hidNotifier)
+        m_hidNotifier = std::make_unique<DeviceNotifier>(*this);
+}
+
+void CVelmarView::SyncLinkState()
+{
+    m_bConnected = m_usbLink && m_usbLink->IsConnected() ? 1 : 0;
+}
+
+void CVelmarView::OnDeviceChange(UINT event, const std::string& path)
+{
+    if (!m_usbLink)
+        return;
+    m_usbLink->OnDeviceChange(event, path);
+    SyncLinkState();
+}
+
+BOOL CVelmarView::FindHidDevice()
+{
+    return m_usbLink && m_usbLink->FindHidDevice() ? TRUE : FALSE;
+}
+
+int CVelmarView::StartLink()
+{
+    if (!m_usbLink)
+        return 0;
+    const int started = m_usbLink->StartLink();
+    SyncLinkState();
+    return started;
+}
+
 BOOL CVelmarView::StopLink(BOOL full)
 {
-    // No worker runs until the link starts one; a full stop leaves the link closed.
-    if (!full)
+    if (!m_usbLink) {
+        if (full)
+            m_bConnected = 0;
         return FALSE;
-    g_bHidOpen = 0;
-    m_bConnected = 0;
-    return TRUE;
+    }
+    const bool stopped = m_usbLink->StopLink(full != FALSE);
+    SyncLinkState();
+    return stopped ? TRUE : FALSE;
+}
+
+int CVelmarView::CloseUsbLink()
+{
+    if (!m_usbLink)
+        return 1;
+    const int closed = m_usbLink->CloseUsbLink();
+    SyncLinkState();
+    return closed;
+}
+
+int CVelmarView::StopAndCloseLink()
+{
+    if (!m_usbLink)
+        return 1;
+    const int closed = m_usbLink->StopAndCloseLink();
+    SyncLinkState();
+    return closed;
+}
+
+void CVelmarView::ReportLinkFailure()
+{
+    // The serial and network links add their texts with their transports.
+    if (m_usbLink)
+        m_usbLink->ReportLinkFailure();
+}
+
+void CVelmarView::RequestDeviceInfo(int all)
+{
+    if (m_usbLink)
+        m_usbLink->RequestDeviceInfo(all != 0);
+}
+
+LRESULT CVelmarView::OnUsbReopen(WPARAM, LPARAM)
+{
+    if (m_usbLink) {
+        m_usbLink->OnUsbReopen();
+        SyncLinkState();
+    }
+    return 0;
 }
 
 void CVelmarView::ClearUsbNameReg()
 {
-    // The claim is the open device's lock, which goes with the device: nothing is kept to delete.
+    // The claim is the open device's lock: it goes with the device, which
+    // closes once the worker has left and no notice can reopen it.
+    m_hidNotifier.reset();
+    m_usbLink.reset();
+    m_bConnected = 0;
+}
+
+// ---- The controls that show the link ----
+
+void CVelmarView::KillServiceTimer()
+{
+    if (GetSafeHwnd() != nullptr)
+        KillTimer(linkids::kServiceTimer);
+}
+
+void CVelmarView::SetTransferBarPos(int pos)
+{
+    if (auto* bar = dynamic_cast<CGradientProgressCtrl*>(GetDlgItem(linkids::kTransferBar)))
+        bar->SetPos(pos);
+    else if (auto* plain = dynamic_cast<CProgressCtrl*>(GetDlgItem(linkids::kTransferBar)))
+        plain->SetPos(pos);
+}
+
+void CVelmarView::SetPresetNameText(const std::string& text)
+{
+    if (CWnd* field = GetDlgItem(linkids::kPresetName))
+        field->SetWindowText(text);
+}
+
+void CVelmarView::SetCaptionText(const std::string& text)
+{
+    if (CWnd* caption = GetDlgItem(linkids::kCaption))
+        caption->SetWindowText(text);
+}
+
+void CVelmarView::SetLevelMeter(int level)
+{
+    if (auto* meter = dynamic_cast<CSLamp*>(GetDlgItem(linkids::kLevelMeter)))
+        meter->SetLevel(level);
+}
+
+void CVelmarView::HideBusy()
+{
+    if (g_pProgressDlg != nullptr && g_pProgressDlg->GetSafeHwnd() != nullptr)
+        g_pProgressDlg->HideBusy();
+}
+
+void CVelmarView::SetConnectButtonImage(bool connected)
+{
+    m_connectImages = res::ConnectButtonImagesFor(connected, g_bChineseUI.load() != 0);
+    if (auto* button = dynamic_cast<CXPButton*>(GetDlgItem(linkids::kConnectButton)))
+        button->SetBitmaps(
+            m_connectImages.checkedNormal, m_connectImages.checkedHover, m_connectImages.checkedPressed, 0, 0, 0);
+}
+
+void CVelmarView::ShowMessage(const std::string& text)
+{
+    if (m_msgBox.IsCreated())
+        m_msgBox.ShowMessage(text);
 }

@@ -109,6 +109,10 @@ private:
     int ParseFrame();
     // Collection dropped, hunting again (the buffer is left as it is).
     void EndCollection();
+    // While the head is the identity read, only the identity's data reply
+    // answers it: an acceptance or another data reply (stale, from before) is
+    // dropped unstored.
+    bool IsStaleForIdentityRead() const;
 
     // Dispatcher (KTVDispatch.cpp).
     void ReportProgress();

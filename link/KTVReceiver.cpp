@@ -165,6 +165,10 @@ int CKTVCommand::ParseFrame()
     m_nItem = m_abReceive[6];
     m_nPayloadLength = total - kMinTotal;
 
+    if (IsStaleForIdentityRead()) {
+        EndCollection(); // the identity check runs on the identity itself
+        return 1;
+    }
     ReportProgress();
     switch (m_nClass) {
     case REPLY_ACK:
@@ -183,6 +187,18 @@ int CKTVCommand::ParseFrame()
         break;
     }
     return 1;
+}
+
+bool CKTVCommand::IsStaleForIdentityRead() const
+{
+    const CSendData* head = m_queue.GetHead();
+    if (!head || (m_nClass != REPLY_ACK && m_nClass != REPLY_DATA))
+        return false;
+    const std::span<const BYTE> sent = head->GetBuffer();
+    if (sent.size() <= frame::kChannel || sent[frame::kClass] != CMD_READ || sent[frame::kBlock] != BLOCK_SYSTEM
+        || sent[frame::kChannel] != static_cast<BYTE>(g_nIdentityItem))
+        return false;
+    return m_nClass != REPLY_DATA || m_nBlock != BLOCK_SYSTEM || m_nChannel != sent[frame::kChannel];
 }
 
 void CKTVCommand::EndCollection()

@@ -22,6 +22,8 @@ constexpr UINT WM_XPBUTTON_REPEAT = WM_USER + 301; // 0x52D
 constexpr UINT WM_LIMITERDLG_CLOSED = WM_USER + 303; // 0x52F
 // PNG button: mouse moved (key flags, control id; sent).
 constexpr UINT WM_BTNPNG_MOUSEMOVE = WM_USER + 602; // 0x65A
+// Main view: the view mode becomes wParam (mode 1..2, 0; nothing posts it yet).
+constexpr UINT WM_SET_VIEW_MODE = 0x47A;
 // Combo button: an item was picked (list id, index).
 constexpr UINT WM_COMBOBTN_SELCHANGE = 0x722;
 // Bitmap slider: thumb moving while dragged, and moved (control id, position).

@@ -350,3 +350,44 @@ TEST_F(EngineWithEmulator, AProcessorThatOnlyAsksAgainFailsTheLink)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Engine, OnlyTheIdentityAnswersTheIdentityRead)
+{
+    const std::vector<BYTE> identity(17, 'K');
+    const std::vector<BYTE> general = Pattern(8);
+    const struct {
+        const char* name;
+        std::vector<BYTE> reply;
+        bool answers;
+    } rows[] = {
+        { "an acceptance", Ack(), false },
+        { "another system item's data", Reply(REPLY_DATA, BLOCK_SYSTEM, SYS_GENERAL, 0, 0, general), false },
+        { "an output's data", Reply(REPLY_DATA, BLOCK_OUTPUT, 0, ITEM_TO_STORE, 0, Pattern(296)), false },
+        { "the identity", Reply(REPLY_DATA, BLOCK_SYSTEM, SYS_IDENTITY, 0, 0, identity), true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine.ClearQueue();
+        owner.Take();
+        QueueSent(BuildSystemRequestFrame(g_nIdentityItem, 0, 0));
+        const ImageSnapshot before = ImageSnapshot::Take();
+        Feed(row.reply);
+        EXPECT_EQ(engine.GetQueueSize(), row.answers ? 0 : 1);
+        if (!row.answers) {
+            EXPECT_TRUE(ImageSnapshot::Take() == before) << "a stale reply stores nothing";
+            EXPECT_TRUE(owner.Take().empty());
+        } else {
+            EXPECT_EQ(owner.Take(), (Messages { { WM_LINK_IDENTITY, 0, 0 } }));
+        }
+    }
+    // Any other head takes an acceptance.
+    engine.ClearQueue();
+    QueuePoll();
+    Feed(Ack());
+    EXPECT_EQ(engine.GetQueueSize(), 0);
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// The handlers of the messages the link posts to the view: failures and
+// their end state, the read-backs, batch ends and the processor's reports.
+
+#include <mutex>
+
+#include "app/VelmarView.h"
+#include "app/VelmarViewLinkIds.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/FontStatic.h"
+#include "controls/SurfaceState.h"
+#include "controls/XPButton.h"
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
+#include "link/LinkMessages.h"
+#include "link/UsbLink.h"
+#include "model/KTV_Data.h"
+#include "platform/core/Clock.h"
+#include "platform/ui/App.h"
+#include "platform/ui/UiServices.h"
+#include "protocol/LinkGlobals.h"
+
+namespace
+{
+constexpr std::int64_t kFailurePauseMs = 500;
+constexpr WPARAM kLastInputSource = 6;
+constexpr BYTE kLastPosition = image::kDelayPositionCount - 1;
+
+std::string FirmwareOutdatedText()
+{
+    return g_bChineseUI.load() ? "数据回传错误!" : "Please Update the Firmware!";
+}
+} // namespace
+
+LRESULT CVelmarView::OnLinkFailed(WPARAM, LPARAM)
+{
+    // A second failure, or one after the user disconnected, does nothing.
+    if (!m_bConnected)
+        return 0;
+    StopLink(TRUE);
+    clk::SleepMs(kFailurePauseMs);
+    g_bUpgrading = 0;
+    if (g_nLinkType.load() == LINK_USB)
+        CloseUsbLink(); // the serial and network links close with their transports
+    {
+        std::lock_guard lock(g_csLink);
+        m_command.ClearQueue();
+    }
+    ReportLinkFailure();
+    return 0;
+}
+
+LRESULT CVelmarView::OnFirmwareOutdated(WPARAM, LPARAM)
+{
+    // The unanswered request stays queued; the next start empties the queue.
+    if (m_bConnected) {
+        StopLink(TRUE);
+        if (g_nLinkType.load() == LINK_USB)
+            CloseUsbLink();
+    }
+    AfxMessageBox(FirmwareOutdatedText());
+    return 0;
+}
+
+LRESULT CVelmarView::OnPresetRead(WPARAM source, LPARAM)
+{
+    if (m_pData != nullptr)
+        m_pData->LoadFromImage(&g_DeviceImage, static_cast<int>(source));
+    // From now on every edit is stamped and sent.
+    g_bLinkSynced = 1;
+    g_bBatchBusy = 0;
+    return 0;
+}
+
+LRESULT CVelmarView::OnAllPresetsRead(WPARAM, LPARAM)
+{
+    // The file is written by the preset files' owner once it exists.
+    g_bBatchBusy = 0;
+    return 0;
+}
+
+LRESULT CVelmarView::OnBatchDone(WPARAM, LPARAM)
+{
+    HideBusy();
+    g_bBatchBusy = 0;
+    return 0;
+}
+
+LRESULT CVelmarView::OnPresetNameRead(WPARAM, LPARAM)
+{
+    // The preset dialogs refresh their slot names here once they exist.
+    return 0;
+}
+
+LRESULT CVelmarView::OnDeviceStatus(WPARAM source, LPARAM)
+{
+    if (IsSourceChanging())
+        return 0;
+    // Remembered whatever it is, so the engine does not report it at every poll.
+    g_byReportedSource = static_cast<BYTE>(source);
+    // A source the selector does not have is neither shown nor stored.
+    if (source > kLastInputSource)
+        return 0;
+    if (auto* selector = dynamic_cast<CComBoxBtn*>(GetDlgItem(linkids::kSourceSelector)))
+        selector->SetCurSel(static_cast<int>(source));
+    g_SystemBlock[0] = static_cast<BYTE>(source);
+    return 0;
+}
+
+LRESULT CVelmarView::OnSetupRead(WPARAM, LPARAM)
+{
+    BYTE& position = g_DelayPositions[image::kCurrentPositionByte];
+    if (position > kLastPosition)
+        position = kLastPosition;
+    for (int n = 0; n < linkids::kPositionRadios; ++n)
+        if (auto* radio = dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(linkids::kFirstPositionRadio) + n)))
+            radio->SetCheck(0);
+    return 0;
+}
+
+LRESULT CVelmarView::OnEffectRead(WPARAM, LPARAM)
+{
+    if (m_pData != nullptr)
+        m_pData->GetEffect()->LoadRecord(g_DeviceImage.Effect());
+    return 0;
+}
+
+LRESULT CVelmarView::OnLibraryRead(WPARAM, LPARAM)
+{
+    return 0; // the library entry is stored; nothing to show
+}
+
+LRESULT CVelmarView::OnLevelRead(WPARAM, LPARAM)
+{
+    SetLevelMeter(m_nLevel);
+    return 0;
+}
+
+LRESULT CVelmarView::OnSetViewMode(WPARAM mode, LPARAM)
+{
+    g_nViewMode = static_cast<int>(mode);
+    CWnd* main = AfxGetMainWnd();
+    if (g_nViewMode == 1 || g_nViewMode == 2) {
+        if (main != nullptr)
+            main->SetWindowText(g_strAppTitle);
+        if (CWnd* label = GetDlgItem(linkids::kViewCaption)) {
+            if (auto* font = dynamic_cast<CFontStatic*>(label))
+                font->SetText(g_strAppTitle);
+            else
+                label->SetWindowText(g_strAppTitle);
+            label->Invalidate();
+        }
+    }
+    if (main != nullptr)
+        main->UpdateWindow();
+    return 0;
+}
+
+LRESULT CVelmarView::OnLinkDataError(WPARAM, LPARAM)
+{
+    AfxMessageBox(kLinkDataErrorText);
+    return 0;
+}

@@ -1,0 +1,82 @@
+// The listening positions on the view, and the controls a closed link resets.
+
+#include "ViewLinkFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ProgressCtrl.h"
+
+namespace
+{
+
+class ViewPositionsTest : public ViewLinkFixture
+{
+protected:
+    CButton* Radio(CVelmarView& view, int n) { return dynamic_cast<CButton*>(view.GetDlgItem(2066 + n)); }
+    int SetupWrites() const
+    {
+        int n = 0;
+        for (const ParsedFrame& f : Received())
+            n += f.Class() == CMD_WRITE && f.header.block == BLOCK_SYSTEM && f.header.channel == SYS_SETUP;
+        return n;
+    }
+};
+
+TEST_F(ViewPositionsTest, ChoosingAPositionSendsItChecksItsRadioAndNamesIt)
+{
+    CVelmarView& view = Start();
+    ASSERT_TRUE(RunToSynced());
+    for (int n = 0; n < 4; ++n)
+        ASSERT_NE(Radio(view, n), nullptr);
+    g_DelayPositions[image::kCurrentPositionByte] = 0;
+    Radio(view, 0)->SetCheck(1);
+    emulator.ClearReceived();
+
+    view.SelectDelayPosition(2);
+    EXPECT_EQ(g_DelayPositions[image::kCurrentPositionByte], 2);
+    EXPECT_EQ(Radio(view, 0)->GetCheck(), 0);
+    EXPECT_EQ(Radio(view, 2)->GetCheck(), 1);
+    EXPECT_EQ(view.GetDlgItem(2072)->GetWindowText(), "R&&Front");
+    ASSERT_TRUE(Run([&] { return SetupWrites() == 1; }));
+
+    // The current position again, with change: nothing at all.
+    view.ApplyDelayPosition(2, TRUE);
+    // Without change: the position stays, shown again.
+    Radio(view, 2)->SetCheck(0);
+    g_bChineseUI = 1;
+    view.ApplyDelayPosition(0, FALSE);
+    EXPECT_EQ(g_DelayPositions[image::kCurrentPositionByte], 2);
+    EXPECT_EQ(Radio(view, 2)->GetCheck(), 1);
+    EXPECT_EQ(view.GetDlgItem(2072)->GetWindowText(), "前右");
+    // With change to another: sent.
+    view.ApplyDelayPosition(3, TRUE);
+    EXPECT_EQ(Radio(view, 3)->GetCheck(), 1);
+    EXPECT_EQ(Radio(view, 2)->GetCheck(), 0);
+    ASSERT_TRUE(Run([&] { return SetupWrites() == 2; }));
+    ::RunUntil([] { return false; }, 50);
+    EXPECT_EQ(SetupWrites(), 2);
+
+    // A setup reply unchecks the four radios.
+    view.SendMessage(WM_LINK_SETUP_READ, 0, 0);
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(Radio(view, n)->GetCheck(), 0) << n;
+}
+
+TEST_F(ViewPositionsTest, AClosedLinkResetsTheControlsThatShowIt)
+{
+    CVelmarView& view = Start();
+    ASSERT_TRUE(RunToSynced());
+    view.GetDlgItem(1002)->SetWindowText("Preset 1");
+    view.GetDlgItem(2284)->SetWindowText("connected");
+    view.SetTransferBarPos(7);
+    view.SendMessage(WM_COMMAND, 1413);
+    EXPECT_EQ(view.GetDlgItem(1002)->GetWindowText(), "");
+    EXPECT_EQ(view.GetDlgItem(2284)->GetWindowText(), g_strCaptionModel);
+    auto* bar = dynamic_cast<CProgressCtrl*>(view.GetDlgItem(1414));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetPos(), 0);
+    EXPECT_EQ(view.ConnectImages(), res::ConnectButtonImagesFor(false, false));
+    g_bChineseUI = 1;
+    view.SetConnectButtonImage(true);
+    EXPECT_EQ(view.ConnectImages(), res::ConnectButtonImagesFor(true, true));
+}
+
+} // namespace
