@@ -12,3 +12,5 @@ extern int g_nViewMode;
 extern std::array<int, image::kOutputCount> g_bShowOutputCurve;
 // The output being edited, 0..9 (0 at start).
 extern int g_nCurChannel;
+// How delays are shown: 0 milliseconds, 1 centimetres, 2 inches (0 at start).
+extern int g_nDelayUnit;

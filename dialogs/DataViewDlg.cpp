@@ -1,11 +1,15 @@
 #include "dialogs/DataViewDlg.h"
 
+#include "dialogs/ListCtrlTextTable.h"
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "model/KTV_Data.h"
 #include "platform/core/ByteOrder.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/ListCtrlPrint.h"
+#include "platform/ui/UiServices.h"
+#include "platform/xls/SheetExport.h"
 #include "res/ResourceIds.h"
 
 namespace
@@ -27,6 +31,7 @@ const MessageMap* CDataViewDlg::GetMessageMap() const
     static const MessageMap map(CDialog::GetMessageMap(),
         {
             MapCommand(res::IDC_REPORT_PRINT, &CDataViewDlg::OnButtonPrint),
+            MapCommand(res::IDC_REPORT_EXPORT, &CDataViewDlg::OnButtonExport),
             MapCommand(res::IDC_REPORT_CLOSE, &CDataViewDlg::OnButtonClose),
         });
     return &map;
@@ -147,6 +152,43 @@ void CDataViewDlg::OnButtonPrint()
     job.Print();
     m_btnPrint.EnableWindow(printEnabled);
     m_btnExport.EnableWindow(exportEnabled);
+}
+
+void CDataViewDlg::OnButtonExport()
+{
+    ExportListToSheet(m_listReport, "CHS");
+}
+
+void CDataViewDlg::ExportListToSheet(const CListCtrl& list, const std::string& tableName)
+{
+    // The cells go into the sheet as they are: no statement is built from them.
+    const auto askFileName = [this]() -> std::optional<std::string> {
+        std::string path;
+        if (!AskExportFileName(path))
+            return std::nullopt;
+        return path;
+    };
+    const xls::ExportOutcome outcome
+        = xls::ExportTable(ListCtrlTextTable(list), tableName, askFileName, m_pExportOutput);
+    if (const char* message = xls::ExportMessage(outcome))
+        MessageBox(message, {}, MB_OK);
+}
+
+BOOL CDataViewDlg::AskExportFileName(std::string& path)
+{
+    CFileDialog dialog(FALSE, {}, "CHS.xls", OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, "Excel(*.xls)|*.xls||", this);
+    dialog.SetTitle(g_bChineseUI != 0 ? "导出" : "Load");
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    path = dialog.GetPathName();
+    // An existing file stays: the export replaces it only once the new one is complete.
+    EnsureFolders(path, TRUE);
+    return TRUE;
+}
+
+BOOL CDataViewDlg::EnsureFolders(const std::string& path, BOOL isFile)
+{
+    return xls::EnsureFolders(path, isFile != FALSE) ? TRUE : FALSE;
 }
 
 void CDataViewDlg::OnButtonClose()

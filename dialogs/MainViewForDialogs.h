@@ -56,4 +56,21 @@ public:
     virtual void ShowFileCaption(const std::string& title) = 0;
     // The view's document (its parameter set and files).
     virtual CVelmarDoc& GetVelmarDoc() = 0;
+    // The listening positions and delays (the delay manager).
+    // Output `output` (0..9) takes a delay of `steps` (0..960): the surface's
+    // delay control of its role shows it, and the output stores and stamps it
+    // unless it holds that delay already.
+    virtual void SetOutputDelay(int steps, int output) = 0;
+    // Makes `position` (0..3) the current listening position: stores it in
+    // g_DelayPositions, sends the setup item (64) and shows the position's
+    // delays and button on the surface.
+    virtual void SelectDelayPosition(int position) = 0;
+    // The current position's six delays into the surface's position labels,
+    // in the current delay unit.
+    virtual void ShowPositionDelays() = 0;
+    // Opens a mode file (a listening position with its six delays) into
+    // g_DelayPositions and sends the setup item; saves the current position
+    // to one. Each asks for the file and reports its own errors.
+    virtual void CallLoadModeFile() = 0;
+    virtual void CallSaveModeFile() = 0;
 };

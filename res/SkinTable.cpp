@@ -15,6 +15,11 @@ using G = SkinLang;
 constexpr COLORREF kGround = RGB(227, 228, 238); // the shared background colour
 constexpr COLORREF kKey = RGB(255, 0, 255); // transparent key of slider thumbs
 constexpr COLORREF kDark = RGB(41, 41, 49);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+// The delay manager: its ground and floor, the text on them, its buttons' faces.
+constexpr COLORREF kRoomGround = RGB(30, 33, 42), kRoomFloor = RGB(52, 58, 74), kRoomInk = RGB(226, 230, 240);
+constexpr COLORREF kFace = RGB(60, 64, 76), kFaceInk = RGB(220, 224, 232);
+constexpr COLORREF kHover = RGB(0, 110, 180), kPressed = RGB(0, 60, 110);
 
 constexpr SkinEntry kSkins[] = {
     // Hand cursor of the skinned buttons, tab controls, sliders and labels.
@@ -180,6 +185,52 @@ constexpr SkinEntry kSkins[] = {
     // Link56 (hidden): checked, unchecked.
     { 3330, 15, 15, K::Bitmap, L::ButtonFace, S::Checked, G::Any, "", kGround, RGB(0, 60, 110), RGB(255, 255, 255) },
     { 3331, 15, 15, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
+    // Delay manager: the listening room with its title, English and Chinese (540 x 456, its template at two
+    // pixels a unit).
+    { 362, 540, 456, K::Bitmap, L::ListeningRoom, S::Normal, G::English, "Delay Manager", kRoomGround, kRoomFloor,
+        kRoomInk },
+    { 363, 540, 456, K::Bitmap, L::ListeningRoom, S::Normal, G::Chinese, "延时管理", kRoomGround, kRoomFloor,
+        kRoomInk },
+    // Its mode-file buttons, also the surface's hidden 2070 and 2071: pressed, hover, normal of open, then of save.
+    { 3360, 110, 26, K::Bitmap, L::ButtonFace, S::Pressed, G::English, "Open", kRoomGround, kPressed, kWhite },
+    { 3361, 110, 26, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Open", kRoomGround, kHover, kWhite },
+    { 3362, 110, 26, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Open", kRoomGround, kFace, kFaceInk },
+    { 3363, 110, 26, K::Bitmap, L::ButtonFace, S::Pressed, G::English, "Save", kRoomGround, kPressed, kWhite },
+    { 3364, 110, 26, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Save", kRoomGround, kHover, kWhite },
+    { 3365, 110, 26, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Save", kRoomGround, kFace, kFaceInk },
+    { 3370, 110, 26, K::Bitmap, L::ButtonFace, S::Pressed, G::Chinese, "打开", kRoomGround, kPressed, kWhite },
+    { 3371, 110, 26, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "打开", kRoomGround, kHover, kWhite },
+    { 3372, 110, 26, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "打开", kRoomGround, kFace, kFaceInk },
+    { 3373, 110, 26, K::Bitmap, L::ButtonFace, S::Pressed, G::Chinese, "保存", kRoomGround, kPressed, kWhite },
+    { 3374, 110, 26, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "保存", kRoomGround, kHover, kWhite },
+    { 3375, 110, 26, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "保存", kRoomGround, kFace, kFaceInk },
+    // OK and Cancel, English then Chinese: Cancel hover, OK hover, Cancel, OK.
+    { 3380, 110, 26, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Cancel", kRoomGround, kHover, kWhite },
+    { 3381, 110, 26, K::Bitmap, L::ButtonFace, S::Hover, G::English, "OK", kRoomGround, kHover, kWhite },
+    { 3382, 110, 26, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Cancel", kRoomGround, kFace, kFaceInk },
+    { 3383, 110, 26, K::Bitmap, L::ButtonFace, S::Normal, G::English, "OK", kRoomGround, kFace, kFaceInk },
+    { 3384, 110, 26, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "取消", kRoomGround, kHover, kWhite },
+    { 3385, 110, 26, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "确定", kRoomGround, kHover, kWhite },
+    { 3386, 110, 26, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "取消", kRoomGround, kFace, kFaceInk },
+    { 3387, 110, 26, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "确定", kRoomGround, kFace, kFaceInk },
+    // The delay-unit selector's faces (the surface's hidden 2064; the delay manager's unit button in Chinese
+    // until it is first pressed): normal, active.
+    { 449, 64, 22, K::Bitmap, L::ComboFace, S::Normal, G::Any, "", kRoomGround, kDark, RGB(200, 204, 214) },
+    { 448, 64, 22, K::Bitmap, L::ComboFace, S::Active, G::Any, "", kRoomGround, RGB(0, 84, 150), kWhite },
+    // The delay manager's unit button, unit u = 0 ms, 1 cm, 2 inch: English 8970 + u, hover 8973 + u;
+    // Chinese 8976 + u, hover 8979 + u.
+    { 8970, 64, 22, K::Bitmap, L::ButtonFace, S::Normal, G::English, "MS", kRoomGround, kFace, kFaceInk },
+    { 8971, 64, 22, K::Bitmap, L::ButtonFace, S::Normal, G::English, "CM", kRoomGround, kFace, kFaceInk },
+    { 8972, 64, 22, K::Bitmap, L::ButtonFace, S::Normal, G::English, "INCH", kRoomGround, kFace, kFaceInk },
+    { 8973, 64, 22, K::Bitmap, L::ButtonFace, S::Hover, G::English, "MS", kRoomGround, kHover, kWhite },
+    { 8974, 64, 22, K::Bitmap, L::ButtonFace, S::Hover, G::English, "CM", kRoomGround, kHover, kWhite },
+    { 8975, 64, 22, K::Bitmap, L::ButtonFace, S::Hover, G::English, "INCH", kRoomGround, kHover, kWhite },
+    { 8976, 64, 22, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "毫秒", kRoomGround, kFace, kFaceInk },
+    { 8977, 64, 22, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "厘米", kRoomGround, kFace, kFaceInk },
+    { 8978, 64, 22, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "英寸", kRoomGround, kFace, kFaceInk },
+    { 8979, 64, 22, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "毫秒", kRoomGround, kHover, kWhite },
+    { 8980, 64, 22, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "厘米", kRoomGround, kHover, kWhite },
+    { 8981, 64, 22, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "英寸", kRoomGround, kHover, kWhite },
 };
 
 // Output select buttons CH1..CH12: checked (656 + i), normal (640 + i),
@@ -224,11 +275,8 @@ constexpr std::array<SkinEntry, std::size(kSkins) + kSeries.size()> Joined()
 }
 constexpr auto kAllSkins = Joined();
 
-// The hidden mode-file buttons' images (2070: 3360..3362, 2071: 3363..3365),
-// the unit marks' (460..462), the language button's (8700, 8710, 8720, 8730)
-// and the delay-unit selector's faces (448, 449).
-constexpr UINT kAbsentBitmaps[]
-    = { 3360, 3361, 3362, 3363, 3364, 3365, 460, 461, 462, 8700, 8710, 8720, 8730, 448, 449 };
+// The unit marks' images (460..462) and the language button's (8700, 8710, 8720, 8730).
+constexpr UINT kAbsentBitmaps[] = { 460, 461, 462, 8700, 8710, 8720, 8730 };
 } // namespace
 
 std::span<const SkinEntry> SkinTable()

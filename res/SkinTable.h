@@ -40,6 +40,7 @@ enum class SkinLook : BYTE {
     ConnectedFace, // Connect button, connected: a lit dot left of the label
     PresetStorePanel, // the preset store window's background: "title|all presets|one preset", the choices' labels
                       // beside their boxes
+    ListeningRoom, // the delay manager's background: the room, the outputs' names over their boxes, the seats
 };
 
 // The width of a combo face's arrow segment: a drop-list button keeps its

@@ -253,11 +253,11 @@ void AddHidden(Builder& b)
     b.Hidden(2072, 2072, H, "posmode");
     b.Hidden(8960, 8965, D);
     // Delay unit list, listening positions, mode files.
-    b.Hidden(2064, 2064, D);
+    b.Skinned(2064, 0, 0, 64, 22, D);
     for (int k = 0; k < 4; ++k)
         b.Hidden(2066 + k, 2066 + k, H, std::to_string(k + 1));
-    b.Hidden(2070, 2070, H, "Open");
-    b.Hidden(2071, 2071, D, "Save");
+    b.Skinned(2070, 0, 0, 110, 26, H, "Open");
+    b.Skinned(2071, 0, 0, 110, 26, D, "Save");
     // The eleventh and twelfth of the per-output families.
     b.Skinned(2113, 819, 175, 11, 11, D);
     b.Skinned(2114, 819, 190, 11, 11, D);

@@ -4,8 +4,10 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
+#include "res/DelayManagerTemplate.h"
 #include "res/DialogScales.h"
 #include "res/LevelGridTemplate.h"
+#include "res/LimiterSettingsTemplate.h"
 #include "res/PresetStoreTemplates.h"
 #include "res/ProgressTemplate.h"
 #include "res/ResourceIds.h"
@@ -153,6 +155,8 @@ void RegisterTemplates()
     Register(grid::LevelGridTemplate());
     Register(preset::PresetStoreTemplate());
     Register(preset::PresetNameTemplate());
+    Register(limiter::LimiterSettingsTemplate());
+    Register(delay::DelayManagerTemplate());
 }
 
 } // namespace

@@ -4,16 +4,27 @@
 // builds the item's write frame as the view queues it, only while connected.
 // The link's members record what they were asked; QueuePacket keeps the
 // frames. It owns a document of its own.
+// The delay and position calls do the model's part of the view's work (the
+// output's delay, the current position and its setup item); the surface's
+// part is recorded.
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "controls/SurfaceState.h"
 #include "dialogs/MainViewForDialogs.h"
+#include "image/DeviceImage.h"
+#include "image/SharedGlobals.h"
+#include "model/KTV_Data.h"
 #include "model/VelmarDoc.h"
+#include "platform/core/ByteOrder.h"
 #include "platform/ui/Wnd.h"
+#include "protocol/DeviceFrame.h"
 #include "protocol/FrameBuilders.h"
 #include "protocol/SendData.h"
 
@@ -37,6 +48,17 @@ public:
         int fromStore;
         bool operator==(const Download&) const = default;
     };
+    struct DelaySet {
+        int steps;
+        int output;
+        bool operator==(const DelaySet&) const = default;
+    };
+    // The surface's position labels at a ShowPositionDelays, with the unit of that moment.
+    struct PositionLabels {
+        int unit;
+        std::vector<std::string> labels;
+        bool operator==(const PositionLabels&) const = default;
+    };
 
     bool connected = true;
     int mixRefreshes = 0;
@@ -51,6 +73,42 @@ public:
     int presetCaptions = 0;
     std::vector<std::string> fileCaptions;
     CVelmarDoc doc;
+    CKTV_Data* data = nullptr; // the outputs SetOutputDelay sets; null sets none
+    std::vector<DelaySet> delaysSet;
+    std::vector<int> positionsSelected;
+    std::vector<PositionLabels> positionLabels;
+    std::function<void()> onLoadModeFile; // stands for reading a mode file into g_DelayPositions
+    int modeFileLoads = 0;
+    int modeFileSaves = 0;
+
+    void SetOutputDelay(int steps, int output) override
+    {
+        delaysSet.push_back({ steps, output });
+        CKTV_OutData* out = data != nullptr ? data->GetOutput(output) : nullptr;
+        if (out != nullptr && steps != out->GetDelay())
+            out->SetDelay(static_cast<WORD>(steps));
+    }
+    void SelectDelayPosition(int position) override
+    {
+        positionsSelected.push_back(position);
+        g_DelayPositions[image::kCurrentPositionByte] = static_cast<BYTE>(position);
+        SendSystemItem(SYS_SETUP, 0);
+    }
+    void ShowPositionDelays() override
+    {
+        const std::size_t p = std::min<std::size_t>(g_DelayPositions[image::kCurrentPositionByte], 3);
+        PositionLabels shown { g_nDelayUnit, {} };
+        for (std::size_t k = 0; k < 6; ++k)
+            shown.labels.push_back(FormatDelay(bytes::GetI16(&g_DelayPositions[12 * p + 2 * k])));
+        positionLabels.push_back(shown);
+    }
+    void CallLoadModeFile() override
+    {
+        ++modeFileLoads;
+        if (onLoadModeFile)
+            onLoadModeFile();
+    }
+    void CallSaveModeFile() override { ++modeFileSaves; }
 
     // The delay text names the steps it was given.
     std::string FormatDelay(int steps) const override { return "delay " + std::to_string(steps); }

@@ -9,6 +9,7 @@
 
 #include "GridPainter.h"
 #include "Look.h"
+#include "RoomPainter.h"
 #include "SurfacePainter.h"
 #include "platform/gdi/GdiObjects.h"
 
@@ -475,6 +476,9 @@ QImage PaintSkin(const res::SkinEntry& e)
         break;
     case res::SkinLook::Surface:
         PaintSurface(p, e);
+        break;
+    case res::SkinLook::ListeningRoom:
+        PaintListeningRoom(p, e);
         break;
     }
     p.end();
