@@ -3,9 +3,12 @@
 // holds a pointer it was given and never owns the view. User-interface
 // thread only.
 
+#include <memory>
 #include <string>
 
 class CUpgradeTransfer;
+class CSendData;
+class CVelmarDoc;
 
 class IMainViewForDialogs
 {
@@ -20,6 +23,40 @@ public:
     // view is connected to a synchronised processor; otherwise sends nothing.
     virtual void SendSystemItem(int item, int source) = 0;
 
+    // ---- the link, for the preset dialogs ----
+    // True while the view's link to a processor is open.
+    virtual bool IsConnected() const = 0;
+    // Tells the user that no link is up ("无法连接设备" / "unable to connect").
+    virtual void ReportLinkFailure() = 0;
+    // Not connected: ReportLinkFailure only. Otherwise, under g_csLink, the
+    // preset name (item 134 for source), the music input and the ten outputs
+    // of the live image go to preset `source` (0: the live settings) as one
+    // numbered batch with the progress window; with fromStore nonzero the
+    // model is first written into the live image.
+    virtual void DownloadPreset(int source, int fromStore) = 0;
+    // Clears g_bLinkSynced; not connected: ReportLinkFailure. Otherwise queues
+    // the eleven reads of preset `source` (1..6) into the live image with the
+    // progress window; their last reply reloads the model and sets
+    // g_bLinkSynced again.
+    virtual void RequestPresetReadback(int source) = 0;
+    // Appends a frame to the view's command queue, which owns it from then
+    // on. The caller holds g_csLink.
+    virtual void QueuePacket(std::unique_ptr<CSendData> frame) = 0;
+    // The number the next item of a numbered batch gets (set under g_csLink).
+    virtual int GetBatchSequence() const = 0;
+    virtual void SetBatchSequence(int next) = 0;
+    // Both progress bars (the view's transfer bar and the progress window's)
+    // to the range 0..count at 0, g_bBatchBusy := 1, and the progress window
+    // shown over the open modal dialog (CDisplayDlg::ShowBusy(1)).
+    virtual void ShowBatchProgress(int count) = 0;
+
+    // ---- captions and the document ----
+    // The caption shows the live image's preset name.
+    virtual void ShowPresetCaption() = 0;
+    // The caption shows this file title.
+    virtual void ShowFileCaption(const std::string& title) = 0;
+    // The view's document (its parameter set and files).
+    virtual CVelmarDoc& GetVelmarDoc() = 0;
     // The listening positions and delays (the delay manager).
     // Output `output` (0..9) takes a delay of `steps` (0..960): the surface's
     // delay control of its role shows it, and the output stores and stamps it
@@ -39,8 +76,6 @@ public:
     virtual void CallSaveModeFile() = 0;
     // The view's firmware update, next to its USB link (link/UpgradeTransfer.h).
     virtual CUpgradeTransfer& FirmwareUpgrade() = 0;
-    // Whether the view's link is up.
-    virtual bool IsLinkConnected() const = 0;
     // Under one hold of g_csLink: queues the write of the factory reset
     // (system item 137, source 0) and then the reads a link start queues, so
     // the surface shows the processor's values again.

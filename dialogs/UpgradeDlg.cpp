@@ -209,7 +209,7 @@ void CUpgradeDlg::OnStart()
     g_strFirmwarePath = m_editPath.GetWindowText();
     UpdateData(TRUE);
     CUpgradeTransfer& transfer = m_view.FirmwareUpgrade();
-    const bool wasConnected = m_view.IsLinkConnected();
+    const bool wasConnected = m_view.IsConnected();
     if (!transfer.LoadUpgradeFile()) {
         m_editPath.SetWindowText(g_strFirmwarePath);
         return;
@@ -305,7 +305,7 @@ void CUpgradeDlg::OnFactoryReset()
           "Choose 'YES' to clear the data, and choose 'NO' to do nothing.";
     if (UiServices().MessageBox(this, question, AfxGetAppName(), MB_YESNO) != IDYES)
         return;
-    if (m_view.IsLinkConnected())
+    if (m_view.IsConnected())
         m_view.QueueFactoryReset();
     else
         UiServices().MessageBox(this, Chinese() ? "设备未连接" : "The device is not connected", AfxGetAppName(), MB_OK);

@@ -1,6 +1,7 @@
 #include "res/DialogScales.h"
 
 #include "res/LevelGridTemplate.h"
+#include "res/PresetStoreTemplates.h"
 
 namespace res
 {
@@ -12,6 +13,9 @@ CDialogUnits DialogUnitsFor(UINT templateId, const std::string& face, int points
     if (templateId == grid::kTemplate)
         return CDialogUnits(DialogScale {
             double(grid::kBackgroundWidth) / grid::kWidthUnits, double(grid::kBackgroundHeight) / grid::kHeightUnits });
+    if (templateId == preset::kStoreTemplate)
+        return CDialogUnits(DialogScale { double(preset::kBackgroundWidth) / preset::kStoreWidthUnits,
+            double(preset::kBackgroundHeight) / preset::kStoreHeightUnits });
     return CDialogUnits(face, points);
 }
 

@@ -15,6 +15,8 @@ namespace res
 constexpr UINT kSurfaceTemplate = 101;
 // Template 402 (the level grid): 1014 x 374 units cover its 1069 x 388 pixel
 // background.
+// Template 457 (the preset store window): 249 x 115 units cover its 500 x 228
+// pixel background.
 
 // The converter for a template of this id and font.
 CDialogUnits DialogUnitsFor(UINT templateId, const std::string& face, int points);

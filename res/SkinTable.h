@@ -38,6 +38,8 @@ enum class SkinLook : BYTE {
     PositionFace, // round listening-position face with a seat mark (the dialog's background numbers the positions)
     ConnectFace, // Connect button, not connected: a hollow ring left of the label
     ConnectedFace, // Connect button, connected: a lit dot left of the label
+    PresetStorePanel, // the preset store window's background: "title|all presets|one preset", the choices' labels
+                      // beside their boxes
     ListeningRoom, // the delay manager's background: the room, the outputs' names over their boxes, the seats
 };
 

@@ -8,6 +8,7 @@
 #include "res/DialogScales.h"
 #include "res/LevelGridTemplate.h"
 #include "res/LimiterSettingsTemplate.h"
+#include "res/PresetStoreTemplates.h"
 #include "res/ProgressTemplate.h"
 #include "res/ResourceIds.h"
 #include "res/SkinTable.h"
@@ -153,6 +154,8 @@ void RegisterTemplates()
     };
     Register(start);
     Register(grid::LevelGridTemplate());
+    Register(preset::PresetStoreTemplate());
+    Register(preset::PresetNameTemplate());
     Register(limiter::LimiterSettingsTemplate());
     Register(delay::DelayManagerTemplate());
     Register(upgrade::UpgradeTemplate());

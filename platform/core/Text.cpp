@@ -28,8 +28,10 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts in, replacing each unconvertible unit (skipUnit bytes long) by '?'.
-    std::string Convert(std::string_view in, std::size_t (*skipUnit)(std::string_view))
+    // Converts in, replacing each unconvertible unit (skipUnit bytes long) by
+    // '?'; with strict set, an unconvertible unit gives nullopt instead.
+    std::optional<std::string> Convert(
+        std::string_view in, std::size_t (*skipUnit)(std::string_view), bool strict = false)
     {
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         std::string out;
@@ -47,6 +49,8 @@ public:
                 if (errno == E2BIG)
                     continue;
                 // EILSEQ or EINVAL: replace one unit and go on.
+                if (strict)
+                    return std::nullopt;
                 out.push_back('?');
                 pos += skipUnit(in.substr(pos));
                 iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
@@ -96,13 +100,19 @@ std::string_view TrimView(std::string_view s)
 std::string Utf8ToCp936(std::string_view utf8)
 {
     thread_local Converter conv("CP936", "UTF-8");
-    return conv.Convert(utf8, Utf8Unit);
+    return *conv.Convert(utf8, Utf8Unit);
+}
+
+std::optional<std::string> Utf8ToCp936Strict(std::string_view utf8)
+{
+    thread_local Converter conv("CP936", "UTF-8");
+    return conv.Convert(utf8, Utf8Unit, true);
 }
 
 std::string Cp936ToUtf8(std::string_view cp936)
 {
     thread_local Converter conv("UTF-8", "CP936");
-    return conv.Convert(cp936, Cp936Unit);
+    return *conv.Convert(cp936, Cp936Unit);
 }
 
 std::size_t Cp936PrefixLength(std::string_view cp936, std::size_t maxBytes)

@@ -16,6 +16,10 @@ namespace text
 // UTF-8 sequence, becomes '?'.
 std::string Utf8ToCp936(std::string_view utf8);
 
+// UTF-8 to CP936 bytes when every character has a CP936 form; nullopt when
+// one has none or the UTF-8 is malformed.
+std::optional<std::string> Utf8ToCp936Strict(std::string_view utf8);
+
 // CP936 bytes to UTF-8. A byte sequence that is not CP936 becomes '?'.
 std::string Cp936ToUtf8(std::string_view cp936);
 

@@ -18,12 +18,14 @@ bool IsClass(const DialogItemTemplate& item, const char* lowerName)
 
 namespace
 {
-bool IsPushButton(const DialogItemTemplate& item)
+// A push button by its template's class and the given style. Owner-drawn
+// buttons are none: Enter on one presses the default button.
+bool IsPushButton(const DialogItemTemplate& item, DWORD style)
 {
     if (!IsClass(item, "button"))
         return false;
-    const DWORD type = item.style & BS_TYPEMASK;
-    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+    const DWORD type = style & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
 bool IsInside(const CWnd* host, HWND hwnd)
@@ -70,7 +72,7 @@ const DialogItemTemplate* DialogItems::Find(UINT id) const
 int DialogItems::DefaultId() const
 {
     for (const DialogItemTemplate& item : m_order)
-        if (IsPushButton(item) && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+        if (IsPushButton(item, item.style) && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             return static_cast<int>(item.id);
     return IDOK;
 }
@@ -124,8 +126,8 @@ bool DialogItems::HandleDialogKey(CWnd* host, const MSG& msg) const
     if (enter) {
         const DialogItemTemplate* focused
             = target != nullptr && target != host ? Find(static_cast<UINT>(target->GetDlgCtrlID())) : nullptr;
-        const bool onButton
-            = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) || (focused != nullptr && IsPushButton(*focused));
+        const bool onButton = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+            || (focused != nullptr && IsPushButton(*focused, target->GetStyle())); // the window's style now
         id = onButton ? target->GetDlgCtrlID() : DefaultId();
     }
     CWnd* button = host->GetDlgItem(id);

@@ -30,7 +30,9 @@ public:
     int DefaultId() const;
     // The dialog keys for a key message meant for host or one of its
     // descendants: Escape sends host WM_COMMAND IDCANCEL, Enter the focused
-    // push button's command or else the default button's (not when that
+    // push button's command (by its current style; an owner-drawn button is
+    // none) or else the
+    // default button's (not when that
     // button is disabled), Tab (Shift+Tab) moves the focus to the next
     // (previous) visible, enabled WS_TABSTOP control in template order,
     // wrapping; their WM_CHAR is consumed with them. A control that answers

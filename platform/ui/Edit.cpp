@@ -9,6 +9,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/core/Text.h"
 #include "platform/ui/ControlColor.h"
@@ -28,13 +29,18 @@ public:
     }
     UINT limit = CEdit::kDefaultLimit;
     bool digitsOnly = false;
+    bool cp936Only = false;
     State validate(QString& input, int&) const override
     {
         if (digitsOnly)
             for (const QChar c : input)
                 if (!c.isDigit())
                     return Invalid;
-        if (text::Utf8ToCp936(input.toStdString()).size() > limit) {
+        const std::string utf8 = input.toStdString();
+        const std::optional<std::string> strict = text::Utf8ToCp936Strict(utf8);
+        if (cp936Only && !strict)
+            return Invalid;
+        if ((strict ? strict->size() : text::Utf8ToCp936(utf8).size()) > limit) {
             if (m_onMaxText)
                 m_onMaxText();
             return Invalid;
@@ -146,6 +152,7 @@ void CEdit::ApplyStyle()
     if (auto* v = const_cast<EditValidator*>(dynamic_cast<const EditValidator*>(e->validator()))) {
         v->limit = m_limit;
         v->digitsOnly = (style & ES_NUMBER) != 0;
+        v->cp936Only = m_cp936Only;
     }
 }
 
@@ -317,6 +324,12 @@ std::string CEdit::GetWindowText() const
         return FromPlainText(box->toPlainText());
     const QLineEdit* e = LineEdit();
     return e != nullptr ? e->text().toStdString() : CWnd::GetWindowText();
+}
+
+void CEdit::SetCp936Only(BOOL on)
+{
+    m_cp936Only = on != FALSE;
+    ApplyStyle();
 }
 
 void CEdit::SetLimitText(UINT maxBytes)

@@ -33,6 +33,9 @@ public:
     void SetLimitText(UINT maxBytes);
     void LimitText(int maxBytes = 0) { SetLimitText(static_cast<UINT>(maxBytes)); }
     UINT GetLimitText() const { return m_limit; }
+    // On: the user cannot enter a character that CP936 cannot hold (single-line
+    // edits; the program's own SetWindowText is not checked).
+    void SetCp936Only(BOOL on);
     // Selects characters start..end-1; (0, -1) selects all, start -1 removes the selection.
     void SetSel(int start, int end, BOOL noScroll = FALSE);
     // The selection, or the caret position twice when nothing is selected.
@@ -80,5 +83,6 @@ private:
     void ApplyLook(CDC& dc);
     UINT m_limit = kDefaultLimit;
     bool m_caretHidden = false;
+    bool m_cp936Only = false;
     bool m_programText = false;
 };

@@ -2,6 +2,8 @@
 // A stand-in for the main view: a window that records the program's own
 // messages posted to it, and the dialogs' calls on the view. SendSystemItem
 // builds the item's write frame as the view queues it, only while connected.
+// The link's members record what they were asked; QueuePacket keeps the
+// frames. It owns a document of its own.
 // The delay and position calls do the model's part of the view's work (the
 // output's delay, the current position and its setup item); the surface's
 // part is recorded.
@@ -9,7 +11,9 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/SurfaceState.h"
@@ -17,6 +21,7 @@
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "model/KTV_Data.h"
+#include "model/VelmarDoc.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/ui/Wnd.h"
 #include "protocol/DeviceFrame.h"
@@ -38,6 +43,11 @@ public:
         std::vector<BYTE> frame;
     };
 
+    struct Download {
+        int source;
+        int fromStore;
+        bool operator==(const Download&) const = default;
+    };
     struct DelaySet {
         int steps;
         int output;
@@ -56,6 +66,15 @@ public:
     CUpgradeTransfer* upgrade = nullptr; // set by the tests that open the update
     std::vector<SentItem> sent;
     std::vector<Posted> posted;
+    int linkFailures = 0;
+    std::vector<Download> downloads; // DownloadPreset calls made while connected
+    std::vector<int> readbacks; // RequestPresetReadback calls made while connected
+    std::vector<std::unique_ptr<CSendData>> queued;
+    int batchSequence = 0;
+    std::vector<int> progressCounts;
+    int presetCaptions = 0;
+    std::vector<std::string> fileCaptions;
+    CVelmarDoc doc;
     CKTV_Data* data = nullptr; // the outputs SetOutputDelay sets; null sets none
     std::vector<DelaySet> delaysSet;
     std::vector<int> positionsSelected;
@@ -105,8 +124,31 @@ public:
         sent.push_back({ item, source, { bytes.begin(), bytes.end() } });
     }
     CUpgradeTransfer& FirmwareUpgrade() override { return *upgrade; }
-    bool IsLinkConnected() const override { return connected; }
     void QueueFactoryReset() override { ++factoryResets; }
+    bool IsConnected() const override { return connected; }
+    void ReportLinkFailure() override { ++linkFailures; }
+    void DownloadPreset(int source, int fromStore) override
+    {
+        if (!connected)
+            ReportLinkFailure();
+        else
+            downloads.push_back({ source, fromStore });
+    }
+    void RequestPresetReadback(int source) override
+    {
+        if (!connected)
+            ReportLinkFailure();
+        else
+            readbacks.push_back(source);
+    }
+    void QueuePacket(std::unique_ptr<CSendData> frame) override { queued.push_back(std::move(frame)); }
+    int GetBatchSequence() const override { return batchSequence; }
+    void SetBatchSequence(int next) override { batchSequence = next; }
+    void ShowBatchProgress(int count) override { progressCounts.push_back(count); }
+    void ShowPresetCaption() override { ++presetCaptions; }
+    void ShowFileCaption(const std::string& title) override { fileCaptions.push_back(title); }
+    CVelmarDoc& GetVelmarDoc() override { return doc; }
+
     // Delivers what was posted so far and returns it.
     std::vector<Posted> TakePosted()
     {

@@ -55,6 +55,12 @@ TEST(SkinLegibility, EveryLabelContrastsWithTheFaceUnderItThroughItsGradient)
         case res::SkinLook::Background: // the title on its band
             EXPECT_GE(LeastContrast(image, ink, 3, 1, 26), 4.5);
             break;
+        case res::SkinLook::PresetStorePanel: // the title on its band; the choices' words (in the band's colour) on
+                                              // the ground just left of them
+            EXPECT_GE(LeastContrast(image, ink, 3, 1, 26), 4.5);
+            EXPECT_GE(LeastContrast(image, ToQColor(e.fill).rgb(), 79, 169, 188), 4.5);
+            EXPECT_GE(LeastContrast(image, ToQColor(e.fill).rgb(), 230, 169, 188), 4.5);
+            break;
         case res::SkinLook::ChoicePanel: // the prompt on the ground below the band
             EXPECT_GE(LeastContrast(image, ink, 3, 70, e.height - 1), 4.5);
             break;

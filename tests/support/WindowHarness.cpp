@@ -173,10 +173,14 @@ void KeyClick(CWnd& w, Qt::Key key, Qt::KeyboardModifiers mods)
 
 void TypeText(CWnd& w, const QString& text)
 {
-    // Characters only (no key code), so any character can be typed, CP936 text included.
+    // Characters only (no key code), so any character can be typed, CP936 text
+    // included; a character outside the basic plane (a surrogate pair) is one key.
     if (QWidget* widget = WidgetOf(w))
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+            i += n - 1;
+        }
 }
 
 void ShowActive(CWnd& frame)

@@ -70,7 +70,7 @@ void KeyPress(CWnd& w, Qt::Key key, Qt::KeyboardModifiers mods = {});
 void KeyRelease(CWnd& w, Qt::Key key, Qt::KeyboardModifiers mods = {});
 void KeyClick(CWnd& w, Qt::Key key, Qt::KeyboardModifiers mods = {});
 // Types each character: a key press and release that carry the character
-// and no key code.
+// (both halves of a surrogate pair) and no key code.
 void TypeText(CWnd& w, const QString& text);
 // Shows the top-level window and makes it the active window, so that focus
 // changes are immediate.

@@ -201,6 +201,22 @@ void Background(QPainter& p, const res::SkinEntry& e)
     p.drawText(QRect(12, 0, e.width - 24, 28), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(e.label));
 }
 
+// The title band as Background; the file choice's two labels, in the band's
+// colour on the ground, sit right of their boxes (template 457: boxes at 60
+// and 211 pixels, 172 down).
+void PresetStorePanel(QPainter& p, const res::SkinEntry& e)
+{
+    const QStringList parts = QString::fromUtf8(e.label).split(QLatin1Char('|'));
+    const QByteArray title = parts.value(0).toUtf8();
+    res::SkinEntry band = e;
+    band.label = title.constData();
+    Background(p, band);
+    p.setFont(look::LabelFont(e.lang, 13, false));
+    p.setPen(C(e.fill));
+    p.drawText(QRect(82, 169, 124, 20), Qt::AlignLeft | Qt::AlignVCenter, parts.value(1));
+    p.drawText(QRect(233, 169, 120, 20), Qt::AlignLeft | Qt::AlignVCenter, parts.value(2));
+}
+
 void Label(QPainter& p, const res::SkinEntry& e, const QRectF& box, int pixels)
 {
     const QString text = QString::fromUtf8(e.label);
@@ -430,6 +446,9 @@ QImage PaintSkin(const res::SkinEntry& e)
         break;
     case res::SkinLook::ChoicePanel:
         ChoicePanel(p, e);
+        break;
+    case res::SkinLook::PresetStorePanel:
+        PresetStorePanel(p, e);
         break;
     case res::SkinLook::Dot:
         Dot(p, e);

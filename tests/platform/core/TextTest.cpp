@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Text.h"
@@ -27,6 +28,27 @@ TEST(Cp936, UnconvertibleAndMalformedBecomeQuestionMarks)
                                 "b"),
         "a?b");
     EXPECT_EQ(text::Cp936ToUtf8("a\xD6"), "a?"); // lead byte cut off
+}
+
+TEST(Cp936, StrictConversionRefusesWhatHasNoCp936Form)
+{
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::optional<std::string> cp936;
+    };
+    const Case cases[] = {
+        { "ascii and a question mark", "Rock?", "Rock?" },
+        { "chinese", "音效3",
+            std::string("\xD2\xF4\xD0\xA7"
+                        "3") },
+        { "empty", "", "" },
+        { "emoji", "a\xF0\x9F\x8E\xB5", std::nullopt },
+        { "malformed", "a\xFF", std::nullopt },
+        { "cut sequence", "a\xE4\xB8", std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text::Utf8ToCp936Strict(c.utf8), c.cp936) << c.name;
 }
 
 TEST(Cp936, PrefixNeverSplitsACharacter)

@@ -55,6 +55,18 @@ TEST_F(ControlBehaviourTest, AutomaticRadioButtonUnchecksOnlyItsGroup)
     EXPECT_EQ(parent.reports, (std::vector<Report> { { WM_COMMAND, 3, BN_CLICKED } }));
 }
 
+TEST_F(ControlBehaviourTest, Cp936OnlyEditRefusesCharactersWithoutACp936Form)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(kChild, CRect(0, 0, 100, 20), &parent, 5));
+    TypeText(edit, QString::fromUtf8("a\xF0\x9F\x8E\xB5"));
+    EXPECT_EQ(edit.GetWindowText(), "a\xF0\x9F\x8E\xB5") << "any character by default";
+    edit.SetWindowText("");
+    edit.SetCp936Only(TRUE);
+    TypeText(edit, QString::fromUtf8("a\xF0\x9F\x8E\xB5\xE4\xB8\xAD?"));
+    EXPECT_EQ(edit.GetWindowText(), "a\xE4\xB8\xAD?");
+}
+
 TEST_F(ControlBehaviourTest, EditLimitCountsChineseCodePageBytes)
 {
     CEdit edit;
