@@ -171,7 +171,10 @@ protected:
         for (int step = 0; step < 100; ++step) {
             if (done())
                 return true;
-            // The thread has done what it does before its next pause.
+            // A write handed over is taken up first (a timed wait begun
+            // before it is stale), then the thread has done what it does
+            // before its next pause.
+            Eventually([&] { return !Port().IsEventSet(CSerialPort::kWrite); }, 50);
             if (!Eventually([] { return clk::Waiters() > clk::UnlimitedWaiters(); }, 300))
                 return done();
             Settle(answers);
