@@ -61,9 +61,9 @@ public:
     CLinkWorker(const CLinkWorker&) = delete;
     CLinkWorker& operator=(const CLinkWorker&) = delete;
 
-    // The firmware update's transaction, run on the worker without g_csLink
-    // while the update event is set and g_bUpgradeDone is clear. Set before
-    // the worker starts; empty: none.
+    // The firmware update's transaction, run on the worker while the update
+    // event is set and g_bUpgradeDone is clear; it takes g_csLink itself
+    // around the queue. Set before the worker starts; empty: none.
     void SetUpgradeTransaction(std::function<void()> transaction);
 
     // Creates the four events (not signalled) and the worker thread, which

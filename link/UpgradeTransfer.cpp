@@ -247,10 +247,14 @@ int CUpgradeTransfer::WriteUpgradeReports()
     HidDevice* device = m_link.Device();
     if (!device || !g_bHidOpen.load())
         return 0;
+    // The queue is shared with the user-interface thread: its head is used
+    // under the link lock, which no pause here holds.
+    std::unique_lock lock(g_csLink);
     if (m_engine.GetQueueSize() == 0)
         m_frames.BuildNext(m_engine);
     CSendData* head = m_engine.GetHead();
     if (!head) {
+        lock.unlock();
         clk::SleepMs(kIdleMs);
         return 0;
     }
@@ -262,6 +266,7 @@ int CUpgradeTransfer::WriteUpgradeReports()
         return 0;
     }
     if (head->GetCommandCode() == UPG_ENTER_LOADER) {
+        lock.unlock();
         SendLoaderEntryBurst();
         return 0;
     }
@@ -296,7 +301,10 @@ void CUpgradeTransfer::SendLoaderEntryBurst()
         if (auto status = g_pUpgradeStatus.load())
             status->SetText(searching);
     }
-    m_engine.OnAckPopHead();
+    {
+        std::lock_guard lock(g_csLink);
+        m_engine.OnAckPopHead();
+    }
     clk::SleepMs(kBurstRestMs);
 }
 
@@ -311,7 +319,11 @@ int CUpgradeTransfer::ReadUpgradeReply()
         clk::SleepMs(ReadPauseMs(item));
         if (!g_bHidOpen.load())
             return 0;
-        const int complete = received ? m_engine.RxFromHid(static_cast<int>(HID_REPORT_SIZE)) : 0;
+        int complete = 0;
+        if (received) {
+            std::lock_guard lock(g_csLink);
+            complete = m_engine.RxFromHid(static_cast<int>(HID_REPORT_SIZE));
+        }
         if (!complete && SecondsSinceLinkStart() > kReplySeconds) {
             clk::SleepMs(kFailurePauseMs);
             if (g_bHidOpen.load())

@@ -13,8 +13,8 @@
 // Only the USB link carries an update; a network or serial link type fails
 // the connect step.
 //
-// Threads: Transact and its halves run on the worker without g_csLink
-// (nothing else touches the queue while g_bUpgrading is set); everything else
+// Threads: Transact and its halves run on the worker, taking g_csLink only
+// around the queue and the receiver, never across a pause; everything else
 // on the user-interface thread, with the worker stopped where it says so.
 
 #include <atomic>

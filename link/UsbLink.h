@@ -46,8 +46,8 @@ public:
     void SetBatchCount(int count) { m_nBatchCount = count; }
     bool IsDeviceOpen() const { return m_device != nullptr; }
     // The open device, or null: for the worker's transactions only (a
-    // firmware update's run without g_csLink; the device changes only while
-    // g_bHidOpen is clear).
+    // firmware update's writes and reads run outside g_csLink; the device
+    // changes only while g_bHidOpen is clear).
     HidDevice* Device() const { return m_device.get(); }
     CLinkWorker& Worker() { return m_worker; }
     // Why the last FindHidDevice opened nothing: None when it found and
