@@ -12,85 +12,37 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 #include "link/LinkMessages.h"
 #include "link/LinkOwner.h"
 #include "platform/device/FdWatcher.h"
+#include "platform/device/SerialPort.h"
 
 std::atomic<CKTVCommand*> g_pSerialCommand { nullptr };
 
 namespace
 {
 
-struct BaudCode {
-    DWORD rate;
-    speed_t code;
-};
-
-constexpr BaudCode kBaudCodes[] = {
-    { 1200, B1200 },
-    { 2400, B2400 },
-    { 4800, B4800 },
-    { 9600, B9600 },
-    { 19200, B19200 },
-    { 38400, B38400 },
-    { 57600, B57600 },
-    { 115200, B115200 },
-    { 230400, B230400 },
-};
-
 // The line settings on t (raw); false when a value has no termios form.
 bool BuildLine(termios& t, const CSerialPort::LineSettings& line)
 {
-    const auto rate = std::ranges::find(kBaudCodes, line.baud, &BaudCode::rate);
-    if (rate == std::end(kBaudCodes))
+    constexpr std::pair<char, BYTE> kParities[] = {
+        { 'N', CSerial::kNoParity },
+        { 'O', CSerial::kOddParity },
+        { 'E', CSerial::kEvenParity },
+        { 'M', CSerial::kMarkParity },
+        { 'S', CSerial::kSpaceParity },
+    };
+    const auto parity = std::ranges::find(kParities, line.parity, &std::pair<char, BYTE>::first);
+    if (parity == std::end(kParities) || line.dataBits > 8 || (line.stopBits != 1 && line.stopBits != 2))
         return false;
     ::cfmakeraw(&t);
-    if (::cfsetispeed(&t, rate->code) != 0 || ::cfsetospeed(&t, rate->code) != 0)
+    t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    const BYTE stopBits = line.stopBits == 2 ? CSerial::kTwoStopBits : CSerial::kOneStopBit;
+    if (!SetSerialLine(t, line.baud, static_cast<BYTE>(line.dataBits), parity->second, stopBits))
         return false;
-    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-    t.c_iflag &= ~static_cast<tcflag_t>(INPCK | IXON | IXOFF | IXANY);
-    switch (line.dataBits) {
-    case 5:
-        t.c_cflag |= CS5;
-        break;
-    case 6:
-        t.c_cflag |= CS6;
-        break;
-    case 7:
-        t.c_cflag |= CS7;
-        break;
-    case 8:
-        t.c_cflag |= CS8;
-        break;
-    default:
-        return false;
-    }
-    switch (line.parity) {
-    case 'N':
-        break;
-    case 'O':
-        t.c_cflag |= PARENB | PARODD;
-        break;
-    case 'E':
-        t.c_cflag |= PARENB;
-        break;
-    case 'M':
-        t.c_cflag |= PARENB | CMSPAR | PARODD;
-        break;
-    case 'S':
-        t.c_cflag |= PARENB | CMSPAR;
-        break;
-    default:
-        return false;
-    }
-    if (line.parity != 'N')
-        t.c_iflag |= INPCK;
-    if (line.stopBits == 2)
-        t.c_cflag |= CSTOPB;
-    else if (line.stopBits != 1)
-        return false;
-    t.c_cflag |= CLOCAL | CREAD;
     // Reads never block: the port thread reads only what the input queue holds.
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;

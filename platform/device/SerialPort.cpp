@@ -54,8 +54,9 @@ constexpr BaudRate kBaudRates[] = {
 
 constexpr std::int64_t kNever = INT64_MAX;
 
-// Frame settings of the line; false when a value has no termios form.
-bool SetLine(termios& t, DWORD baud, BYTE dataBits, BYTE parity, BYTE stopBits)
+} // namespace
+
+bool SetSerialLine(termios& t, DWORD baud, BYTE dataBits, BYTE parity, BYTE stopBits)
 {
     const auto rate = std::find_if(
         std::begin(kBaudRates), std::end(kBaudRates), [baud](const BaudRate& b) { return b.rate == baud; });
@@ -121,6 +122,9 @@ bool SetLine(termios& t, DWORD baud, BYTE dataBits, BYTE parity, BYTE stopBits)
     t.c_cflag |= CLOCAL | CREAD;
     return true;
 }
+
+namespace
+{
 
 constexpr tcflag_t kSoftwareFlow = IXON | IXOFF | IXANY;
 
@@ -190,7 +194,7 @@ LONG CSerial::Open(const std::string& port, DWORD baud, BYTE dataBits, BYTE pari
     // With VMIN 1 an empty port answers EAGAIN, so 0 bytes means a hang-up.
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    if (!SetLine(t, baud, dataBits, parity, stopBits)) {
+    if (!SetSerialLine(t, baud, dataBits, parity, stopBits)) {
         return Fail(EINVAL);
     }
     bool knownHandshake = true;

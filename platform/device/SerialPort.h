@@ -26,6 +26,7 @@
 #include "platform/device/UnixSocket.h"
 
 class FdWatcher;
+struct termios;
 
 class CSerial
 {
@@ -108,3 +109,8 @@ private:
     std::mutex m_pendingMutex;
     clk::ManualResetEvent* m_pendingRead = nullptr; // the abort event of a read in progress
 };
+
+// The line's frame on t: speed, data bits, parity and stop bits in CSerial's
+// codes, the receiver on and the modem lines ignored; other flags stay.
+// False when a value has no termios form.
+bool SetSerialLine(termios& t, DWORD baud, BYTE dataBits, BYTE parity, BYTE stopBits);
