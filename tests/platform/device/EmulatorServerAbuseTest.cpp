@@ -21,37 +21,13 @@
 #include "platform/device/VirtualHidProtocol.h"
 #include "protocol/FrameBuilders.h"
 #include "protocol/LinkGlobals.h"
+#include "tests/platform/device/EventPump.h"
 #include "tests/support/EmulatorProgram.h"
 #include "tests/support/FrameReader.h"
 
 namespace
 {
 constexpr std::size_t kMaxUnidentified = 16; // the server's bound
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_platform_device";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
-}
-
-// Runs the event loop until done() holds, at most limit.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (done()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
 
 // True once the server has closed the connection.
 bool HungUp(const unixsock::Fd& fd)
@@ -69,7 +45,7 @@ bool HungUp(const unixsock::Fd& fd)
 unixsock::Fd ConnectSilently(const std::string& socket)
 {
     unixsock::Fd fd;
-    WaitUntil([&] {
+    PumpUntil([&] {
         fd = unixsock::Connect(socket);
         return fd.Valid();
     });
@@ -121,7 +97,7 @@ protected:
     std::unique_ptr<HidDevice> OpenWhenFree(std::chrono::milliseconds limit = std::chrono::seconds(10))
     {
         std::unique_ptr<HidDevice> device;
-        WaitUntil(
+        PumpUntil(
             [&] {
                 device = HidOpen(m_path).device;
                 return device != nullptr;
@@ -160,10 +136,10 @@ TEST_F(EmulatorServerAbuseTest, SilentConnectionsAreBoundedWhileOwnerAndWatcherS
         ASSERT_TRUE(silent.back().Valid());
     }
     // One too many: the oldest goes at once, long before the time limit.
-    ASSERT_TRUE(WaitUntil([&] { return HungUp(silent.front()); }));
+    ASSERT_TRUE(PumpUntil([&] { return HungUp(silent.front()); }));
     EXPECT_FALSE(HungUp(silent.back()));
     // The rest go when their time to speak is up.
-    ASSERT_TRUE(WaitUntil([&] { return std::all_of(silent.begin(), silent.end(), HungUp); }));
+    ASSERT_TRUE(PumpUntil([&] { return std::all_of(silent.begin(), silent.end(), HungUp); }));
 
     // The owner and the watcher idled as long and are still served.
     EXPECT_TRUE(AnswersThePoll(*device));
@@ -186,7 +162,7 @@ TEST_F(EmulatorServerAbuseTest, RunningOutOfDescriptorsBacksOffAndRecovers)
         silent.push_back(ConnectSilently(m_socket));
         ASSERT_TRUE(silent.back().Valid());
     }
-    ASSERT_TRUE(WaitUntil([&] { return LogText().find("cannot accept") != std::string::npos; }));
+    ASSERT_TRUE(PumpUntil([&] { return LogText().find("cannot accept") != std::string::npos; }));
 
     // The silent ones are closed in turn, and a host gets through.
     auto device = OpenWhenFree(std::chrono::seconds(20));

@@ -21,36 +21,13 @@
 #include "link/UsbLink.h"
 #include "model/KTV_Data.h"
 #include "platform/device/VirtualHidProtocol.h"
+#include "tests/platform/device/EventPump.h"
 #include "tests/support/EmulatorProgram.h"
 #include "tests/support/RecordingLinkOwner.h"
 #include "tests/support/RecordingUsbLinkView.h"
 
 namespace
 {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_platform_device";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
-}
-
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (done()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
 
 bool Has(const std::vector<LinkMessage>& messages, UINT message)
 {

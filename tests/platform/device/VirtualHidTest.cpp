@@ -20,36 +20,12 @@
 #include "platform/device/VirtualHidProtocol.h"
 #include "protocol/FrameBuilders.h"
 #include "protocol/LinkGlobals.h"
+#include "tests/platform/device/EventPump.h"
 #include "tests/support/EmulatorProgram.h"
 #include "tests/support/FrameReader.h"
 
 namespace
 {
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_platform_device";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
-}
-
-// Runs the event loop until done() holds, at most limit.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (done()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
 struct Notice {
     UINT event;
     std::string path;
