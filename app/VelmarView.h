@@ -451,4 +451,36 @@ private:
     std::array<BYTE, 10> m_abSavedOnOff {}; // a silenced link group's switches
     BYTE m_nSavedOnOff = 0; // a bracketed resend's switch
     // ==== end of the device link ====
+
+    // ==== The output equaliser panel on the surface (VelmarViewPanel*.cpp) ====
+public:
+    // ==== end of panel ====
+
+    // ==== Crossover, band editor, resets and selectors (VelmarViewCrossover*.cpp) ====
+public:
+    // ==== end of crossover ====
+
+    // ==== Speaker roles, channel buttons, curve and mix toggles (VelmarViewRoles*.cpp) ====
+public:
+    // ==== end of roles ====
+
+    // ==== Delays, mode files and channel links (VelmarViewDelays*.cpp, VelmarViewLinks*.cpp) ====
+public:
+    // ==== end of delays and links ====
+
+    // ==== Language, view mode, menus and the windows they open (VelmarViewLanguage*.cpp, VelmarViewMenus*.cpp) ====
+public:
+    // ==== end of language and menus ====
+
+    // ==== Parameter files and the preset dialogs' members (VelmarViewPresets*.cpp) ====
+public:
+    // ==== end of parameter files ====
+
+    // ==== Firmware update and the serial link on the view (VelmarViewUpgrade*.cpp, VelmarViewSerial*.cpp) ====
+public:
+    // ==== end of firmware and serial ====
+
+    // ==== Network link, older link thread, timer service (VelmarViewNetwork*.cpp) ====
+public:
+    // ==== end of network link ====
 };
