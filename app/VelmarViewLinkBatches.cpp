@@ -22,7 +22,6 @@ namespace
 constexpr int kOutputs = static_cast<int>(image::kOutputCount);
 constexpr int kProcessorPresets = 6;
 constexpr int kGainGroupItem = 31; // bytes 248..255 of an output: the switch among them
-constexpr UINT kFirstPairButton = 2247, kLink34Button = 2248, kLink56Button = 2249, kLinkAllButton = 2250;
 } // namespace
 
 bool CVelmarView::CanSendEdits() const
@@ -221,17 +220,14 @@ bool CVelmarView::QueueAllPresetsRead()
 
 BOOL CVelmarView::IsLastChannelOfMode(int output)
 {
-    auto checked = [this](UINT id) {
-        const auto* button = dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(id)));
-        return button != nullptr && button->GetCheck() != 0;
-    };
-    if (checked(kLinkAllButton))
+    // The link buttons keep their check state in the picture button itself.
+    if (m_btnLinkAll.GetCheck())
         return output == 5;
-    if (checked(kFirstPairButton))
+    if (m_btnJointTuning.GetCheck())
         return output == 1;
-    if (checked(kLink34Button))
+    if (m_btnLink34.GetCheck())
         return output == 3;
-    if (checked(kLink56Button))
+    if (m_btnLink56.GetCheck())
         return output == 5;
     return FALSE;
 }

@@ -186,8 +186,7 @@ TEST_F(ViewBatchTest, WithoutALinkNothingIsQueuedAndTheFailureShows)
 TEST_F(ViewBatchTest, ABracketedResendEndsTheBatchOnlyForTheLastOutputOfItsMode)
 {
     CVelmarView& view = Synced();
-    auto* link34 = dynamic_cast<CButton*>(view.GetDlgItem(2248));
-    ASSERT_NE(link34, nullptr);
+    CXPButton* link34 = &view.m_btnLink34;
     link34->SetCheck(1);
     const struct {
         int output;
@@ -248,8 +247,7 @@ TEST_F(ViewBatchTest, ALinkGroupIsSilencedAndRestoredTogether)
 TEST_F(ViewBatchTest, TheUncalledResendsQueueTheirFramesInOrder)
 {
     CVelmarView& view = Synced();
-    auto* link34 = dynamic_cast<CButton*>(view.GetDlgItem(2248));
-    ASSERT_NE(link34, nullptr);
+    CXPButton* link34 = &view.m_btnLink34;
     link34->SetCheck(1);
     const BYTE on6 = view.m_pData->GetOutput(6)->IsEnabled();
     ASSERT_NE(on6, 0);
