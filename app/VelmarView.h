@@ -458,6 +458,91 @@ public:
 
     // ==== Crossover, band editor, resets and selectors (VelmarViewCrossover*.cpp) ====
 public:
+    // --- VelmarViewCrossover.cpp: the crossover panel and the graph's drags ---
+    // The panel shows output g_nCurChannel's crossover: family lists, slope
+    // lists (rebuilt, nine entries) and frequencies; the output, its filters
+    // and their six values are remembered for the handlers and group copies.
+    void RefreshCrossoverPanel();
+    // The family and slope lists 5514..5517 (the selection of 5510..5513).
+    void OnHpfFamilyChanged();
+    void OnHpfSlopeChanged();
+    void OnLpfFamilyChanged();
+    void OnLpfSlopeChanged();
+    // The frequency edits and spins 5500/5501 and 5502/5503: the high-pass
+    // never rises above the low-pass, nor the low-pass below the high-pass
+    // (the corrected value goes back into the edit); on output 5 the
+    // high-pass stays at or below 100 Hz.
+    void OnHpfFreqChanged();
+    void OnLpfFreqChanged();
+    // The remembered value onto the same filter of every other output of
+    // g_nCurChannel's link group (0..9), stamped. No lock.
+    void CopyHpfFamilyToGroup();
+    void CopyHpfSlopeToGroup();
+    void CopyHpfFreqToGroup();
+    void CopyLpfFamilyToGroup();
+    void CopyLpfSlopeToGroup();
+    void CopyLpfFreqToGroup();
+    // WM_GRAPH_ITEM_CHANGED (item 0..32, 768 + output): a drag on the graph of
+    // the selected output; notices of another output are ignored.
+    LRESULT OnGraphItemChanged(WPARAM item, LPARAM key);
+    // Item 31 or 32: the crossover's new frequency in its spin and copied to
+    // the group; a band 0..30: copied to the pair partner.
+    void ApplyGraphItem(int item);
+    // The band's frequency, bandwidth and gain of the selected output onto the
+    // same band of its pair partner (front pair 0/1 while 2382 is checked,
+    // rear pair 2/3 while 2383 is); the graph is redrawn in every case.
+    void CopyBandToPair(int band);
+    // The partner of the selected output by the checked pair buttons, or -1.
+    int PairPartner() const;
+
+    // --- VelmarViewCrossoverBands.cpp: the hidden band editor, bands 0..9 ---
+    // Each band spin its range (frequency 20..20000, bandwidth 0..295, gain
+    // 0..400) and, where the template has it, its edit as buddy.
+    void SetUpBandEditor();
+    void OnBandBypass(int n); // 2321 + n
+    // Bypassed: the button checked, gain edit 1004 + n "0.0", gain spin 200;
+    // otherwise the button unchecked.
+    void ShowBandBypass(BOOL bypassed, int n);
+    // The bypass state onto band n of the pair partner.
+    void CopyBypassToPair(int n, BOOL state);
+    void ApplyBandFreq(int n); // 2332 + n, 2352 + n
+    void ApplyBandQ(int n); // 2342 + n, 2362 + n
+    void ApplyBandGain(int n); // 1004 + n, 2372 + n
+
+    // --- VelmarViewCrossoverResets.cpp: the equaliser resets ---
+    // Output n's 31 bands flat at their third-octave centres (not stamped);
+    // while edits can be sent, its whole block queued, ending the resend when
+    // n is the last output of the link mode. The caller holds g_csLink.
+    void ResetChannelEq(int output);
+    // Every output of g_nCurChannel's group reset and resent, the group
+    // silenced around it, under the link lock; then the graph redrawn.
+    void ResetGroupEq();
+    void ResetGroupEqAfterModeChange();
+    // Button 2228: asks, then ResetGroupEqAfterModeChange.
+    void OnResetEqButton();
+    // Button 2331: asks, then resets the selected output and, with joint
+    // tuning on, its joint partner, under the link lock.
+    void OnResetAllEq();
+
+    // --- VelmarViewCrossoverSelectors.cpp: the general settings' lists ---
+    // WM_COMBOBTN_SELCHANGE (list id, index): reads the list's combo button.
+    LRESULT OnComboSelChange(WPARAM listId, LPARAM);
+    void OnPowerOnDelayChanged(); // 5351, 5518
+
+private:
+    static std::vector<MessageEntry> CrossoverMessages(); // VelmarViewCrossover.cpp
+    // The spins of the hidden band editor (n 0..9).
+    CNumSpin& BandFreqSpin(int n) { return m_spinBand[n]; }
+    CNumSpin& BandQSpin(int n) { return m_spinBand[10 + n]; }
+    CNumSpin& BandGainSpin(int n) { return m_spinBand[20 + n]; }
+    // Band n (0..30) of the selected output; null outside.
+    class CFilter* SelectedBand(int n);
+    // The remembered crossover of the panel (RefreshCrossoverPanel).
+    class CKTV_OutData* m_pXoverOutput = nullptr;
+    class CFilter* m_pXoverHpf = nullptr;
+    class CFilter* m_pXoverLpf = nullptr;
+    int m_nHpfFamily = 0, m_nHpfSlope = 0, m_nHpfFreq = 20;
+    int m_nLpfFamily = 0, m_nLpfSlope = 0, m_nLpfFreq = 20000;
     // ==== end of crossover ====
 
     // ==== Speaker roles, channel buttons, curve and mix toggles (VelmarViewRoles*.cpp) ====

@@ -78,7 +78,8 @@ void CVelmarView::UpdateAllControls()
         m_btnCurve[g_nCurChannel].SetCheck(TRUE);
     // 12.
     UnlinkAllOutputs();
-    // 13. The crossover panel follows with its controls' handlers.
+    // 13.
+    RefreshCrossoverPanel();
     // 14.
     m_graph.Redraw(-1);
     // 15. The open preset dialog's names follow with the preset dialogs.

@@ -235,6 +235,8 @@ void CVelmarView::InitControls()
     // 20. Low-pass type and slope.
     SetUpSelector(m_cbLpfType, this, kLpfTypeList, kFilterTypes);
     SetUpSelector(m_cbLpfSlope, this, kLpfSlopeList, kLowPassSlopes);
+    // The hidden band editor's ranges (its spins' buddies where the template has the edits).
+    SetUpBandEditor();
     // 21. The hidden static 1873 and meter 2399.
     m_lblPosMode.SetBkColor(RGB(255, 0, 0));
     m_lblPosMode.SetFontStatic("", 18, kWhite, 1);

@@ -238,15 +238,16 @@ TEST_F(SurfaceSetupTest, StripSlidersRunUpTheMasterRightEachWithinItsMarginsAndH
     EXPECT_EQ(strip.GetWidget()->grab().toImage(), idle);
 }
 
-TEST_F(SurfaceSetupTest, TheListsHoldTheirEntriesBeforeAnOutputIsSelected)
+TEST_F(SurfaceSetupTest, TheListsHoldTheirEntriesOnceTheSurfaceShows)
 {
+    // The crossover panel's refresh gives both slope lists their nine entries.
     const struct {
         const char* name;
         CComBoxBtn& selector;
         int count;
     } rows[] = {
-        { "high-pass slope 5511", view->m_cbHpfSlope, 0 },
-        { "low-pass slope 5513", view->m_cbLpfSlope, 8 },
+        { "high-pass slope 5511", view->m_cbHpfSlope, 9 },
+        { "low-pass slope 5513", view->m_cbLpfSlope, 9 },
         { "input source 2400", view->m_cbSource, 7 },
         { "high-pass type 5510", view->m_cbHpfType, 3 },
         { "low-pass type 5512", view->m_cbLpfType, 3 },
