@@ -22,6 +22,7 @@
 #include "dialogs/LimiterDlg.h"
 #include "dialogs/LockDataDlg.h"
 #include "dialogs/SelectModalDlg.h"
+#include "dialogs/SourceChangeDlg.h"
 #include "dialogs/SourceSaveDlg.h"
 #include "dialogs/UpgradeDlg.h"
 #include "image/DeviceImage.h"
@@ -157,6 +158,14 @@ void DrawEveryWindow(const std::function<void(const Shot&)>& seen)
             dlg.SetNameBuffer(&name);
             if (dlg.Create())
                 Show(dlg, "preset-name" + lang, seen);
+        }
+        {
+            CSourceChangeDlg dlg(&view);
+            dlg.SetView(&view);
+            if (dlg.Create(CSourceChangeDlg::IDD, &view)) {
+                dlg.MoveWindow(0, 0, dlg.GetWidth(), dlg.GetHeight());
+                Show(dlg, "quick-presets" + lang, seen);
+            }
         }
         {
             CUpgradeDlg dlg(view);
