@@ -18,8 +18,8 @@ DialogTemplate QuickPresetTemplate()
     constexpr DWORD kFace = WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP;
     for (int k = 0; k < kStyles; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        t.items.push_back(
-            { kFirstStyleButton + static_cast<UINT>(k), "BUTTON", kStyleX[i], kStyleY[i], kStyleCx, kStyleCy, "", kFace });
+        t.items.push_back({ kFirstStyleButton + static_cast<UINT>(k), "BUTTON", kStyleX[i], kStyleY[i], kStyleCx,
+            kStyleCy, "", kFace });
     }
     t.items.push_back({ kCloseButton, "BUTTON", 114, 4, 12, 10, "", kFace });
     return t;

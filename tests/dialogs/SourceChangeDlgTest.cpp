@@ -25,7 +25,9 @@ protected:
     void SetUp() override
     {
         PresetDialogFixture::SetUp();
-        ASSERT_TRUE(view.Create(WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+        ASSERT_TRUE(view.Create(WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+        harness::ShowActive(view);
+        harness::DeliverPosted();
     }
     void TearDown() override
     {
@@ -41,6 +43,7 @@ protected:
         EXPECT_TRUE(popup->Create(CSourceChangeDlg::IDD, &view));
         popup->SetWindowPos(nullptr, 20, 40, popup->GetWidth(), popup->GetHeight(), SWP_NOZORDER);
         harness::ShowActive(*popup);
+        harness::DeliverPosted();
         view.TakePosted();
         return *popup;
     }
@@ -75,8 +78,8 @@ TEST_F(SourceChange, EachStyleButtonOffersItsPresetsThreeActionsInChinese)
     const char* english[] = { "Pop", "Jazz", "Rock", "Dance" };
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(Item<CBitButton>(dlg, quick::kFirstStyleButton + static_cast<UINT>(k - 1)).GetWindowText(),
-            english[k - 1]);
+        EXPECT_EQ(
+            Item<CBitButton>(dlg, quick::kFirstStyleButton + static_cast<UINT>(k - 1)).GetWindowText(), english[k - 1]);
         Choose(k, 0);
         const auto& items = Services().Popups().back().items;
         ASSERT_EQ(items.size(), 3u);
