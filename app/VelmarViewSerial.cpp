@@ -51,6 +51,6 @@ void CVelmarView::Redraw()
 
 void CVelmarView::ShowMessageBox(const std::string& text, const std::string& caption, bool stop)
 {
-    UiServices().MessageBox(this, text, caption.empty() ? std::string(AfxGetAppName()) : caption,
-        MB_OK | (stop ? MB_ICONSTOP : 0u));
+    UiServices().MessageBox(
+        this, text, caption.empty() ? std::string(AfxGetAppName()) : caption, MB_OK | (stop ? MB_ICONSTOP : 0u));
 }

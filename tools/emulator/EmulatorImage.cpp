@@ -52,8 +52,8 @@ bool LoadEmulatorImage(const std::string& path, ProcessorEmulator& emulator, std
     std::copy_n(bytes.begin() + emuimage::kSystemOffset, system.size(), system.begin());
     emulator.SetSystemBlock(system);
     for (int n = 1; n <= ProcessorEmulator::kPresetCount; ++n)
-        emulator.SetPreset(n,
-            ImageAt(bytes, emuimage::kPresetsOffset + static_cast<std::size_t>(n - 1) * image::kPresetImageSize));
+        emulator.SetPreset(
+            n, ImageAt(bytes, emuimage::kPresetsOffset + static_cast<std::size_t>(n - 1) * image::kPresetImageSize));
     emulator.SetLive(ImageAt(bytes, emuimage::kLiveOffset));
     return true;
 }
