@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/AppFixture.h"
 #include "app/VelmarViewLinkIds.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ComBoxBtn.h"
@@ -24,6 +23,7 @@
 #include "protocol/DeviceFrame.h"
 #include "protocol/LinkGlobals.h"
 #include "res/ConnectButton.h"
+#include "tests/app/AppFixture.h"
 #include "tests/support/EmulatorProgram.h"
 
 // One line of the emulator's log that carries a frame.
