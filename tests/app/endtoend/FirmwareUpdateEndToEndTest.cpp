@@ -119,9 +119,8 @@ TEST_F(FirmwareUpdateEndToEndTest, TheCommandRunsTheWindowWhoseUpdateReachesTheR
             items.push_back(f.channel);
     EXPECT_EQ(items, (std::vector<int> { 0xB0, 0xB1, 0xB2, 0xB2, 0xB3 }));
     const auto frames = Frames();
-    const auto end = std::find_if(frames.rbegin(), frames.rend(), [](const LoggedFrame& f) {
-        return f.cls == CMD_WRITE && f.block == BLOCK_SYSTEM && f.channel == UPG_MVA_END;
-    });
+    const auto end = std::find_if(frames.rbegin(), frames.rend(),
+        [](const LoggedFrame& f) { return f.cls == CMD_WRITE && f.block == BLOCK_SYSTEM && f.channel == UPG_MVA_END; });
     ASSERT_NE(end, frames.rend());
     char checksum[4];
     std::snprintf(checksum, sizeof checksum, "%02X", FirmwareChecksum(file));
