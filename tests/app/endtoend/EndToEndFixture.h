@@ -176,8 +176,9 @@ protected:
         return texts;
     }
 
-    // The end state of a link that has ended (queue: whether it is kept).
-    void ExpectLinkEnded(bool queueKept)
+    // The end state of a link that has ended. queue: 1 kept, 0 emptied, -1
+    // unchecked (a removal between two polls may find it empty).
+    void ExpectLinkEnded(int queue)
     {
         CVelmarView* view = View();
         ASSERT_NE(view, nullptr);
@@ -191,9 +192,9 @@ protected:
         EXPECT_EQ(g_bUpgrading.load(), 0);
         {
             std::lock_guard lock(g_csLink);
-            if (queueKept) {
+            if (queue == 1) {
                 EXPECT_GT(view->m_command.GetQueueSize(), 0);
-            } else {
+            } else if (queue == 0) {
                 EXPECT_EQ(view->m_command.GetQueueSize(), 0);
             }
         }

@@ -45,6 +45,10 @@ public:
     void ShowPositionDelays() override { Unasked(); }
     void CallLoadModeFile() override { Unasked(); }
     void CallSaveModeFile() override { Unasked(); }
+    int CallSavePresetFile() override { return Unasked(0); }
+    int CallLoadPresetFile() override { return Unasked(0); }
+    int CallLoadAllPresetsFile() override { return Unasked(0); }
+    int ReadAllPresetsToFile() override { return Unasked(0); }
 
 private:
     template <class T = int> static T Unasked(T value = {})

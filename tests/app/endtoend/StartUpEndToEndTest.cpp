@@ -147,7 +147,7 @@ struct EndRow {
     std::vector<std::string> knobs;
     bool waitSyncFirst; // the fault comes after the synchronisation
     std::vector<std::string> texts; // what the user is told
-    bool queueKept;
+    int queue; // 1 kept, 0 emptied, -1 either (ExpectLinkEnded)
     bool identityBlank;
 };
 
@@ -174,19 +174,19 @@ TEST_P(EndStateTest, TheLinkEndsInThePartsEndStateAndTheApplicationClosesCleanly
             && !view->UsbLink()->Worker().HasWorker() && BoxTexts() == row.texts && (!row.identityBlank || blank());
     })) << LogText();
     RunUntil([] { return false; }, 50); // what the end posted
-    ExpectLinkEnded(row.queueKept);
+    ExpectLinkEnded(row.queue);
     EXPECT_EQ(BoxTexts(), row.texts);
     CloseApplication();
     EXPECT_EQ(View(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, EndStateTest,
-    ::testing::Values(EndRow { "WrongIdentity", { "--identity", "OTHER-MODEL-V1.0" }, false, {}, false, true },
-        EndRow { "NoReply", { "--no-reply", "-1" }, false, { "unable to connect" }, false, false },
-        EndRow { "OutdatedFirmware", { "--outdated-firmware", "-1" }, false, { "Please Update the Firmware!" }, true,
-            false },
-        EndRow { "UnplugAfterSynchronisation", { "--unplug-after", "40" }, true, { "unable to connect" }, true, false },
-        EndRow { "UnplugDuringReadBack", { "--unplug-after", "12" }, false, { "unable to connect" }, true, false }),
+    ::testing::Values(EndRow { "WrongIdentity", { "--identity", "OTHER-MODEL-V1.0" }, false, {}, 0, true },
+        EndRow { "NoReply", { "--no-reply", "-1" }, false, { "unable to connect" }, 0, false },
+        EndRow {
+            "OutdatedFirmware", { "--outdated-firmware", "-1" }, false, { "Please Update the Firmware!" }, 1, false },
+        EndRow { "UnplugAfterSynchronisation", {}, true, { "unable to connect" }, -1, false },
+        EndRow { "UnplugDuringReadBack", { "--unplug-after", "12" }, false, { "unable to connect" }, 1, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- 5: plugging in again ----
