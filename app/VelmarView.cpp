@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "image/DeviceImage.h"
 #include "link/LinkMessages.h"
+#include "link/SerialLink.h"
 #include "link/UsbLink.h"
 #include "model/VelmarDoc.h"
 #include "platform/gdi/Diagnostics.h"
@@ -17,7 +18,8 @@ CVelmarView::CVelmarView()
 const MessageMap* CVelmarView::GetMessageMap() const
 {
     static const MessageMap map(CFormView::GetMessageMap(),
-        JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages(), CrossoverMessages() }));
+        JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages(), CrossoverMessages(),
+            UpgradeMessages() }));
     return &map;
 }
 
@@ -91,13 +93,17 @@ void CVelmarView::OnInitialUpdate()
     UpdateAllControls();
     // 12. The device notices, 13. the link and its worker.
     CreateUsbLink();
+    CreateUpgradeTransfer();
+    CreateSerialLink();
     RegisterHidNotification();
     // 14. The view mode comes with the view-mode switch.
     // 15.
     g_pLinkWnd = this;
+    g_pSerialCommand = &m_command;
     // 16.
     m_msgBox.Create(this);
-    // 17. The firmware history comes with the firmware update.
+    // 17. The firmware folder and the stored history.
+    LoadFirmwareHistory();
     // 18. The modeless windows come with their dialogs.
     // 19. The whole surface drags the main window, whatever the frame's size at this moment.
     const CSize surface = GetTemplateSize();

@@ -36,6 +36,8 @@
 #include "dialogs/DisplayDlg.h"
 #include "link/KTVCommand.h"
 #include "link/LinkOwner.h"
+#include "link/SerialLinkView.h"
+#include "link/UpgradeTransfer.h"
 #include "link/UsbLinkView.h"
 #include "platform/device/DeviceNotifier.h"
 #include "platform/gdi/GdiObjects.h"
@@ -48,11 +50,17 @@
 class CButton;
 class CInputData;
 class CKTV_Data;
+class CSerialLink;
 class CUsbLink;
 class CVelmarDoc;
 class IHidDeviceSource;
 
-class CVelmarView : public CFormView, public ILinkOwner, public IUsbLinkView, public IDeviceChangeSink
+class CVelmarView : public CFormView,
+                    public ILinkOwner,
+                    public IUsbLinkView,
+                    public IDeviceChangeSink,
+                    public IUpgradeHost,
+                    public ISerialLinkView
 {
 public:
     // The folder under the base folder that the data-file dialogs open in.
@@ -563,6 +571,44 @@ public:
 
     // ==== Firmware update and the serial link on the view (VelmarViewUpgrade*.cpp, VelmarViewSerial*.cpp) ====
 public:
+    // --- VelmarViewUpgrade.cpp ---
+    // The firmware update next to the USB link (after CreateUsbLink); its
+    // folder and the stored history (the initial update).
+    void CreateUpgradeTransfer();
+    void LoadFirmwareHistory();
+    // The update; only while the view has its USB link (after the initial update).
+    CUpgradeTransfer& FirmwareUpgrade();
+    // Under one hold of g_csLink: the factory reset (system item 137, source
+    // 0), then the reads a link start queues.
+    void QueueFactoryReset();
+    void OnFirmwareUpdate(); // ID_FIRMWARE_UPDATE: the firmware-update window, modal
+    LRESULT OnUpgradeDone(WPARAM, LPARAM); // WM_LINK_UPGRADE_DONE
+    // IUpgradeHost
+    void ShowMessageBox(const std::string& text) override;
+    void SetTransferBarRange(int lower, int upper) override;
+    void CloseTransportLink() override;
+    int ConnectTransportForUpgrade(bool reuse) override;
+
+    // --- VelmarViewSerial.cpp ---
+    // The serial link on the port named portName ("/dev/" followed by it);
+    // 1 when open with its thread running.
+    int OpenComLink(const std::string& portName);
+    // Stops the port thread (no g_csLink held) and closes the serial link's display state. 1.
+    int CloseComLink();
+    CSerialLink* SerialLink() const { return m_serialLink.get(); }
+    // ISerialLinkView
+    void SetConnected(bool connected) override;
+    void SetTransferText(const std::string& text) override;
+    void Redraw() override;
+    void ShowMessageBox(const std::string& text, const std::string& caption, bool stop) override;
+
+private:
+    static std::vector<MessageEntry> UpgradeMessages(); // VelmarViewUpgrade.cpp
+    // Before the USB link goes: the worker stopped, the update and the serial link released.
+    void ReleaseUpgradeAndSerial();
+    void CreateSerialLink();
+    std::unique_ptr<CUpgradeTransfer> m_upgrade;
+    std::unique_ptr<CSerialLink> m_serialLink;
     // ==== end of firmware and serial ====
 
     // ==== Network link, older link thread, timer service (VelmarViewNetwork*.cpp) ====

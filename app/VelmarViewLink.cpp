@@ -13,6 +13,7 @@
 #include "image/SharedGlobals.h"
 #include "link/HidDeviceSource.h"
 #include "link/LinkMessages.h"
+#include "link/SerialLink.h"
 #include "link/UsbLink.h"
 #include "model/KTV_Data.h"
 #include "protocol/LinkGlobals.h"
@@ -120,14 +121,22 @@ int CVelmarView::StopAndCloseLink()
 {
     if (!m_usbLink)
         return 1;
+    const bool serialUp = m_bConnected && g_nLinkType.load() == LINK_SERIAL;
     const int closed = m_usbLink->StopAndCloseLink();
+    if (serialUp)
+        CloseComLink(); // takes g_csLink itself: not held here
     SyncLinkState();
     return closed;
 }
 
 void CVelmarView::ReportLinkFailure()
 {
-    // The serial and network links add their texts with their transports.
+    // The network link adds its text with its transport.
+    if (g_nLinkType.load() == LINK_SERIAL) {
+        if (m_serialLink)
+            m_serialLink->ReportLinkFailure();
+        return;
+    }
     if (m_usbLink)
         m_usbLink->ReportLinkFailure();
 }
@@ -151,6 +160,7 @@ void CVelmarView::ClearUsbNameReg()
 {
     // The claim is the open device's lock: it goes with the device, which
     // closes once the worker has left and no notice can reopen it.
+    ReleaseUpgradeAndSerial();
     m_hidNotifier.reset();
     m_usbLink.reset();
     m_bConnected = 0;

@@ -40,7 +40,9 @@ LRESULT CVelmarView::OnLinkFailed(WPARAM, LPARAM)
     clk::SleepMs(kFailurePauseMs);
     g_bUpgrading = 0;
     if (g_nLinkType.load() == LINK_USB)
-        CloseUsbLink(); // the serial and network links close with their transports
+        CloseUsbLink(); // the network link closes with its transport
+    else if (g_nLinkType.load() == LINK_SERIAL)
+        CloseComLink(); // stops the port thread, which takes g_csLink: not held here
     {
         std::lock_guard lock(g_csLink);
         m_command.ClearQueue();
@@ -65,6 +67,7 @@ LRESULT CVelmarView::OnPresetRead(WPARAM source, LPARAM)
 {
     if (m_pData != nullptr)
         m_pData->LoadFromImage(&g_DeviceImage, static_cast<int>(source));
+    UpdateAllControls(); // the surface shows what the processor holds
     // From now on every edit is stamped and sent.
     g_bLinkSynced = 1;
     g_bBatchBusy = 0;

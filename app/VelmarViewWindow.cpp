@@ -5,6 +5,7 @@
 #include "app/VelmarView.h"
 #include "controls/SharedDrawing.h"
 #include "image/SharedGlobals.h"
+#include "link/SerialLinkPort.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/App.h"
 #include "platform/ui/WindowDC.h"
@@ -100,6 +101,9 @@ void CVelmarView::OnDestroy()
         g_pMainView = nullptr;
     if (g_pLinkWnd == this)
         g_pLinkWnd = nullptr;
+    ReleaseUpgradeAndSerial(); // the port thread has ended before the engine is forgotten
+    if (g_pSerialCommand.load() == &m_command)
+        g_pSerialCommand = nullptr;
     // The progress window goes with the view; its bar leaves g_pProgressBar and g_pProgressDlg is cleared.
     m_pProgressDlg.reset();
     CFormView::OnDestroy();

@@ -175,12 +175,16 @@ void CUpgradeDlg::FillComPortList()
     std::vector<SerialPortInfo> ports;
     EnumerateSerialPorts(ports, false); // on a failure the ports found before it stay
     m_portList.ResetContent();
+    m_portNames.clear();
     const std::string* firstUsb = nullptr;
     for (const SerialPortInfo& port : ports) {
         const std::string& name = port.displayName.empty() ? port.portName : port.displayName;
         if (name.empty())
             continue;
-        if (m_portList.AddString(name) >= 0 && firstUsb == nullptr && port.usb)
+        if (m_portList.AddString(name) < 0)
+            continue;
+        m_portNames.emplace_back(name, port.portName);
+        if (firstUsb == nullptr && port.usb)
             firstUsb = &name;
     }
     if (m_portList.GetCount() == 0) {
@@ -215,8 +219,13 @@ void CUpgradeDlg::OnStart()
         return;
     }
     transfer.StopLinkForUpgrade();
-    if (m_nInterface == LINK_SERIAL)
-        g_strComPort = "\\\\.\\" + m_strPort;
+    if (m_nInterface == LINK_SERIAL) {
+        // The bare name the port is opened by ("/dev/" followed by it).
+        g_strComPort = m_strPort;
+        for (const auto& [display, name] : m_portNames)
+            if (display == m_strPort)
+                g_strComPort = name;
+    }
     // Whichever road: the link that ran was closed just now, so the
     // processor is searched afresh and never reused.
     if (wasConnected && g_nLinkType.load() == m_nInterface) {

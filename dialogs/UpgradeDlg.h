@@ -17,6 +17,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controls/BitButton.h"
 #include "controls/ButtonRadio.h"
@@ -96,6 +98,8 @@ private:
     IMainViewForDialogs& m_view;
     int m_nInterface = 0; // 0 USB, 1 network, 2 serial port
     std::string m_strPort;
+    // Each listed port's display name with the name it is opened by ("ttyUSB0").
+    std::vector<std::pair<std::string, std::string>> m_portNames;
     int m_nStartResult = 0;
 
     CBitmap m_bmBackChinese;

@@ -104,9 +104,10 @@ int CUpgradeTransfer::StopLinkForUpgrade()
 
 void CUpgradeTransfer::CloseLink()
 {
-    // The network and serial links do not exist in this program: only USB closes.
     if (g_nLinkType.load() == LINK_USB)
         m_link.CloseUsbLink();
+    else
+        m_host.CloseTransportLink();
 }
 
 CUpgradeTransfer::Search CUpgradeTransfer::BeginSearch()
@@ -127,6 +128,18 @@ CUpgradeTransfer::Search CUpgradeTransfer::ContinueSearch()
 CUpgradeTransfer::Search CUpgradeTransfer::TrySearch()
 {
     const bool usb = g_nLinkType.load() == LINK_USB;
+    if (!usb) {
+        // A link that StopLinkForUpgrade closed a moment before is never reused.
+        const bool reuse = g_bReuseRunningLink.load() != 0 && m_link.IsConnected();
+        m_bFailed = false;
+        g_nLastUpgradeItem = 0;
+        m_nLastUpgradeItem = 0;
+        if (m_host.ConnectTransportForUpgrade(reuse)) {
+            m_bSearching = false;
+            m_link.IgnoreArrivals(false);
+            return Search::Connected;
+        }
+    }
     if (usb && m_link.FindHidDevice()) {
         m_bSearching = false;
         m_link.IgnoreArrivals(false);

@@ -10,8 +10,8 @@
 // engine's acceptance of the last item posts WM_LINK_UPGRADE_DONE, which the
 // view hands to OnUpgradeDone.
 //
-// Only the USB link carries an update; a network or serial link type fails
-// the connect step.
+// Only the USB link carries update frames; the connect step and the
+// closing of a network or serial link are the host's (IUpgradeHost).
 //
 // Threads: Transact and its halves run on the worker, taking g_csLink only
 // around the queue and the receiver, never across a pause; everything else
@@ -38,6 +38,17 @@ public:
     virtual void ShowMessageBox(const std::string& text) = 0;
     // The view's transfer bar (control 1414) to the range lower..upper.
     virtual void SetTransferBarRange(int lower, int upper) = 0;
+    // The links of the other transports (g_nLinkType network or serial), which
+    // the host owns: closes the running one.
+    virtual void CloseTransportLink() { }
+    // Their connect step: 1 when the link is open and started in update mode;
+    // 0 after the transport's own failure report. reuse: its link is still
+    // open and is started without opening it again.
+    virtual int ConnectTransportForUpgrade(bool reuse)
+    {
+        (void)reuse;
+        return 0;
+    }
 };
 
 // Range of the update's progress bars for the loaded file (file size / 296 + 6).
@@ -94,10 +105,12 @@ public:
     // g_nUpgradeBlocks and the view's transfer bar range from the file's size.
     int LoadUpgradeFile();
     // When a link is up: stops the worker fully and closes the link of the
-    // current type. Answers 0.
+    // current type (other than USB through the host). Answers 0.
     int StopLinkForUpgrade();
     // Starts the search for the processor (the clock's start time in
-    // g_liLinkStart) with one attempt. Connected: the queue is cleared,
+    // g_liLinkStart) with one attempt. A link type other than USB connects
+    // once through the host (reusing its link only while g_bReuseRunningLink
+    // is set and the link is still up): Connected or Failed. Connected: the queue is cleared,
     // g_bUpgrading := 1 and the link started (its worker in update mode).
     // Searching: call ContinueSearch every kSearchStepMs; arrivals of devices
     // are ignored meanwhile, so no normal link takes the processor.

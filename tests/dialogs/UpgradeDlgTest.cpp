@@ -412,3 +412,32 @@ INSTANTIATE_TEST_SUITE_P(Answers, UpgradeResetTest,
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace
+{
+
+TEST_F(UpgradeDlgTest, AChosenSerialPortIsKeptByTheNameItIsOpenedBy)
+{
+    ScopedSerialPortSource ports([](std::vector<SerialPortInfo>& out) {
+        SerialPortInfo port;
+        port.portName = "ttyUSB0";
+        port.displayName = "USB-SERIAL (ttyUSB0)";
+        port.usb = 1;
+        out.push_back(port);
+        return std::string();
+    });
+    const std::string file = WriteFile("dsp.MVA", 100);
+    CUpgradeDlg dlg(view);
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_EQ(dlg.GetPort(), "USB-SERIAL (ttyUSB0)");
+    dynamic_cast<CButton*>(dlg.GetDlgItem(static_cast<int>(ids::kRadioUsb)))->SetCheck(0);
+    dynamic_cast<CButton*>(dlg.GetDlgItem(static_cast<int>(ids::kRadioCom)))->SetCheck(1);
+    dlg.GetDlgItem(static_cast<int>(ids::kPathEdit))->SetWindowText(file);
+    Command(dlg, ids::kStartButton);
+    EXPECT_EQ(g_nLinkType.load(), LINK_SERIAL);
+    EXPECT_EQ(g_strComPort, "ttyUSB0");
+    dlg.DestroyWindow();
+    g_strComPort = "NULL";
+}
+
+} // namespace

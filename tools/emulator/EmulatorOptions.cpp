@@ -106,6 +106,8 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(int argc, char** argv, std::
             o.socketPath = value;
         } else if (arg == "--log") {
             o.logPath = value;
+        } else if (arg == "--image") {
+            o.imagePath = value;
         } else if (arg == "--identity") {
             o.identity = std::string(value);
         } else if (arg == "--input-source") {
@@ -158,6 +160,7 @@ std::string EmulatorUsage(const char* program)
           "  --garbage-bytes HEX       the garbage bytes (default 00 13 A2 37)\n"
           "  --outdated-firmware N     data replies without payload\n"
           "  --reply-delay N           answer each frame only after N further frames\n"
+          "  --image FILE              start from a bank file (system block, presets 1 to 6, live image)\n"
           "  --identity TEXT           the identity text (17 bytes)\n"
           "  --input-source N          the input source the status reply carries\n"
           "  --output-read-bytes N     bytes of an output read's reply: 296 (one report) or 298\n"

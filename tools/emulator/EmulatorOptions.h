@@ -10,6 +10,7 @@
 struct EmulatorOptions {
     std::string socketPath;
     std::string logPath; // empty: standard output
+    std::string imagePath; // a bank file the state starts from; empty: the defaults
 
     // Fault knobs: replies each applies to (-1 all, 0 none).
     int noReply = 0;

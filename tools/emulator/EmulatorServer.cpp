@@ -239,6 +239,7 @@ bool EmulatorServer::ServeOwner(Client& client, const BYTE* message, std::size_t
         return sent;
     }
     if ((code == virtualhid::kOutput || code == virtualhid::kWrite) && length == virtualhid::kMaxMessage) {
+        Log(text::FormatC("report %zu bytes", kHidReportSize));
         const bool taken = m_emulator.FeedOutputReport(std::span<const BYTE>(message + 1, kHidReportSize));
         Answer(client.fd.Get(), taken ? virtualhid::kYes : virtualhid::kNo);
         LogFrames();

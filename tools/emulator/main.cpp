@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/ProcessorEmulator.h"
+#include "tools/emulator/EmulatorImage.h"
 #include "tools/emulator/EmulatorOptions.h"
 #include "tools/emulator/EmulatorServer.h"
 #include "tools/emulator/StreamOptions.h"
@@ -42,6 +43,10 @@ int main(int argc, char** argv)
     }
 
     ProcessorEmulator emulator;
+    if (!options->imagePath.empty() && !LoadEmulatorImage(options->imagePath, emulator, error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+        return 2;
+    }
     const struct {
         ProcessorEmulator::Fault fault;
         int count;

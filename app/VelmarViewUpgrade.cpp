@@ -1,0 +1,128 @@
+// The firmware update on the view: the transfer it owns next to the USB link,
+// the firmware-update window, the update's end, the factory reset, and what
+// the update shows on the surface (IUpgradeHost).
+
+#include <mutex>
+
+#include "app/VelmarView.h"
+#include "app/VelmarViewLinkIds.h"
+#include "dialogs/MainViewForDialogs.h"
+#include "dialogs/UpgradeDlg.h"
+#include "image/SharedGlobals.h"
+#include "link/LinkMessages.h"
+#include "link/SerialLink.h"
+#include "link/UsbLink.h"
+#include "model/KTV_Data.h"
+#include "platform/core/Settings.h"
+#include "platform/gdi/Diagnostics.h"
+#include "platform/ui/UiServices.h"
+#include "protocol/FrameBuilders.h"
+#include "protocol/LinkGlobals.h"
+#include "res/ResourceIds.h"
+
+namespace
+{
+constexpr int kFactoryResetItem = 137;
+} // namespace
+
+std::vector<MessageEntry> CVelmarView::UpgradeMessages()
+{
+    return {
+        MapCommand(ID_FIRMWARE_UPDATE, &CVelmarView::OnFirmwareUpdate),
+        MapMessage(WM_LINK_UPGRADE_DONE, &CVelmarView::OnUpgradeDone),
+    };
+}
+
+void CVelmarView::CreateUpgradeTransfer()
+{
+    if (!m_usbLink || m_upgrade)
+        return;
+    m_upgrade = std::make_unique<CUpgradeTransfer>(m_command, *m_usbLink, *this, *this);
+}
+
+void CVelmarView::LoadFirmwareHistory()
+{
+    if (!m_upgrade)
+        return;
+    m_upgrade->SetFirmwareFolder(m_szFirmwareFolder);
+    SettingsStore store(SettingsStore::DefaultPath());
+    m_upgrade->LoadUpgradeFileHistory(store);
+}
+
+void CVelmarView::ReleaseUpgradeAndSerial()
+{
+    // The worker runs the update's transaction and the port thread feeds the
+    // engine: both end before what they use goes.
+    if (m_usbLink)
+        m_usbLink->StopLink(false);
+    m_upgrade.reset();
+    if (m_serialLink)
+        m_serialLink->Port().StopThread();
+}
+
+CUpgradeTransfer& CVelmarView::FirmwareUpgrade()
+{
+    SABRELI_ASSERT(m_upgrade != nullptr);
+    return *m_upgrade;
+}
+
+void CVelmarView::QueueFactoryReset()
+{
+    if (!m_usbLink)
+        return;
+    std::lock_guard lock(g_csLink);
+    m_command.QueuePacket(BuildSystemFrame(kFactoryResetItem, 0));
+    // The surface shows the processor's values again: pending stamps cleared first, as at a link start.
+    if (m_pData != nullptr)
+        m_pData->ClearAllModified();
+    g_bLinkSynced = 0;
+    QueueStartReads();
+}
+
+void CVelmarView::OnFirmwareUpdate()
+{
+    // The dialogs' view is this view (the window asks it for the update).
+    auto* dialogsView = dynamic_cast<IMainViewForDialogs*>(this);
+    if (!m_upgrade || dialogsView == nullptr)
+        return;
+    RunFirmwareUpdateDialog(*dialogsView);
+    SyncLinkState();
+}
+
+LRESULT CVelmarView::OnUpgradeDone(WPARAM wParam, LPARAM lParam)
+{
+    if (m_upgrade) {
+        m_upgrade->OnUpgradeDone(wParam, lParam);
+        SyncLinkState();
+    }
+    return 0;
+}
+
+// ---- IUpgradeHost ----
+
+void CVelmarView::ShowMessageBox(const std::string& text)
+{
+    UiServices().MessageBox(this, text, AfxGetAppName(), MB_OK);
+}
+
+void CVelmarView::SetTransferBarRange(int lower, int upper)
+{
+    if (auto* bar = dynamic_cast<CGradientProgressCtrl*>(GetDlgItem(linkids::kTransferBar)))
+        bar->SetRange(lower, upper);
+    else if (auto* plain = dynamic_cast<CProgressCtrl*>(GetDlgItem(linkids::kTransferBar)))
+        plain->SetRange32(lower, upper);
+}
+
+void CVelmarView::CloseTransportLink()
+{
+    // The network link closes with its transport.
+    if (g_nLinkType.load() == LINK_SERIAL)
+        CloseComLink();
+}
+
+int CVelmarView::ConnectTransportForUpgrade(bool reuse)
+{
+    if (g_nLinkType.load() == LINK_SERIAL && m_serialLink)
+        return m_serialLink->ConnectForUpgrade(reuse);
+    return 0;
+}
