@@ -16,8 +16,9 @@ CVelmarView::CVelmarView()
 
 const MessageMap* CVelmarView::GetMessageMap() const
 {
-    static const MessageMap map(
-        CFormView::GetMessageMap(), JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages() }));
+    static const MessageMap map(CFormView::GetMessageMap(),
+        JoinEntries(
+            { WindowMessages(), LinkMessages(), UnitMessages(), StripMessages(), LanguageMessages(), MenuMessages() }));
     return &map;
 }
 
@@ -81,8 +82,9 @@ void CVelmarView::OnInitialUpdate()
     // 8.
     m_bConnected = 0;
     m_nModelVariant = 0;
-    // 9. The controls' set-up; the language comes with the language switch.
+    // 9. The controls' set-up, then the language.
     InitControls();
+    ApplyLanguage();
     // 10. The ten outputs from the live image.
     if (m_pData != nullptr)
         for (std::size_t n = 0; n < image::kOutputCount; ++n)
@@ -92,7 +94,8 @@ void CVelmarView::OnInitialUpdate()
     // 12. The device notices, 13. the link and its worker.
     CreateUsbLink();
     RegisterHidNotification();
-    // 14. The view mode comes with the view-mode switch.
+    // 14.
+    ApplyViewMode();
     // 15.
     g_pLinkWnd = this;
     // 16.
