@@ -27,8 +27,7 @@ const Words kDelayUnitsCN = { "毫秒", "厘米" };
 const Words kDelayUnitsEN = { "Ms", "Cm" };
 
 // The language's images of control id, when the language gives it some.
-template <class Button>
-void Reskin(Button& button, UINT id, bool chinese)
+template <class Button> void Reskin(Button& button, UINT id, bool chinese)
 {
     if (const auto i = res::LanguageImagesOf(id, chinese))
         button.SetBitmaps((*i)[0], (*i)[1], (*i)[2], (*i)[3], (*i)[4], (*i)[5]);
