@@ -393,14 +393,14 @@ constexpr SelectFace kSelectFaces[] = {
     { 424, 404, 414, SkinLang::Chinese, "通道2" },
     { 425, 405, 415, SkinLang::Chinese, "通道3" },
     { 426, 406, 416, SkinLang::Chinese, "通道4" },
-    { 427, 407, 417, SkinLang::Chinese, "通道5 中置" },
-    { 428, 408, 418, SkinLang::Chinese, "通道6 超低" },
+    { 427, 407, 417, SkinLang::Chinese, "5 中置" },
+    { 428, 408, 418, SkinLang::Chinese, "6 超低" },
     { 327, 307, 317, SkinLang::English, "CH5 C" },
     { 328, 308, 318, SkinLang::English, "CH6 SUB" },
-    { 537, 536, 535, SkinLang::Chinese, "通道5 左超低" },
-    { 540, 539, 538, SkinLang::Chinese, "通道6 右超低" },
-    { 543, 542, 541, SkinLang::English, "CH5 SUB L" },
-    { 546, 545, 544, SkinLang::English, "CH6 SUB R" },
+    { 537, 536, 535, SkinLang::Chinese, "5 左超低" },
+    { 540, 539, 538, SkinLang::Chinese, "6 右超低" },
+    { 543, 542, 541, SkinLang::English, "5 SUB L" },
+    { 546, 545, 544, SkinLang::English, "6 SUB R" },
 };
 constexpr std::size_t kSelectFaceCount = std::size(kSelectFaces) * 3;
 

@@ -56,8 +56,7 @@ private:
 };
 
 // The open, shown modal window of class T, or null.
-template <class T>
-T* OpenWindow()
+template <class T> T* OpenWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
@@ -68,8 +67,7 @@ T* OpenWindow()
 
 // Runs open(), which runs a modal T; once T shows, script(T&) runs inside its
 // loop and must end it. False when no T showed.
-template <class T>
-bool WithModal(const std::function<void()>& open, const std::function<void(T&)>& script)
+template <class T> bool WithModal(const std::function<void()>& open, const std::function<void(T&)>& script)
 {
     bool seen = false;
     QTimer poll;
@@ -197,8 +195,8 @@ TEST_F(SurfaceMenusTest, EachCommandReachesItsHandlerOrTheWindowFactory)
     // The quick presets below their button; a second press opens nothing.
     ASSERT_NE(view->QuickPresets(), nullptr);
     const CRect button = WindowRect(view->m_btnQuickPresets);
-    EXPECT_EQ(WindowRect(*view->QuickPresets()), CRect(button.left, button.bottom + 2, button.left + 120,
-                                                       button.bottom + 2 + 80));
+    EXPECT_EQ(WindowRect(*view->QuickPresets()),
+        CRect(button.left, button.bottom + 2, button.left + 120, button.bottom + 2 + 80));
     calls.clear();
     view->SendMessage(WM_COMMAND, 8805);
     EXPECT_TRUE(calls.empty());
@@ -385,12 +383,10 @@ TEST_F(SurfaceMenusTest, TheHelpWindowSwitchesTheSurfaceAtOnceAndEndsOnlyByItsBu
     EXPECT_EQ(g_bChineseMsg.load(), 1);
     EXPECT_EQ(view->m_btnMenu.GetBitmaps()[0], 451u);
     // Quit ended it with IDCANCEL: no firmware update; the firmware button asks for one (32777).
-    const auto updates = [&] {
-        return std::count(view->commands.begin(), view->commands.end(), std::pair(32777, 0));
-    };
+    const auto updates = [&] { return std::count(view->commands.begin(), view->commands.end(), std::pair(32777, 0)); };
     EXPECT_EQ(updates(), 0);
-    EXPECT_TRUE(WithModal<CVersionDlg>([&] { view->SendMessage(WM_COMMAND, 8804); },
-        [&](CVersionDlg& help) { help.SendMessage(WM_COMMAND, 1874); }));
+    EXPECT_TRUE(WithModal<CVersionDlg>(
+        [&] { view->SendMessage(WM_COMMAND, 8804); }, [&](CVersionDlg& help) { help.SendMessage(WM_COMMAND, 1874); }));
     EXPECT_EQ(updates(), 1);
     // Run directly: the results of its buttons and of the system menu's close.
     const struct {

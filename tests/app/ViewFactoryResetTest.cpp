@@ -45,9 +45,9 @@ TEST_F(ViewFactoryResetTest, TheResetIsReadBackUnderOneHoldAndNoOlderEditFollows
     }
     ASSERT_TRUE(Run([&] {
         const auto frames = Received();
-        return std::any_of(frames.begin(), frames.end(), [](const ParsedFrame& f) {
-            return Is(f, CMD_READ, BLOCK_OUTPUT, 9);
-        }) && g_bLinkSynced.load() == 1 && g_bBatchBusy.load() == 0;
+        return std::any_of(
+                   frames.begin(), frames.end(), [](const ParsedFrame& f) { return Is(f, CMD_READ, BLOCK_OUTPUT, 9); })
+            && g_bLinkSynced.load() == 1 && g_bBatchBusy.load() == 0;
     }));
     EXPECT_EQ(emulator.FactoryResetCount(), 1);
     const auto frames = WithoutStatus(Received());
@@ -58,8 +58,8 @@ TEST_F(ViewFactoryResetTest, TheResetIsReadBackUnderOneHoldAndNoOlderEditFollows
     EXPECT_TRUE(Is(frames[10], CMD_READ, BLOCK_MUSIC, CHANNEL_MUSIC));
     EXPECT_TRUE(Is(frames[20], CMD_READ, BLOCK_OUTPUT, 9));
     // The edit made before the reset never went out.
-    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const ParsedFrame& f) { return f.Class() == CMD_WRITE; }),
-        1);
+    EXPECT_EQ(
+        std::count_if(frames.begin(), frames.end(), [](const ParsedFrame& f) { return f.Class() == CMD_WRITE; }), 1);
     // The surface shows the factory values.
     EXPECT_EQ(g_SystemBlock[2], 60);
     EXPECT_EQ(view.m_sliderMaster.GetValue(), 60);
