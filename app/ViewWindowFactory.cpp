@@ -7,6 +7,7 @@
 #include "dialogs/LimiterDlg.h"
 #include "dialogs/MainViewForDialogs.h"
 #include "dialogs/SelectModalDlg.h"
+#include "dialogs/SourceChangeDlg.h"
 #include "platform/ui/Styles.h"
 #include "res/LevelGridTemplate.h"
 
@@ -48,9 +49,15 @@ ModelessWindow DefaultViewWindowFactory::CreateLevelGrid(CVelmarView& view)
     return { std::move(grid), size };
 }
 
-ModelessWindow DefaultViewWindowFactory::CreateQuickPresets(CVelmarView&)
+ModelessWindow DefaultViewWindowFactory::CreateQuickPresets(CVelmarView& view)
 {
-    return {};
+    auto popup = std::make_unique<CSourceChangeDlg>();
+    popup->SetView(DialogView(view));
+    if (!popup->Create(CSourceChangeDlg::IDD, &view))
+        return {};
+    popup->ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0);
+    const CSize size(popup->GetWidth(), popup->GetHeight());
+    return { std::move(popup), size };
 }
 
 int DefaultViewWindowFactory::RunSceneManager(CVelmarView&)

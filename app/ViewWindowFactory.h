@@ -3,8 +3,8 @@
 // place: the view asks its factory and never names the dialog classes, so
 // tests install a recording factory and later windows join here.
 // DefaultViewWindowFactory makes the existing dialogs: the level grid, the
-// limiter settings, the report and the model selection; the quick presets
-// and the scene manager do not exist yet, so it makes nothing for them.
+// quick presets, the limiter settings, the report and the model selection;
+// the scene manager does not exist yet, so it makes nothing for it.
 // User-interface thread only.
 
 #include <memory>
@@ -44,6 +44,7 @@ public:
     // CLimiterDlg on template 402 for the selected output and the view's data,
     // without its static edge.
     ModelessWindow CreateLevelGrid(CVelmarView& view) override;
+    // CSourceChangeDlg on template 396 without caption or sizing frame.
     ModelessWindow CreateQuickPresets(CVelmarView& view) override;
     int RunSceneManager(CVelmarView& view) override;
     // CCurSYSDlg over the view's data.

@@ -20,8 +20,8 @@ constexpr UINT WM_SKINBUTTON_REPEAT = WM_USER + 300; // 0x52C
 constexpr UINT WM_XPBUTTON_REPEAT = WM_USER + 301; // 0x52D
 // Level grid: its close button was pressed; the view destroys it (0, 0).
 constexpr UINT WM_LIMITERDLG_CLOSED = WM_USER + 303; // 0x52F
-// Quick-preset window: it closed; the view destroys it (0, 0).
-constexpr UINT WM_SOURCECHANGEDLG_CLOSED = WM_USER + 701; // 0x6BD
+// The quick-preset popup asks its owner to destroy it (close box or lost activation).
+constexpr UINT WM_SOURCECHANGEDLG_CLOSED = 0x6BD;
 // Main view: the model variant word g_wModelVariant changed (0, 0; nothing posts it).
 constexpr UINT WM_MODEL_VARIANT_CHANGED = WM_USER + 162; // 0x4A2
 // PNG button: mouse moved (key flags, control id; sent).

@@ -251,6 +251,14 @@ constexpr SkinEntry kSkins[] = {
     // Link56 (hidden): checked, unchecked.
     { 3330, 15, 15, K::Bitmap, L::ButtonFace, S::Checked, G::Any, "", kGround, RGB(0, 60, 110), RGB(255, 255, 255) },
     { 3331, 15, 15, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
+    // Quick presets (a popup as large as its background): the background with its title band, the four style
+    // buttons' faces (normal, hover; the buttons draw their words) and the close box (normal, hover).
+    { 401, 258, 148, K::Bitmap, L::Background, S::Normal, G::Any, "快速音效 Quick Presets", kGround, kDark,
+        RGB(232, 234, 242) },
+    { 400, 56, 20, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, kFace, kFaceInk },
+    { 399, 56, 20, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "", kGround, kHover, kWhite },
+    { 398, 24, 20, K::Bitmap, L::CloseGlyph, S::Normal, G::Any, "", kDark, kDark, RGB(200, 204, 214) },
+    { 397, 24, 20, K::Bitmap, L::CloseGlyph, S::Hover, G::Any, "", kDark, RGB(200, 30, 30), RGB(255, 255, 255) },
     // Delay manager: the listening room with its title, English and Chinese (540 x 456, its template at two
     // pixels a unit).
     { 362, 540, 456, K::Bitmap, L::ListeningRoom, S::Normal, G::English, "Delay Manager", kRoomGround, kRoomFloor,
@@ -330,19 +338,19 @@ constexpr SkinEntry kSkins[] = {
     { 768, 51, 23, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Joint", kGround, kDark, RGB(90, 180, 255) },
     { 769, 51, 23, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Joint", kGround, kDark, RGB(255, 255, 255) },
     // Polarity: inverted (checked) and its hover, normal and its hover; Chinese, English.
-    { 3324, 39, 20, K::Bitmap, L::ButtonFace, S::Checked, G::Chinese, "反相", kGround, RGB(190, 30, 30),
+    { 3324, 39, 19, K::Bitmap, L::ButtonFace, S::Checked, G::Chinese, "反相", kGround, RGB(190, 30, 30),
         RGB(255, 255, 255) },
-    { 3327, 39, 20, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "反相", kGround, RGB(150, 20, 20),
+    { 3327, 39, 19, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "反相", kGround, RGB(150, 20, 20),
         RGB(255, 255, 255) },
-    { 3326, 39, 20, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "正相", kGround, kDark, RGB(232, 234, 242) },
-    { 3325, 39, 20, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "正相", kGround, RGB(0, 84, 150),
+    { 3326, 39, 19, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "正相", kGround, kDark, RGB(232, 234, 242) },
+    { 3325, 39, 19, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "正相", kGround, RGB(0, 84, 150),
         RGB(255, 255, 255) },
-    { 3320, 39, 20, K::Bitmap, L::ButtonFace, S::Checked, G::English, "Pol-", kGround, RGB(190, 30, 30),
+    { 3320, 39, 19, K::Bitmap, L::ButtonFace, S::Checked, G::English, "Pol-", kGround, RGB(190, 30, 30),
         RGB(255, 255, 255) },
-    { 3323, 39, 20, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Pol-", kGround, RGB(150, 20, 20),
+    { 3323, 39, 19, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Pol-", kGround, RGB(150, 20, 20),
         RGB(255, 255, 255) },
-    { 3322, 39, 20, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Pol+", kGround, kDark, RGB(232, 234, 242) },
-    { 3321, 39, 20, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Pol+", kGround, RGB(0, 84, 150),
+    { 3322, 39, 19, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Pol+", kGround, kDark, RGB(232, 234, 242) },
+    { 3321, 39, 19, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Pol+", kGround, RGB(0, 84, 150),
         RGB(255, 255, 255) },
     // The about window's background (its texts are drawn by its labels).
     { 529, 471, 211, K::Bitmap, L::Background, S::Normal, G::Any, "SABRELI", kGround, kDark, RGB(232, 234, 242) },

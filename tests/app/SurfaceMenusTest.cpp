@@ -12,6 +12,7 @@
 #include "app/VersionDlg.h"
 #include "app/ViewWindowFactory.h"
 #include "dialogs/LimiterDlg.h"
+#include "dialogs/SourceChangeDlg.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
@@ -238,6 +239,21 @@ TEST_F(SurfaceMenusTest, TheLevelGridOpensOnceAndAgainAfterItsClosedNotice)
     // Its own close button closes it through the notice.
     view->LevelGrid()->SendMessage(WM_COMMAND, res::grid::kCloseButton);
     EXPECT_TRUE(RunUntil([&] { return view->LevelGrid() == nullptr; }));
+}
+
+TEST_F(SurfaceMenusTest, TheQuickPresetsOpenBelowTheirButtonAndCloseThroughTheirNotice)
+{
+    const CRect button = WindowRect(view->m_btnQuickPresets);
+    view->SendMessage(WM_COMMAND, 8805);
+    auto* popup = dynamic_cast<CSourceChangeDlg*>(view->QuickPresets());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    EXPECT_EQ(WindowRect(*popup),
+        CRect(button.left, button.bottom + 2, button.left + popup->GetWidth(), button.bottom + 2 + popup->GetHeight()));
+    const HWND handle = popup->GetSafeHwnd();
+    popup->SendMessage(WM_COMMAND, res::quick::kCloseButton);
+    EXPECT_TRUE(RunUntil([&] { return view->QuickPresets() == nullptr; }));
+    EXPECT_FALSE(::IsWindow(handle));
 }
 
 TEST_F(SurfaceMenusTest, TheMixToggleFlipsByteSixAndTheButtonAndSendsNothingWithoutAProcessor)
