@@ -25,7 +25,9 @@ protected:
     void SetUp() override
     {
         PresetDialogFixture::SetUp();
-        ASSERT_TRUE(view.Create(WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+        ASSERT_TRUE(view.Create(WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+        harness::ShowActive(view);
+        harness::DeliverPosted();
     }
     void TearDown() override
     {
@@ -41,6 +43,7 @@ protected:
         EXPECT_TRUE(popup->Create(CSourceChangeDlg::IDD, &view));
         popup->SetWindowPos(nullptr, 20, 40, popup->GetWidth(), popup->GetHeight(), SWP_NOZORDER);
         harness::ShowActive(*popup);
+        harness::DeliverPosted();
         view.TakePosted();
         return *popup;
     }
