@@ -6,6 +6,7 @@
 #include "dialogs/DataViewDlg.h"
 #include "dialogs/LimiterDlg.h"
 #include "dialogs/MainViewForDialogs.h"
+#include "dialogs/ProgramDlg.h"
 #include "dialogs/SelectModalDlg.h"
 #include "dialogs/SourceChangeDlg.h"
 #include "platform/ui/Styles.h"
@@ -60,9 +61,11 @@ ModelessWindow DefaultViewWindowFactory::CreateQuickPresets(CVelmarView& view)
     return { std::move(popup), size };
 }
 
-int DefaultViewWindowFactory::RunSceneManager(CVelmarView&)
+int DefaultViewWindowFactory::RunSceneManager(CVelmarView& view)
 {
-    return 0;
+    CProgramDlg dialog;
+    dialog.SetView(DialogView(view));
+    return dialog.DoModal();
 }
 
 int DefaultViewWindowFactory::RunLimiterSettings(CVelmarView& view)

@@ -2,9 +2,9 @@
 // The windows that the surface's buttons and commands open, made in one
 // place: the view asks its factory and never names the dialog classes, so
 // tests install a recording factory and later windows join here.
-// DefaultViewWindowFactory makes the existing dialogs: the level grid, the
-// quick presets, the limiter settings, the report and the model selection;
-// the scene manager does not exist yet, so it makes nothing for it.
+// DefaultViewWindowFactory makes the dialogs: the level grid, the quick
+// presets, the scene manager, the limiter settings, the report and the model
+// selection.
 // User-interface thread only.
 
 #include <memory>
@@ -30,8 +30,7 @@ public:
     virtual ModelessWindow CreateLevelGrid(CVelmarView& view) = 0;
     virtual ModelessWindow CreateQuickPresets(CVelmarView& view) = 0;
 
-    // Modal windows, run to their end; the result of the run, or 0 when no
-    // window exists for the command.
+    // Modal windows, run to their end; the result of the run.
     virtual int RunSceneManager(CVelmarView& view) = 0;
     virtual int RunLimiterSettings(CVelmarView& view) = 0;
     virtual int RunReport(CVelmarView& view) = 0;
@@ -46,6 +45,7 @@ public:
     ModelessWindow CreateLevelGrid(CVelmarView& view) override;
     // CSourceChangeDlg on template 396 without caption or sizing frame.
     ModelessWindow CreateQuickPresets(CVelmarView& view) override;
+    // CProgramDlg over the view.
     int RunSceneManager(CVelmarView& view) override;
     // CCurSYSDlg over the view's data.
     int RunLimiterSettings(CVelmarView& view) override;
