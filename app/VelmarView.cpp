@@ -19,7 +19,7 @@ const MessageMap* CVelmarView::GetMessageMap() const
 {
     static const MessageMap map(CFormView::GetMessageMap(),
         JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages(), CrossoverMessages(),
-            UpgradeMessages() }));
+            UpgradeMessages(), LanguageMessages(), MenuMessages() }));
     return &map;
 }
 
@@ -83,8 +83,9 @@ void CVelmarView::OnInitialUpdate()
     // 8.
     m_bConnected = 0;
     m_nModelVariant = 0;
-    // 9. The controls' set-up; the language comes with the language switch.
+    // 9. The controls' set-up, then the language.
     InitControls();
+    ApplyLanguage();
     // 10. The ten outputs from the live image.
     if (m_pData != nullptr)
         for (std::size_t n = 0; n < image::kOutputCount; ++n)
@@ -96,7 +97,8 @@ void CVelmarView::OnInitialUpdate()
     CreateUpgradeTransfer();
     CreateSerialLink();
     RegisterHidNotification();
-    // 14. The view mode comes with the view-mode switch.
+    // 14.
+    ApplyViewMode();
     // 15.
     g_pLinkWnd = this;
     g_pSerialCommand = &m_command;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ViewWindowFactory.h"
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/BtnPng.h"
@@ -563,6 +564,78 @@ public:
 
     // ==== Language, view mode, menus and the windows they open (VelmarViewLanguage*.cpp, VelmarViewMenus*.cpp) ====
 public:
+    // --- VelmarViewLanguage.cpp ---
+    // The surface in the language of g_bChineseUI: g_bChineseMsg follows it,
+    // the language's images, the word lists refilled keeping their
+    // selections, the numeric edits and the position label re-formatted, the
+    // input source shown again, the whole view repainted.
+    void ApplyLanguage();
+    void OnLanguageButton(); // 8800 (hidden): the other language
+    void OnToggleLanguage(); // 32774: the other language
+    // Lays the surface out for g_nViewMode (1 or 2): the main window's title,
+    // the file names (mode 1), the mode's filter set-up (only at the first
+    // application, so a later one stamps and sends no band kind), the selected
+    // output shown again and the graph redrawn. Other modes change nothing.
+    void ApplyViewMode();
+    // WM_SETTINGCHANGE: a change of the work area (SPI_SETWORKAREA) or an
+    // unspecified one (0) lays the surface out again and updates the main window.
+    LRESULT OnSettingChange(WPARAM flags, LPARAM section);
+
+    // --- VelmarViewMenus.cpp ---
+    void OnShowMenu(); // 2065: the surface's menu below the button
+    void OnShowPresetMenu(); // 3415: the preset menu
+    void OnAbout(); // 32776: the about window
+    void OnHelpDlg(); // 8804 (hidden): the help window, then on IDOK the firmware update (32777)
+    // The level grid (3418 at output button 1's left edge, 200 pixels from the
+    // top of the screen; 8806 below that button); nothing while one is open.
+    void ShowLimiterDlg();
+    void ShowLimiterDlgAtButton();
+    LRESULT OnLimiterDlgClosed(WPARAM, LPARAM); // WM_LIMITERDLG_CLOSED
+    void ShowSourceChangeDlg(); // 8805 (hidden): the quick presets below the button
+    LRESULT OnSourceChangeDlgClosed(WPARAM, LPARAM); // WM_SOURCECHANGEDLG_CLOSED
+    void OnProgram(); // 8801 (hidden): the scene manager
+    void OnSystem(); // 8802 (hidden): the limiter settings
+    void OnReport(); // 8803 (hidden): the parameter report
+    void OnSelectModel(); // 32775: the model selection
+    // 3417: the mix switch (system block byte 6) flips; the general settings are sent.
+    void OnMixToggle();
+    void OnChLabel() { } // 8964 (hidden static): nothing to do
+    // Variant 1: the Link56 button shown, outputs 5 and 6 named subwoofers,
+    // output 4's crossover 20..500 Hz; variant 0: the button hidden and its
+    // link undone, centre and subwoofer, 256..2000 Hz.
+    void ApplyModelVariant(int variant);
+    // WM_MODEL_VARIANT_CHANGED: m_nModelVariant from g_wModelVariant and the
+    // surface to match; the crossover stays.
+    LRESULT OnModelVariantChanged(WPARAM, LPARAM);
+    // While synchronised, under one hold of g_csLink: the factory reset
+    // (system item 137), every pending stamp cleared, and the start's reads.
+    void QueueFactoryReset();
+    // The factory of the windows the commands open (the default one from construction).
+    void SetWindowFactory(std::unique_ptr<IViewWindowFactory> factory);
+    // The open level grid and quick-preset window, or null.
+    CWnd* LevelGrid() const { return m_pLimiterDlg.get(); }
+    CWnd* QuickPresets() const { return m_pSourceChangeDlg.get(); }
+
+private:
+    static std::vector<MessageEntry> LanguageMessages(); // VelmarViewLanguage.cpp
+    static std::vector<MessageEntry> MenuMessages(); // VelmarViewMenus.cpp
+    // Tracks popup `popup` of the language's menu at (x, y) (screen), the view as owner.
+    void TrackSurfaceMenu(UINT chineseMenu, int chinesePopup, int englishPopup, int x, int y);
+    // Places and shows a modeless window made by the factory; keeps it.
+    void ShowModeless(ModelessWindow made, std::unique_ptr<CWnd>& keep, HWND& handle, int x, int y);
+    // Destroys a kept modeless window unless it is gone already; frees it.
+    static void CloseModeless(std::unique_ptr<CWnd>& keep, HWND& handle);
+    // Output select buttons 6707 and 6708 in the variant's images.
+    void SetVariantImages(int variant);
+    // Link56 checked: outputs 4 and 5 their own groups again, the button
+    // unchecked, their select buttons unchecked but the edited output's.
+    void UndoVariantPairLink();
+    std::unique_ptr<IViewWindowFactory> m_windowFactory = std::make_unique<DefaultViewWindowFactory>();
+    std::unique_ptr<CWnd> m_pLimiterDlg;
+    HWND m_hLimiterDlg = nullptr;
+    std::unique_ptr<CWnd> m_pSourceChangeDlg;
+    HWND m_hSourceChangeDlg = nullptr;
+    bool m_bModeFiltersSet = false; // the view mode's filter set-up has run
     // ==== end of language and menus ====
 
     // ==== Parameter files and the preset dialogs' members (VelmarViewPresets*.cpp) ====

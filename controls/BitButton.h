@@ -10,6 +10,8 @@
 // 1..6, 0). Bitmaps are loaded at every paint; nothing is cached.
 // User-interface thread only.
 
+#include <array>
+
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/Button.h"
 
@@ -21,6 +23,12 @@ public:
     // Unchecked normal, hover, pressed, then the checked ones; a checked id
     // of 0 takes the unchecked id of its state. Repaints.
     void SetBitmaps(UINT normal, UINT hover, UINT pressed, UINT checkedNormal, UINT checkedHover, UINT checkedPressed);
+    // The six ids as SetBitmaps stored them, in its order.
+    std::array<UINT, 6> GetBitmaps() const
+    {
+        return { m_nBitmaps[0], m_nBitmaps[1], m_nBitmaps[2], m_nCheckedBitmaps[0], m_nCheckedBitmaps[1],
+            m_nCheckedBitmaps[2] };
+    }
     // Stored unchanged, in the same order; no repaint.
     void SetTextColors(COLORREF normal, COLORREF hover, COLORREF pressed, COLORREF checkedNormal, COLORREF checkedHover,
         COLORREF checkedPressed);

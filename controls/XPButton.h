@@ -9,6 +9,7 @@
 // (timer 7) until the button comes up. The template buttons carry
 // BS_OWNERDRAW themselves. User-interface thread only.
 
+#include <array>
 #include <string>
 
 #include "platform/ui/Button.h"
@@ -24,6 +25,12 @@ public:
     // Checked normal, hover, pressed, then unchecked normal, hover, pressed;
     // stored unchanged (an id of 0 paints nothing). Paints at once.
     void SetBitmaps(UINT checkedNormal, UINT checkedHover, UINT checkedPressed, UINT normal, UINT hover, UINT pressed);
+    // The six ids as SetBitmaps took them, in its order.
+    std::array<UINT, 6> GetBitmaps() const
+    {
+        return { m_nCheckedBitmaps[0], m_nCheckedBitmaps[1], m_nCheckedBitmaps[2], m_nBitmaps[0], m_nBitmaps[1],
+            m_nBitmaps[2] };
+    }
     // Paints at once.
     void SetCheck(BOOL check);
     BOOL GetCheck() const { return m_bChecked; }

@@ -22,6 +22,8 @@ constexpr UINT WM_XPBUTTON_REPEAT = WM_USER + 301; // 0x52D
 constexpr UINT WM_LIMITERDLG_CLOSED = WM_USER + 303; // 0x52F
 // The quick-preset popup asks its owner to destroy it (close box or lost activation).
 constexpr UINT WM_SOURCECHANGEDLG_CLOSED = 0x6BD;
+// Main view: the model variant word g_wModelVariant changed (0, 0; nothing posts it).
+constexpr UINT WM_MODEL_VARIANT_CHANGED = WM_USER + 162; // 0x4A2
 // PNG button: mouse moved (key flags, control id; sent).
 constexpr UINT WM_BTNPNG_MOUSEMOVE = WM_USER + 602; // 0x65A
 // Main view: the view mode becomes wParam (mode 1..2, 0; nothing posts it yet).

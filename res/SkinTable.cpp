@@ -305,6 +305,55 @@ constexpr SkinEntry kSkins[] = {
     { 8979, 64, 22, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "毫秒", kRoomGround, kHover, kWhite },
     { 8980, 64, 22, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "厘米", kRoomGround, kHover, kWhite },
     { 8981, 64, 22, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "英寸", kRoomGround, kHover, kWhite },
+    // The language switch's sets. Top bar, English: menu, preset and level-grid buttons (normal, hover).
+    { 766, 51, 23, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Menu", kGround, kDark, RGB(255, 255, 255) },
+    { 765, 51, 23, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Menu", kGround, kDark, RGB(90, 180, 255) },
+    { 771, 51, 23, K::Bitmap, L::ButtonFace, S::Normal, G::English, "File", kGround, kDark, RGB(255, 255, 255) },
+    { 770, 51, 23, K::Bitmap, L::ButtonFace, S::Hover, G::English, "File", kGround, kDark, RGB(90, 180, 255) },
+    { 773, 51, 23, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Mix", kGround, kDark, RGB(255, 255, 255) },
+    { 772, 51, 23, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Mix", kGround, kDark, RGB(90, 180, 255) },
+    // EQ reset, English: normal, hover.
+    { 553, 67, 27, K::Bitmap, L::ResetFace, S::Normal, G::English, "EQ Reset", kGround, kDark, RGB(255, 255, 255) },
+    { 554, 67, 27, K::Bitmap, L::ResetFace, S::Hover, G::English, "EQ Reset", kGround, kDark, RGB(90, 180, 255) },
+    // All bypass: normal, hover, checked, checked under the mouse; Chinese, English.
+    { 430, 67, 27, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "全部直通", kGround, kDark, RGB(255, 255, 255) },
+    { 429, 67, 27, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "全部直通", kGround, kDark, RGB(90, 180, 255) },
+    { 422, 67, 27, K::Bitmap, L::ButtonFace, S::Checked, G::Chinese, "全部直通", kGround, RGB(190, 30, 30),
+        RGB(255, 255, 255) },
+    { 421, 67, 27, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "全部直通", kGround, RGB(150, 20, 20),
+        RGB(255, 255, 255) },
+    { 549, 67, 27, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Bypass", kGround, kDark, RGB(255, 255, 255) },
+    { 550, 67, 27, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Bypass", kGround, kDark, RGB(90, 180, 255) },
+    { 551, 67, 27, K::Bitmap, L::ButtonFace, S::Checked, G::English, "Bypass", kGround, RGB(190, 30, 30),
+        RGB(255, 255, 255) },
+    { 552, 67, 27, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Bypass", kGround, RGB(150, 20, 20),
+        RGB(255, 255, 255) },
+    // Joint tuning: checked, under the mouse, unchecked; Chinese, English.
+    { 755, 51, 23, K::Bitmap, L::ButtonFace, S::Checked, G::Chinese, "联调", kGround, RGB(0, 84, 150),
+        RGB(255, 255, 255) },
+    { 698, 51, 23, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "联调", kGround, kDark, RGB(90, 180, 255) },
+    { 699, 51, 23, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "联调", kGround, kDark, RGB(255, 255, 255) },
+    { 767, 51, 23, K::Bitmap, L::ButtonFace, S::Checked, G::English, "Joint", kGround, RGB(0, 84, 150),
+        RGB(255, 255, 255) },
+    { 768, 51, 23, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Joint", kGround, kDark, RGB(90, 180, 255) },
+    { 769, 51, 23, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Joint", kGround, kDark, RGB(255, 255, 255) },
+    // Polarity: inverted (checked) and its hover, normal and its hover; Chinese, English.
+    { 3324, 39, 19, K::Bitmap, L::ButtonFace, S::Checked, G::Chinese, "反相", kGround, RGB(190, 30, 30),
+        RGB(255, 255, 255) },
+    { 3327, 39, 19, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "反相", kGround, RGB(150, 20, 20),
+        RGB(255, 255, 255) },
+    { 3326, 39, 19, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "正相", kGround, kDark, RGB(232, 234, 242) },
+    { 3325, 39, 19, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "正相", kGround, RGB(0, 84, 150),
+        RGB(255, 255, 255) },
+    { 3320, 39, 19, K::Bitmap, L::ButtonFace, S::Checked, G::English, "Pol-", kGround, RGB(190, 30, 30),
+        RGB(255, 255, 255) },
+    { 3323, 39, 19, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Pol-", kGround, RGB(150, 20, 20),
+        RGB(255, 255, 255) },
+    { 3322, 39, 19, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Pol+", kGround, kDark, RGB(232, 234, 242) },
+    { 3321, 39, 19, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Pol+", kGround, RGB(0, 84, 150),
+        RGB(255, 255, 255) },
+    // The about window's background (its texts are drawn by its labels).
+    { 529, 471, 211, K::Bitmap, L::Background, S::Normal, G::Any, "SABRELI", kGround, kDark, RGB(232, 234, 242) },
 };
 
 // Output select buttons CH1..CH12: checked (656 + i), normal (640 + i),
@@ -337,20 +386,69 @@ constexpr std::array<SkinEntry, 72> MakeSeries()
 }
 constexpr std::array<SkinEntry, 72> kSeries = MakeSeries();
 
-constexpr std::array<SkinEntry, std::size(kSkins) + kSeries.size()> Joined()
+// The output select buttons' language and model-variant images: checked,
+// normal, under the mouse (Chinese outputs 1..6 from 423, 403, 413; the
+// standard English images of outputs 5 and 6 from 327, 307, 317; the
+// subwoofer variant of outputs 5 and 6 from 537 / 540 Chinese and 543 / 546
+// English, each checked, normal, hover downwards).
+struct SelectFace {
+    UINT checked, normal, hover;
+    SkinLang lang;
+    const char* label;
+};
+constexpr SelectFace kSelectFaces[] = {
+    { 423, 403, 413, SkinLang::Chinese, "通道1" },
+    { 424, 404, 414, SkinLang::Chinese, "通道2" },
+    { 425, 405, 415, SkinLang::Chinese, "通道3" },
+    { 426, 406, 416, SkinLang::Chinese, "通道4" },
+    { 427, 407, 417, SkinLang::Chinese, "5 中置" },
+    { 428, 408, 418, SkinLang::Chinese, "6 超低" },
+    { 327, 307, 317, SkinLang::English, "CH5 C" },
+    { 328, 308, 318, SkinLang::English, "CH6 SUB" },
+    { 537, 536, 535, SkinLang::Chinese, "5 左超低" },
+    { 540, 539, 538, SkinLang::Chinese, "6 右超低" },
+    { 543, 542, 541, SkinLang::English, "5 SUB L" },
+    { 546, 545, 544, SkinLang::English, "6 SUB R" },
+};
+constexpr std::size_t kSelectFaceCount = std::size(kSelectFaces) * 3;
+
+constexpr std::array<SkinEntry, kSelectFaceCount> MakeSelectFaces()
 {
-    std::array<SkinEntry, std::size(kSkins) + kSeries.size()> out {};
+    std::array<SkinEntry, kSelectFaceCount> out {};
+    std::size_t n = 0;
+    for (const SelectFace& f : kSelectFaces) {
+        out[n++] = { f.checked, 96, 39, K::Bitmap, L::ButtonFace, S::Checked, f.lang, f.label, kGround,
+            RGB(190, 30, 30), RGB(255, 255, 255) };
+        out[n++] = { f.normal, 96, 39, K::Bitmap, L::ButtonFace, S::Normal, f.lang, f.label, kGround, kDark,
+            RGB(200, 204, 214) };
+        out[n++] = { f.hover, 96, 39, K::Bitmap, L::ButtonFace, S::Hover, f.lang, f.label, kGround, RGB(0, 84, 150),
+            RGB(255, 255, 255) };
+    }
+    return out;
+}
+constexpr std::array<SkinEntry, kSelectFaceCount> kSelectSkins = MakeSelectFaces();
+
+constexpr std::size_t kSkinCount = std::size(kSkins) + kSeries.size() + kSelectSkins.size();
+constexpr std::array<SkinEntry, kSkinCount> Joined()
+{
+    std::array<SkinEntry, kSkinCount> out {};
     std::size_t n = 0;
     for (const SkinEntry& e : kSkins)
         out[n++] = e;
     for (const SkinEntry& e : kSeries)
         out[n++] = e;
+    for (const SkinEntry& e : kSelectSkins)
+        out[n++] = e;
     return out;
 }
 constexpr auto kAllSkins = Joined();
 
-// The unit marks' images (460..462) and the language button's (8700, 8710, 8720, 8730).
-constexpr UINT kAbsentBitmaps[] = { 460, 461, 462, 8700, 8710, 8720, 8730 };
+// The unit marks' images (460..462), the language button's (8700, 8710, 8720,
+// 8730) and the language sets of the other hidden buttons (8801..8804, 2306,
+// 2228, 2299, 2246).
+constexpr UINT kAbsentBitmaps[] = { 460, 461, 462, 8700, 8710, 8720, 8730, 8701, 8702, 8703, 8704, 8711, 8712, 8713,
+    8714, 8721, 8722, 8723, 8724, 8731, 8732, 8733, 8734, 3310, 3311, 3312, 3313, 3316, 3317, 3318, 3319, 3300, 3301,
+    3302, 3303, 8810, 8811, 8812, 8813, 8820, 8821, 8822, 8823, 3352, 3353 };
 } // namespace
 
 std::span<const SkinEntry> SkinTable()

@@ -4,6 +4,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
+#include "res/AboutTemplates.h"
 #include "res/DelayManagerTemplate.h"
 #include "res/DialogScales.h"
 #include "res/LevelGridTemplate.h"
@@ -163,6 +164,8 @@ void RegisterTemplates()
     Register(limiter::LimiterSettingsTemplate());
     Register(delay::DelayManagerTemplate());
     Register(upgrade::UpgradeTemplate());
+    Register(AboutSoftTemplate());
+    Register(VersionTemplate());
 }
 
 } // namespace

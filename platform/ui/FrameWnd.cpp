@@ -157,7 +157,10 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_DESTROY && IsMainWindow(this))
         AfxGetApp()->EndRun(); // the run ends once its event loop is back
-    return CWnd::WindowProc(message, wParam, lParam);
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    if (message == WM_SETTINGCHANGE && m_activeView != nullptr && m_activeView->GetSafeHwnd() != nullptr)
+        m_activeView->SendMessage(WM_SETTINGCHANGE, wParam, lParam);
+    return result;
 }
 
 LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -186,6 +189,14 @@ LRESULT CMDIFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             child->DetachFromFrame();
         m_children.clear();
         m_active = nullptr;
+    }
+    if (message == WM_SETTINGCHANGE) {
+        // A child frame may close its view in answer: pass it on over a copy.
+        const std::vector<CMDIChildWnd*> children = m_children;
+        for (CMDIChildWnd* child : children)
+            if (std::find(m_children.begin(), m_children.end(), child) != m_children.end()
+                && child->GetSafeHwnd() != nullptr)
+                child->SendMessage(WM_SETTINGCHANGE, wParam, lParam);
     }
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }

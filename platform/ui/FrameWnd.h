@@ -16,6 +16,8 @@
 // Accelerators: a key-down in the frame or any window inside it that matches
 // an entry of the table becomes WM_COMMAND (code 1) to the frame and is
 // consumed whether or not anyone handles the command.
+// Setting changes: WM_SETTINGCHANGE to a frame, once its own map has had it,
+// goes to its view; an MDI frame passes it to each child frame as well.
 // Destroying the application's main window ends the application's run.
 // User-interface thread.
 

@@ -4,7 +4,8 @@
 #include "platform/core/Geometry.h"
 
 constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXEDGE = 45, SM_CYEDGE = 46;
-constexpr UINT SPI_GETWORKAREA = 0x0030;
+// SPI_SETWORKAREA: the setting-change flag of a change of the work area (WM_SETTINGCHANGE's wParam).
+constexpr UINT SPI_SETWORKAREA = 0x002F, SPI_GETWORKAREA = 0x0030;
 
 // Screen size in pixels, and the classic frame sizes (border 1, 3-D edge 2).
 int GetSystemMetrics(int index);

@@ -21,6 +21,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/ControlBinding.h"
 #include "platform/ui/HostWidget.h"
+#include "platform/ui/SystemInfo.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WindowTimers.h"
 
@@ -120,14 +121,34 @@ void BroadcastDisplayChange(const QRect& geometry)
     }
 }
 
+// Sends WM_SETTINGCHANGE (SPI_SETWORKAREA, 0) to every top-level window: the work area changed.
+void BroadcastWorkAreaChange()
+{
+    std::vector<HWND> handles;
+    {
+        Registry& r = Windows();
+        std::lock_guard lock(r.mutex);
+        for (const auto& [id, wnd] : r.windows)
+            handles.push_back(reinterpret_cast<HWND>(id));
+    }
+    std::sort(handles.begin(), handles.end());
+    for (HWND h : handles) {
+        CWnd* wnd = CWnd::FromHandle(h);
+        if (wnd != nullptr && !(wnd->GetStyle() & WS_CHILD))
+            wnd->SendMessage(WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    }
+}
+
 void EnsurePump()
 {
     if (g_pump.load() != nullptr || QCoreApplication::instance() == nullptr)
         return;
     auto* pump = new Pump; // lives for the process
     pump->moveToThread(QCoreApplication::instance()->thread());
-    if (QScreen* screen = QGuiApplication::primaryScreen())
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QObject::connect(screen, &QScreen::geometryChanged, pump, BroadcastDisplayChange);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, pump, [] { BroadcastWorkAreaChange(); });
+    }
     g_pump.store(pump);
 }
 

@@ -27,8 +27,9 @@
 // default for child windows.
 //
 // Top-level windows receive WM_CLOSE when the user closes them (the window
-// decides; the default destroys it) and WM_DISPLAYCHANGE when the screen's
-// size changes.
+// decides; the default destroys it), WM_DISPLAYCHANGE when the screen's
+// size changes and WM_SETTINGCHANGE (SPI_SETWORKAREA, 0) when the screen's
+// work area changes (frames pass it on to their views, FrameWnd.h).
 //
 // Threads. Everything here runs on the user-interface thread except posting:
 // PostMessage and ::PostMessage may be called from any thread; messages

@@ -133,7 +133,7 @@ TEST_F(SurfaceSetupTest, OneControlOfEachVisibleFamilyAtItsPixelRectangle)
         { 2331, CRect(29, 517, 96, 544) }, // EQ reset
         { 1368, CRect(225, 305, 1277, 541) }, // the panel's frame
         { 6050, CRect(27, 608, 66, 628) }, // an on/off toggle
-        { 1944, CRect(26, 651, 65, 670) }, // a polarity toggle, without images until the language sets them
+        { 1944, CRect(26, 651, 65, 670) }, // a polarity toggle, its language images' size
         { 8630, CRect(92, 667, 125, 681) }, // a level edit
     };
     for (const auto& row : rows) {

@@ -15,6 +15,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Styles.h"
 #include "res/DialogScales.h"
+#include "res/LanguageSkins.h"
 #include "res/SkinTable.h"
 #include "res/SurfaceControls.h"
 #include "res/SurfaceSkins.h"
@@ -210,6 +211,42 @@ TEST_F(SurfaceTemplate, SkinSizedControlsTakeTheirImagesSize)
         EXPECT_NEAR(px.Width(), skin->width, 1);
         EXPECT_NEAR(px.Height(), skin->height, 1);
     }
+}
+
+TEST_F(SurfaceTemplate, LanguageImagesFitTheirControlsAndSpeakTheirLanguage)
+{
+    const auto absent = res::DeclaredAbsentBitmaps();
+    const auto check = [&](UINT control, UINT image, bool chinese) {
+        SCOPED_TRACE(testing::Message() << "control " << control << " image " << image << (chinese ? " zh" : " en"));
+        if (std::find(absent.begin(), absent.end(), image) != absent.end()) {
+            EXPECT_FALSE(Item(control).style & WS_VISIBLE); // only hidden buttons lack their images
+            return;
+        }
+        const res::SkinEntry* e = res::FindSkin(ResourceKind::Bitmap, image);
+        ASSERT_NE(e, nullptr);
+        const CRect px = Pixels(control);
+        EXPECT_NEAR(px.Width(), e->width, 1);
+        EXPECT_NEAR(px.Height(), e->height, 1);
+        if (e->lang != res::SkinLang::Any) {
+            EXPECT_EQ(e->lang, chinese ? res::SkinLang::Chinese : res::SkinLang::English);
+        }
+    };
+    for (const res::LanguageSkin& s : res::LanguageSkins())
+        for (UINT id = s.first; id <= s.last; ++id)
+            for (const bool chinese : { true, false })
+                if (const auto images = res::LanguageImagesOf(id, chinese))
+                    for (const UINT image : *images)
+                        if (image != 0)
+                            check(id, image, chinese);
+    for (int k = 0; k < 2; ++k)
+        for (const int variant : { 0, 1 })
+            for (const bool chinese : { true, false })
+                for (const UINT image : res::ModelVariantImages(k, variant, chinese))
+                    check(static_cast<UINT>(6707 + k), image, chinese);
+    // The about window's background.
+    const res::SkinEntry* about = res::FindSkin(ResourceKind::Bitmap, 529);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(CSize(about->width, about->height), CSize(471, 211));
 }
 
 TEST_F(SurfaceTemplate, SpeakerPlacesFollowTheMap)

@@ -12,6 +12,7 @@
 #include "platform/gdi/MemDC.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/HostWidget.h"
+#include "platform/ui/SystemInfo.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/Wnd.h"
 
@@ -47,6 +48,8 @@ protected:
     {
         if (message == WM_DISPLAYCHANGE)
             log.push_back(WM_DISPLAYCHANGE);
+        if (message == WM_SETTINGCHANGE && wParam == SPI_SETWORKAREA)
+            log.push_back(WM_SETTINGCHANGE);
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -282,6 +285,11 @@ TEST_F(WindowTest, ScreenChangesReachTopLevelWindowsOnly)
     ASSERT_NE(screen, nullptr);
     emit screen->geometryChanged(QRect(0, 0, 1024, 768));
     EXPECT_EQ(frame.log, std::vector<UINT> { WM_DISPLAYCHANGE });
+    EXPECT_TRUE(child.log.empty());
+    // A change of the work area: the setting-change notice of the work area.
+    frame.log.clear();
+    emit screen->availableGeometryChanged(QRect(0, 0, 1024, 728));
+    EXPECT_EQ(frame.log, std::vector<UINT> { WM_SETTINGCHANGE });
     EXPECT_TRUE(child.log.empty());
 }
 

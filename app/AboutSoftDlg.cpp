@@ -1,0 +1,61 @@
+#include "app/AboutSoftDlg.h"
+
+#include "image/SharedGlobals.h"
+#include "platform/gdi/Dc.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/WindowDC.h"
+#include "res/AboutTemplates.h"
+
+namespace
+{
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr int kTextHeight = 16;
+} // namespace
+
+CAboutSoftDlg::CAboutSoftDlg(CWnd* parent)
+    : CDialog(res::IDD_ABOUT_SOFT, parent)
+{
+}
+
+void CAboutSoftDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, static_cast<int>(res::IDC_ABOUT_SOFT_VERSION), m_lblSoftVersion);
+    DDX_Control(dx, static_cast<int>(res::IDC_ABOUT_DEVICE_VERSION), m_lblDeviceVersion);
+    DDX_Control(dx, static_cast<int>(res::IDC_ABOUT_SOFT_LABEL), m_lblSoftLabel);
+    DDX_Control(dx, static_cast<int>(res::IDC_ABOUT_DEVICE_LABEL), m_lblDeviceLabel);
+}
+
+BOOL CAboutSoftDlg::OnInitDialog()
+{
+    // 1.
+    CDialog::OnInitDialog();
+    m_bmpBackground.LoadBitmap(res::IDB_ABOUT_SOFT);
+    // 2.
+    SetWindowText(g_bChineseUI.load() ? "关于" : "About");
+    // 3.
+    for (CFontStatic* label : { &m_lblSoftLabel, &m_lblDeviceLabel, &m_lblSoftVersion, &m_lblDeviceVersion })
+        label->SetTextColor(kWhite);
+    for (CFontStatic* label : { &m_lblSoftLabel, &m_lblDeviceLabel, &m_lblSoftVersion, &m_lblDeviceVersion })
+        label->SetFontSize(kTextHeight);
+    // 4.
+    m_lblSoftVersion.SetText(kSoftwareVersion);
+    m_lblDeviceVersion.SetText(m_strDeviceVersion);
+    return TRUE;
+}
+
+void CAboutSoftDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap* old = memory.SelectObject(&m_bmpBackground);
+    const CSize size = m_bmpBackground.GetSize();
+    dc.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+}
+
+BOOL CAboutSoftDlg::OnEraseBkgnd(CDC*)
+{
+    return TRUE; // the background bitmap covers the window
+}
