@@ -651,9 +651,6 @@ public:
     void LoadFirmwareHistory();
     // The update; only while the view has its USB link (after the initial update).
     CUpgradeTransfer& FirmwareUpgrade();
-    // Under one hold of g_csLink: the factory reset (system item 137, source
-    // 0), then the reads a link start queues.
-    void QueueFactoryReset();
     void OnFirmwareUpdate(); // ID_FIRMWARE_UPDATE: the firmware-update window, modal
     LRESULT OnUpgradeDone(WPARAM, LPARAM); // WM_LINK_UPGRADE_DONE
     // IUpgradeHost

@@ -271,5 +271,7 @@ void CVelmarView::QueueFactoryReset()
     m_command.QueuePacket(BuildSystemFrame(SYS_FACTORY_RESET, 0));
     if (m_pData != nullptr)
         m_pData->ClearAllModified();
+    // No edit goes out before the read-back has loaded the factory values.
+    g_bLinkSynced = 0;
     QueueStartReads();
 }

@@ -66,19 +66,6 @@ CUpgradeTransfer& CVelmarView::FirmwareUpgrade()
     return *m_upgrade;
 }
 
-void CVelmarView::QueueFactoryReset()
-{
-    if (!m_usbLink)
-        return;
-    std::lock_guard lock(g_csLink);
-    m_command.QueuePacket(BuildSystemFrame(kFactoryResetItem, 0));
-    // The surface shows the processor's values again: pending stamps cleared first, as at a link start.
-    if (m_pData != nullptr)
-        m_pData->ClearAllModified();
-    g_bLinkSynced = 0;
-    QueueStartReads();
-}
-
 void CVelmarView::OnFirmwareUpdate()
 {
     // The dialogs' view is this view (the window asks it for the update).
