@@ -20,11 +20,6 @@
 #include "protocol/LinkGlobals.h"
 #include "res/ResourceIds.h"
 
-namespace
-{
-constexpr int kFactoryResetItem = 137;
-} // namespace
-
 std::vector<MessageEntry> CVelmarView::UpgradeMessages()
 {
     return {
