@@ -21,7 +21,9 @@
 #include "dialogs/InputSourceNameDlg.h"
 #include "dialogs/LimiterDlg.h"
 #include "dialogs/LockDataDlg.h"
+#include "dialogs/ProgramDlg.h"
 #include "dialogs/SelectModalDlg.h"
+#include "dialogs/SourceChangeDlg.h"
 #include "dialogs/SourceSaveDlg.h"
 #include "dialogs/UpgradeDlg.h"
 #include "image/DeviceImage.h"
@@ -157,6 +159,22 @@ void DrawEveryWindow(const std::function<void(const Shot&)>& seen)
             dlg.SetNameBuffer(&name);
             if (dlg.Create())
                 Show(dlg, "preset-name" + lang, seen);
+        }
+        {
+            CSourceChangeDlg dlg(&view);
+            dlg.SetView(&view);
+            if (dlg.Create(CSourceChangeDlg::IDD, &view)) {
+                dlg.MoveWindow(0, 0, dlg.GetWidth(), dlg.GetHeight());
+                Show(dlg, "quick-presets" + lang, seen);
+            }
+        }
+        {
+            CProgramDlg dlg;
+            dlg.SetView(&view);
+            if (dlg.Create()) {
+                Show(dlg, "scene-manager" + lang, seen);
+                g_pModalOwner = nullptr;
+            }
         }
         {
             CUpgradeDlg dlg(view);
