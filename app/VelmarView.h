@@ -51,6 +51,7 @@
 class CButton;
 class CInputData;
 class CKTV_Data;
+class CMenu;
 class CSerialLink;
 class CUsbLink;
 class CVelmarDoc;
@@ -555,7 +556,50 @@ private:
     // ==== end of crossover ====
 
     // ==== Speaker roles, channel buttons, curve and mix toggles (VelmarViewRoles*.cpp) ====
+    //   VelmarViewRoles.cpp         select and CH buttons, curve and mix toggles
+    //   VelmarViewRolesMenu.cpp     the role menu and its commands
+    //   VelmarViewRolesPresets.cpp  role presets and crossover modes
 public:
+    // FindOutputForRole's answer when no output plays the role.
+    static constexpr int kNoOutput = -1;
+    // Select button 6703 + n: output n (0..9) becomes the selected one unless
+    // it is already (button 6704 selects output 1 again all the same).
+    void OnOutputButton(int n);
+    // Curve toggle 2103 + n: flips output n's overlay on the graph, its
+    // button's check and redraws; nothing for the selected output or n > 9.
+    void ToggleCurve(int n);
+    // CH button 2700 + k: selects the output playing the first role of the
+    // button's place (2707 selects output 5); nothing when none plays it.
+    void OnChButton(int k);
+    // The output (0..9) playing `role` or, for the places of several roles
+    // (1, 3, 7, 9, 14, 17), one of its family: a family's first output, a
+    // plain role's last; kNoOutput when none does.
+    int FindOutputForRole(int role) const;
+    // Output `output` (0..9) takes role `code`'s crossover and mix: its
+    // low-pass and high-pass frequencies (stamped) and its twelve level bytes
+    // (both level groups stamped). A code above 24 changes no filter and
+    // zeroes the levels.
+    void ApplySpeakerRolePreset(int code, int output);
+    // Role button 3400 + n (outputs 0..9): selects output n and shows the
+    // role menu (popup 1 of menu 455) at the button's lower left corner.
+    void OnRoleButton(int n);
+    // Prepares the role menu for output n: each role of outputs 0..7 checked
+    // and greyed, with the roles that conflict with another output's greyed.
+    void UpdateOutputRoleMenu(CMenu* popup, int n) const;
+    // Role command ID_ROLE_NONE + code: the selected output plays role code,
+    // the role table is sent, the role's preset loaded and every control
+    // refreshed.
+    void OnRoleCommand(int code);
+    // Crossover mode 0..6 sets the roles of outputs 0..11 (another mode
+    // leaves them); then the table is sent, every output's role preset loaded
+    // and every control refreshed.
+    void ApplyCrossoverMode(int mode);
+    // Mix toggle 7001 + index (row 12 r + column c, rows 0..9): flips level
+    // byte c of output r between 0 and 100 and stamps its level group.
+    void OnMixGridToggle(int index);
+
+private:
+    static std::vector<MessageEntry> RoleMessages(); // VelmarViewRoles.cpp
     // ==== end of roles ====
 
     // ==== Delays, mode files and channel links (VelmarViewDelays*.cpp, VelmarViewLinks*.cpp) ====

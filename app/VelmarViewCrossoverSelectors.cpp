@@ -49,8 +49,10 @@ LRESULT CVelmarView::OnComboSelChange(WPARAM listId, LPARAM)
             SendSystemItem(SYS_GENERAL, 0);
         break;
     case kCrossoverModeList:
-        if (StoreSelection(m_cbCrossoverMode, image::sys::kModeAndMix))
+        if (StoreSelection(m_cbCrossoverMode, image::sys::kModeAndMix)) {
             SendSystemItem(SYS_GENERAL, 0);
+            ApplyCrossoverMode(g_SystemBlock[image::sys::kModeAndMix]);
+        }
         break;
     case kDelayUnitList:
         if (const int unit = m_cbDelayUnit.GetCurSel(); unit >= 0)

@@ -46,8 +46,9 @@ BOOL CMenu::LoadMenu(UINT id)
     const MenuTemplate* menu = FindMenu(id);
     if (menu == nullptr)
         return FALSE;
-    m_items = menu->items;
     m_subMenus.clear();
+    m_items = menu->items;
+    m_pItems = &m_items;
     m_loaded = true;
     return TRUE;
 }
@@ -56,17 +57,19 @@ BOOL CMenu::DestroyMenu()
 {
     if (!m_loaded)
         return FALSE;
-    m_items.clear();
     m_subMenus.clear();
+    m_items.clear();
+    m_pItems = &m_items; // a popup leaves its parent's entries alone
     m_loaded = false;
     return TRUE;
 }
 
 UINT CMenu::GetMenuItemID(int pos) const
 {
-    if (pos < 0 || pos >= static_cast<int>(m_items.size()))
+    const std::vector<MenuItem>& items = *m_pItems;
+    if (pos < 0 || pos >= static_cast<int>(items.size()))
         return 0xFFFFFFFF;
-    const MenuItem& item = m_items[static_cast<size_t>(pos)];
+    const MenuItem& item = items[static_cast<size_t>(pos)];
     if (IsPopup(item))
         return 0xFFFFFFFF;
     return (item.flags & MF_SEPARATOR) ? 0 : item.id;
@@ -74,11 +77,17 @@ UINT CMenu::GetMenuItemID(int pos) const
 
 CMenu* CMenu::GetSubMenu(int pos)
 {
-    if (pos < 0 || pos >= static_cast<int>(m_items.size()) || !IsPopup(m_items[static_cast<size_t>(pos)]))
+    std::vector<MenuItem>& items = *m_pItems;
+    if (pos < 0 || pos >= static_cast<int>(items.size()) || !IsPopup(items[static_cast<size_t>(pos)]))
         return nullptr;
     std::unique_ptr<CMenu>& sub = m_subMenus[pos];
-    if (!sub)
-        sub = std::make_unique<CMenu>(m_items[static_cast<size_t>(pos)].popup);
+    if (!sub) {
+        // The entries stay where they are (this menu's vector is not resized
+        // while its popups live: loading and destroying drop them first).
+        sub = std::make_unique<CMenu>();
+        sub->m_pItems = &items[static_cast<size_t>(pos)].popup;
+        sub->m_loaded = true;
+    }
     return sub.get();
 }
 
@@ -86,10 +95,10 @@ int CMenu::GetMenuString(UINT item, std::string& text, UINT flags) const
 {
     const MenuItem* found = nullptr;
     if (flags & MF_BYPOSITION) {
-        if (item < m_items.size())
-            found = &m_items[item];
+        if (item < m_pItems->size())
+            found = &(*m_pItems)[item];
     } else {
-        found = FindCommand(m_items, item);
+        found = FindCommand(*m_pItems, item);
     }
     text = found != nullptr ? found->text : std::string();
     return static_cast<int>(text.size());
@@ -99,12 +108,48 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*)
 {
     if (!m_loaded)
         return 0;
-    const UINT chosen = UiServices().TrackPopupMenu(owner, m_items, x, y, flags);
+    const UINT chosen = UiServices().TrackPopupMenu(owner, *m_pItems, x, y, flags);
     if (flags & TPM_RETURNCMD)
         return chosen;
     if (chosen != 0 && owner != nullptr)
         owner->PostMessage(WM_COMMAND, chosen, 0);
     return chosen != 0 ? TRUE : FALSE;
+}
+
+UINT CMenu::SetItemState(UINT item, UINT flags, UINT mask, UINT bits)
+{
+    UINT previous = 0xFFFFFFFF;
+    const auto set = [&](MenuItem& entry) {
+        if (previous == 0xFFFFFFFF)
+            previous = entry.flags & mask;
+        entry.flags = (entry.flags & ~mask) | (bits & mask);
+    };
+    if (flags & MF_BYPOSITION) {
+        if (m_loaded && item < m_pItems->size())
+            set((*m_pItems)[item]);
+        return previous;
+    }
+    const auto walk = [&](auto& self, std::vector<MenuItem>& items) -> void {
+        for (MenuItem& entry : items) {
+            if (IsPopup(entry))
+                self(self, entry.popup);
+            else if (!(entry.flags & MF_SEPARATOR) && entry.id == item)
+                set(entry);
+        }
+    };
+    if (m_loaded)
+        walk(walk, *m_pItems);
+    return previous;
+}
+
+UINT CMenu::CheckMenuItem(UINT item, UINT check)
+{
+    return SetItemState(item, check, MF_CHECKED, check);
+}
+
+UINT CMenu::EnableMenuItem(UINT item, UINT enable)
+{
+    return SetItemState(item, enable, MF_GRAYED | MF_DISABLED, enable);
 }
 
 std::map<UINT, MenuTemplate> SaveMenus()

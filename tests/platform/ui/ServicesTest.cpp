@@ -198,4 +198,50 @@ TEST_F(MenuTest, TrackedPopupPostsOrReturnsTheScriptedChoice)
     EXPECT_EQ(owner.commands.size(), 1u);
 }
 
+TEST_F(MenuTest, ChecksAndGreysReachEntriesByCommandThroughPopupsOrByPositionAndShowInEveryCopy)
+{
+    CMenu menu;
+    EXPECT_EQ(menu.CheckMenuItem(32794, MF_BYCOMMAND | MF_CHECKED), 0xFFFFFFFFu); // nothing loaded
+    ASSERT_TRUE(menu.LoadMenu(9100));
+    CMenu* roles = menu.GetSubMenu(1);
+    CMenu* front = roles->GetSubMenu(0);
+    const auto flagsOf = [](const CMenu& m, int pos) { return m.Items()[static_cast<size_t>(pos)].flags; };
+
+    // By command, from the top: found two popups down, and the popup taken before sees it.
+    EXPECT_EQ(menu.CheckMenuItem(32794, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(menu.CheckMenuItem(32794, MF_BYCOMMAND | MF_CHECKED), MF_CHECKED);
+    EXPECT_EQ(flagsOf(*front, 0), MF_CHECKED);
+    // Through the popup: the parent's entries and a fresh popup see it.
+    EXPECT_EQ(front->EnableMenuItem(32794, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);
+    EXPECT_EQ(flagsOf(menu, 1) & MF_POPUP, MF_POPUP);
+    EXPECT_EQ(menu.Items()[1].popup[0].popup[0].flags, MF_CHECKED | MF_GRAYED);
+    EXPECT_EQ(menu.EnableMenuItem(32794, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
+    EXPECT_EQ(menu.CheckMenuItem(32794, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
+    EXPECT_EQ(flagsOf(*front, 0), MF_STRING);
+    // An entry greyed in its template reports it; a separator and an unknown id are no entries.
+    CMenu* first = menu.GetSubMenu(0);
+    EXPECT_EQ(menu.EnableMenuItem(32780, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
+    EXPECT_EQ(menu.EnableMenuItem(0, MF_BYCOMMAND | MF_GRAYED), 0xFFFFFFFFu);
+    EXPECT_EQ(menu.CheckMenuItem(12345, MF_BYCOMMAND | MF_CHECKED), 0xFFFFFFFFu);
+
+    // By position: only this menu's own entries, and a popup entry keeps being a popup.
+    EXPECT_EQ(first->EnableMenuItem(2, MF_BYPOSITION | MF_DISABLED), MF_ENABLED);
+    EXPECT_EQ(flagsOf(*first, 2), MF_DISABLED);
+    EXPECT_EQ(roles->CheckMenuItem(0, MF_BYPOSITION | MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(flagsOf(*roles, 0), MF_POPUP | MF_CHECKED);
+    EXPECT_EQ(roles->GetSubMenu(0), front);
+    EXPECT_EQ(first->CheckMenuItem(4, MF_BYPOSITION | MF_CHECKED), 0xFFFFFFFFu);
+
+    // A greyed entry cannot be chosen; the tracked entries carry the marks.
+    menu.EnableMenuItem(32827, MF_BYCOMMAND | MF_GRAYED);
+    services.AnswerPopupMenu(32827);
+    EXPECT_EQ(roles->TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), 0u);
+    ASSERT_FALSE(services.Popups().empty());
+    EXPECT_EQ(services.Popups().back().items[1].flags, MF_GRAYED);
+
+    // Loading again starts from the template.
+    ASSERT_TRUE(menu.LoadMenu(9100));
+    EXPECT_EQ(menu.GetSubMenu(0)->Items()[2].flags, MF_STRING);
+}
+
 } // namespace
