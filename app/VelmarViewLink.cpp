@@ -127,9 +127,10 @@ int CVelmarView::StopAndCloseLink()
 
 void CVelmarView::ReportLinkFailure()
 {
-    // The serial and network links add their texts with their transports.
+    // Each link shows its text only while it is the current type.
     if (m_usbLink)
         m_usbLink->ReportLinkFailure();
+    ReportTcpLinkFailure();
 }
 
 void CVelmarView::RequestDeviceInfo(int all)

@@ -10,8 +10,9 @@
 // engine's acceptance of the last item posts WM_LINK_UPGRADE_DONE, which the
 // view hands to OnUpgradeDone.
 //
-// Only the USB link carries an update; a network or serial link type fails
-// the connect step.
+// The USB link carries an update, and the network link when the view has
+// handed its connect step (SetNetworkConnect); a serial link type, or the
+// network without that step, fails the connect step.
 //
 // Threads: Transact and its halves run on the worker, taking g_csLink only
 // around the queue and the receiver, never across a pause; everything else
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "link/UpgradeFrames.h"
@@ -74,6 +76,9 @@ public:
     static constexpr int kBurstPairs = 32;
 
     enum class Search { Connected, Searching, Failed };
+    // The network link's connect step (CTcpLink::ConnectForUpgrade): 1 when
+    // the link is up in update mode; it reports its own failure.
+    using NetworkConnect = std::function<int(bool reuse)>;
 
     // All must outlive the transfer. Installs Transact as the link worker's
     // update transaction: construct it before the link starts a worker.
@@ -96,11 +101,15 @@ public:
     // When a link is up: stops the worker fully and closes the link of the
     // current type. Answers 0.
     int StopLinkForUpgrade();
+    // The network branch of the connect step; empty: none.
+    void SetNetworkConnect(NetworkConnect connect) { m_networkConnect = std::move(connect); }
     // Starts the search for the processor (the clock's start time in
     // g_liLinkStart) with one attempt. Connected: the queue is cleared,
     // g_bUpgrading := 1 and the link started (its worker in update mode).
     // Searching: call ContinueSearch every kSearchStepMs; arrivals of devices
-    // are ignored meanwhile, so no normal link takes the processor.
+    // are ignored meanwhile, so no normal link takes the processor. On the
+    // network link with a connect step: the queue is cleared and that step
+    // decides at once (Connected or Failed).
     Search BeginSearch();
     // One more attempt; Failed once more than kSearchSeconds have passed:
     // g_bUpgrading := 0, the link's failure text, queue cleared.
@@ -157,6 +166,7 @@ private:
     CUpgradeFrames m_frames;
     std::string m_strFirmwareFolder;
     bool m_bSearching = false;
+    NetworkConnect m_networkConnect;
     std::atomic<int> m_nLastUpgradeItem { 0 };
     std::atomic<bool> m_bFailed { false };
 };
