@@ -31,8 +31,8 @@ void CVelmarView::StopOlderLinkThread()
 CLinkTimerService* CVelmarView::TimerService()
 {
     if (!m_timerService && EnsureNetworkLink())
-        m_timerService = std::make_unique<CLinkTimerService>(
-            m_command, *m_pData, *this, *m_networkView, m_tcpLink->Socket());
+        m_timerService
+            = std::make_unique<CLinkTimerService>(m_command, *m_pData, *this, *m_networkView, m_tcpLink->Socket());
     return m_timerService.get();
 }
 

@@ -84,8 +84,7 @@ void CLinkTimerService::UsbTick()
                 head->SetTries(head->GetTries() + 1);
                 // The frame went out whole, as its last report would have taken it.
                 HidReport rest {};
-                while (head->NextUsbChunk(rest)) {
-                }
+                while (head->NextUsbChunk(rest)) { }
                 if (first && head->GetEndsResend() != 0)
                     m_owner.PostLinkMessage(WM_LINK_BATCH_DONE, 0, 0);
                 else if (first && head->GetSequence() != 0 && head->IsLastOfWriteBatch() != 0)

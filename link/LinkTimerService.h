@@ -58,8 +58,8 @@ public:
     static constexpr int kTcpFailureLimit = 4;
 
     // All must outlive the service.
-    CLinkTimerService(CKTVCommand& engine, CKTV_Data& model, ILinkOwner& owner, ILinkTimerView& view,
-        CClientSocket& socket);
+    CLinkTimerService(
+        CKTVCommand& engine, CKTV_Data& model, ILinkOwner& owner, ILinkTimerView& view, CClientSocket& socket);
 
     // WM_TIMER: one tick for kTimerId, nothing for another timer.
     void OnTimer(UINT id);

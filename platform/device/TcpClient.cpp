@@ -21,8 +21,7 @@ TcpClient::~TcpClient()
     m_writeWatcher.reset();
 }
 
-std::unique_ptr<TcpClient> TcpClient::Connect(
-    const std::string& address, int port, std::int64_t timeoutMs, int& error)
+std::unique_ptr<TcpClient> TcpClient::Connect(const std::string& address, int port, std::int64_t timeoutMs, int& error)
 {
     sockaddr_in peer {};
     peer.sin_family = AF_INET;

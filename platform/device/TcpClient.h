@@ -33,8 +33,7 @@ public:
     // time. Null with error set to the system's error number on failure
     // (EINVAL for an address that is not an IPv4 address or a port outside
     // 1..65535, ETIMEDOUT when the time passed).
-    static std::unique_ptr<TcpClient> Connect(
-        const std::string& address, int port, std::int64_t timeoutMs, int& error);
+    static std::unique_ptr<TcpClient> Connect(const std::string& address, int port, std::int64_t timeoutMs, int& error);
     ~TcpClient();
     TcpClient(const TcpClient&) = delete;
     TcpClient& operator=(const TcpClient&) = delete;

@@ -21,12 +21,14 @@ namespace
 const res::ConnectButtonImages kShownConnected = res::ConnectButtonImagesFor(true, false);
 const res::ConnectButtonImages kShownClosed = res::ConnectButtonImagesFor(false, false);
 
-// Moves the clock from one limited wait's deadline to the next, but not
-// while the network link connects or awaits a reply (the emulator answers
-// in real time).
+// Moves the clock in small steps while some thread waits with a limit, but
+// not while the network link connects or awaits a reply (the emulator
+// answers in real time).
 class NetworkClockDriver
 {
 public:
+    static constexpr std::int64_t kStepMs = 10;
+
     NetworkClockDriver(clk::ManualClock& clock, const CClientSocket& socket)
         : m_clock(clock)
         , m_socket(socket)
@@ -38,10 +40,12 @@ public:
         m_run = true;
         m_thread = std::thread([this] {
             while (m_run) {
-                if (m_socket.IsAwaitingReply() || m_socket.IsConnecting())
+                // Small steps: a reply wait that begins just after the look
+                // loses at most one of them.
+                if (m_socket.IsAwaitingReply() || m_socket.IsConnecting() || clk::Waiters() == clk::UnlimitedWaiters())
                     std::this_thread::yield();
                 else
-                    m_clock.AdvanceToNextDeadline(2);
+                    m_clock.AdvanceMs(kStepMs);
             }
         });
     }
@@ -119,8 +123,9 @@ protected:
 TEST_F(ViewNetworkTest, TheStartReadsIdentitySettingsNamesAndLiveParametersInOrderAndLoadsTheModel)
 {
     PresetImage live = tcpEmulator.Live();
-    live.Output(2)[image::out::kGain] = 33;
-    live.Output(5)[image::out::kTrim] = 70;
+    live.Output(2)[image::out::kDelay] = 1234 & 0xFF;
+    live.Output(2)[image::out::kDelay + 1] = 1234 >> 8;
+    live.Output(5)[image::out::kPolarity] = 1;
     live.Music()[0] = 0x21;
     tcpEmulator.SetLive(live);
     CVelmarView& view = StartOnNetwork();
@@ -146,12 +151,13 @@ TEST_F(ViewNetworkTest, TheStartReadsIdentitySettingsNamesAndLiveParametersInOrd
         EXPECT_EQ(reads[11 + ch].header.block, BLOCK_OUTPUT);
         EXPECT_EQ(reads[11 + ch].header.channel, ch);
     }
-    // The model, written back into the image, is the emulator's live state.
-    view.m_pData->StoreToImage();
-    const PresetImage device = tcpEmulator.Live();
+    // The live image holds the emulator's live state, and the model was loaded from it.
+    PresetImage device = tcpEmulator.Live();
     EXPECT_TRUE(std::ranges::equal(device.Music(), g_DeviceImage.Music()));
     for (std::size_t ch = 0; ch < 10; ++ch)
         EXPECT_TRUE(std::ranges::equal(device.Output(ch).first(296), g_DeviceImage.Output(ch).first(296))) << ch;
+    EXPECT_EQ(view.m_pData->GetOutput(2)->GetDelay(), 1234);
+    EXPECT_EQ(view.m_pData->GetOutput(5)->GetPolarity(), 1);
 }
 
 TEST_F(ViewNetworkTest, AWrongIdentityClosesTheLinkAndReadsNothingMore)
@@ -161,15 +167,20 @@ TEST_F(ViewNetworkTest, AWrongIdentityClosesTheLinkAndReadsNothingMore)
     ASSERT_EQ(view.OpenTcpLink(), 1);
     view.StartOlderLinkThread();
     ASSERT_TRUE(RunNetwork([&] { return view.m_bConnected == 0; }));
+    const std::size_t frames = tcp->Responder().ReceivedFrames().size();
     // Passes go on (each queues a poll it cannot send) while the clock moves.
     const int passes = view.OlderLinkThread()->Passes();
     ASSERT_TRUE(RunNetwork([&] { return view.OlderLinkThread()->Passes() > passes + 20; }));
     view.StopOlderLinkThread();
-    EXPECT_EQ(tcp->Responder().ReceivedFrames().size(), 1u);
+    EXPECT_EQ(tcp->Responder().ReceivedFrames().size(), frames);
+    // Only status polls followed the identity read until it was refused.
+    const std::vector<ParsedFrame> reads = ReadsReceived();
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].header.channel, SYS_IDENTITY);
     EXPECT_FALSE(view.TcpLink()->Socket().IsOpen());
     EXPECT_EQ(view.ConnectImages(), kShownClosed);
-    EXPECT_EQ(std::string(g_abDeviceIdentity.begin(), g_abDeviceIdentity.end()),
-        std::string(image::kIdentitySize, ' '));
+    EXPECT_EQ(
+        std::string(g_abDeviceIdentity.begin(), g_abDeviceIdentity.end()), std::string(image::kIdentitySize, ' '));
 }
 
 TEST_F(ViewNetworkTest, NobodyListeningShowsTheFailureInTheLanguageAndLeavesTheLinkDown)

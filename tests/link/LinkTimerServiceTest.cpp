@@ -244,7 +244,8 @@ TEST(EngineSerialPort, OpensWritesTheHeadAndClosesOrReportsInTheLanguage)
         engine.ClearQueue();
     }
 
-    for (const auto& [chinese, expected] : { std::pair { 0, "Unable to open COM-port!" }, std::pair { 1, "不能打开串口!" } }) {
+    for (const auto& [chinese, expected] :
+        { std::pair { 0, "Unable to open COM-port!" }, std::pair { 1, "不能打开串口!" } }) {
         g_bChineseUI = chinese;
         EXPECT_FALSE(engine.OpenSerial("ttyNoSuchPort", text));
         EXPECT_EQ(text, expected);

@@ -183,8 +183,7 @@ protected:
                 return limited() > 0;
             if (peer == Peer::Answers)
                 return limited() > 1; // the reply's wait and the emulator's pause
-            return limited() > 0
-                && static_cast<int>(Responder().ReceivedFrames().size()) >= socket.RequestsSent();
+            return limited() > 0 && static_cast<int>(Responder().ReceivedFrames().size()) >= socket.RequestsSent();
         };
         while (!done.load()) {
             if (!SoonEnough([&] { return done.load() || mayMove(); }, 100) || done.load())

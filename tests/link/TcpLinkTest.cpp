@@ -113,8 +113,7 @@ TEST_F(TcpLink, ASilentProcessorTimesOutAtTwoSecondsReconnectsTwiceThenIsGivenUp
             EXPECT_TRUE(steps.empty());
             EXPECT_EQ(view.Take(),
                 (std::vector<std::string> { "stop link", "not connected", "bar 0", "transfer ''",
-                    "caption 'ORVANTA-PRO'", "meters 0", "button closed", "hide busy",
-                    "box 'Connection failure!'" }));
+                    "caption 'ORVANTA-PRO'", "meters 0", "button closed", "hide busy", "box 'Connection failure!'" }));
             EXPECT_FALSE(link->Socket().IsOpen());
             EXPECT_EQ(g_nTcpRetryCount.load(), 0);
         }
@@ -206,8 +205,8 @@ TEST_F(TcpLink, UpdateItemsPauseAndGiveUpAtTheirTimes)
     emulator.SetFault(ProcessorEmulator::Fault::NoReply);
     g_bUpgrading = 1;
     Open();
-    for (const Row& row : { Row { UPG_MVA_INFO, { 5000, 9000 } }, Row { UPG_MVA_DATA, { 3000 } },
-             Row { UPG_CONTR_INFO, { 3000 } } }) {
+    for (const Row& row :
+        { Row { UPG_MVA_INFO, { 5000, 9000 } }, Row { UPG_MVA_DATA, { 3000 } }, Row { UPG_CONTR_INFO, { 3000 } } }) {
         SCOPED_TRACE(row.code);
         {
             std::lock_guard lock(g_csLink);
