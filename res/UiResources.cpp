@@ -10,6 +10,7 @@
 #include "res/LimiterSettingsTemplate.h"
 #include "res/PresetStoreTemplates.h"
 #include "res/ProgressTemplate.h"
+#include "res/QuickPresetTemplate.h"
 #include "res/ResourceIds.h"
 #include "res/SkinTable.h"
 #include "res/StandbyDialogTemplates.h"
@@ -156,6 +157,7 @@ void RegisterTemplates()
     Register(grid::LevelGridTemplate());
     Register(preset::PresetStoreTemplate());
     Register(preset::PresetNameTemplate());
+    Register(quick::QuickPresetTemplate());
     Register(limiter::LimiterSettingsTemplate());
     Register(delay::DelayManagerTemplate());
     Register(upgrade::UpgradeTemplate());
