@@ -28,10 +28,7 @@ bool CClientSocket::Connect(const std::string& address, int port)
     m_bAwaitingReply = 0;
     m_stopReader.Reset();
     m_bOpen = true;
-    m_reader = std::thread([this, client = m_client] {
-        (void)client; // kept alive while the thread runs
-        ReceiveThread();
-    });
+    m_reader = std::thread([this] { ReceiveThread(); });
     return true;
 }
 

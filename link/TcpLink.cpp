@@ -36,7 +36,10 @@ bool CTcpLink::Connect()
 
 int CTcpLink::OpenTcpLink()
 {
-    m_engine.SetOwner(&m_owner);
+    {
+        std::lock_guard lock(g_csLink); // a receive thread may be posting
+        m_engine.SetOwner(&m_owner);
+    }
     if (!Connect()) {
         m_socket.Close();
         ReportLinkFailure();
