@@ -19,7 +19,7 @@ const MessageMap* CVelmarView::GetMessageMap() const
 {
     static const MessageMap map(CFormView::GetMessageMap(),
         JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages(), CrossoverMessages(),
-            UpgradeMessages(), LanguageMessages(), MenuMessages(), RoleMessages() }));
+            UpgradeMessages(), LanguageMessages(), MenuMessages(), RoleMessages(), NetworkMessages() }));
     return &map;
 }
 

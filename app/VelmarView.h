@@ -37,7 +37,10 @@
 #include "dialogs/DisplayDlg.h"
 #include "link/KTVCommand.h"
 #include "link/LinkOwner.h"
+#include "link/LinkTimerService.h"
+#include "link/OlderLinkThread.h"
 #include "link/SerialLinkView.h"
+#include "link/TcpLink.h"
 #include "link/UpgradeTransfer.h"
 #include "link/UsbLinkView.h"
 #include "platform/device/DeviceNotifier.h"
@@ -727,5 +730,48 @@ private:
 
     // ==== Network link, older link thread, timer service (VelmarViewNetwork*.cpp) ====
 public:
+    // --- VelmarViewNetwork.cpp: the network link (CTcpLink) ---
+    // Connects to g_strDeviceIp : g_nDevicePort and queues the identity read;
+    // 1, or 0 with the failure shown. Starts no worker.
+    int OpenTcpLink();
+    // Closes the connection and resets the view's link display; 1.
+    int CloseTcpLink();
+    // Closes, pauses, connects again; 1 when connected.
+    int ReconnectTcp();
+    LRESULT OnTcpError(WPARAM, LPARAM); // WM_LINK_TCP_ERROR
+    LRESULT OnTcpData(WPARAM, LPARAM count); // WM_LINK_TCP_DATA
+    // The network branch of ConnectCurrentLink: OpenTcpLink, then StartLink.
+    void ConnectTcpLink();
+    // The network branch of the firmware update's connect step.
+    int ConnectTcpForUpgrade(BOOL reuse);
+    // The network link's failure text while the link type is the network.
+    void ReportTcpLinkFailure();
+    // The network link (made on first use; null before the initial update).
+    CTcpLink* TcpLink();
+
+    // --- VelmarViewNetworkService.cpp: the older link thread and the timer service ---
+    // Starts the older link thread (nothing in the program does) or stops it.
+    void StartOlderLinkThread();
+    void StopOlderLinkThread();
+    COlderLinkThread* OlderLinkThread() const { return m_olderLink.get(); }
+    // The timer service of timer 1 (nothing in the program starts the timer).
+    void UsbTick();
+    void TcpTick();
+    int ServiceUsbTick();
+    BOOL IsHeadNoReplyPop();
+    // The service (made on first use; null before the initial update).
+    CLinkTimerService* TimerService();
+
+protected:
+    void OnTimer(UINT_PTR id) override;
+
+private:
+    class NetworkViewAdapter;
+    static std::vector<MessageEntry> NetworkMessages(); // VelmarViewNetwork.cpp
+    bool EnsureNetworkLink();
+    std::shared_ptr<NetworkViewAdapter> m_networkView;
+    std::unique_ptr<CTcpLink> m_tcpLink;
+    std::unique_ptr<COlderLinkThread> m_olderLink;
+    std::unique_ptr<CLinkTimerService> m_timerService;
     // ==== end of network link ====
 };

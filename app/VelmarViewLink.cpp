@@ -131,7 +131,7 @@ int CVelmarView::StopAndCloseLink()
 
 void CVelmarView::ReportLinkFailure()
 {
-    // The network link adds its text with its transport.
+    // Each link shows its text only while it is the current type.
     if (g_nLinkType.load() == LINK_SERIAL) {
         if (m_serialLink)
             m_serialLink->ReportLinkFailure();
@@ -139,6 +139,7 @@ void CVelmarView::ReportLinkFailure()
     }
     if (m_usbLink)
         m_usbLink->ReportLinkFailure();
+    ReportTcpLinkFailure();
 }
 
 void CVelmarView::RequestDeviceInfo(int all)

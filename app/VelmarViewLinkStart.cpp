@@ -92,6 +92,8 @@ void CVelmarView::GiveUpLink()
     StopLink(TRUE);
     if (g_nLinkType.load() == LINK_USB)
         CloseUsbLink();
+    else if (g_nLinkType.load() == LINK_NETWORK)
+        CloseTcpLink();
     {
         std::lock_guard lock(g_csLink);
         m_command.ClearQueue();
@@ -110,7 +112,10 @@ void CVelmarView::QueueStartReads()
 
 void CVelmarView::ConnectCurrentLink()
 {
-    // The network branch comes with the network link.
+    if (g_nLinkType.load() == LINK_NETWORK) {
+        ConnectTcpLink();
+        return;
+    }
     if (!m_usbLink || g_nLinkType.load() != LINK_USB)
         return;
     if (!FindHidDevice()) {

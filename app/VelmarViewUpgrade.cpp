@@ -33,6 +33,7 @@ void CVelmarView::CreateUpgradeTransfer()
     if (!m_usbLink || m_upgrade)
         return;
     m_upgrade = std::make_unique<CUpgradeTransfer>(m_command, *m_usbLink, *this, *this);
+    m_upgrade->SetNetworkConnect([this](bool reuse) { return ConnectTcpForUpgrade(reuse ? TRUE : FALSE); });
 }
 
 void CVelmarView::LoadFirmwareHistory()
@@ -97,9 +98,10 @@ void CVelmarView::SetTransferBarRange(int lower, int upper)
 
 void CVelmarView::CloseTransportLink()
 {
-    // The network link closes with its transport.
     if (g_nLinkType.load() == LINK_SERIAL)
         CloseComLink();
+    else if (g_nLinkType.load() == LINK_NETWORK)
+        CloseTcpLink();
 }
 
 int CVelmarView::ConnectTransportForUpgrade(bool reuse)

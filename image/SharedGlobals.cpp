@@ -11,6 +11,7 @@ const std::string g_strCaptionPrefix = "ORVANTA-PRO:";
 const std::string g_strCaptionModel = "ORVANTA-PRO";
 std::string g_strComPort = "NULL";
 std::string g_strDeviceIp = "192.168.1.100";
+std::atomic<int> g_nDevicePort { 8989 };
 std::string g_strDevicePath;
 std::string g_strFirmwarePath;
 std::string g_strPresetFilePath;

@@ -21,7 +21,8 @@ extern const std::string g_strAppTitle; // "SABRELI-PRO"
 extern const std::string g_strCaptionPrefix; // "ORVANTA-PRO:"
 extern const std::string g_strCaptionModel; // "ORVANTA-PRO"
 extern std::string g_strComPort;
-extern std::string g_strDeviceIp;
+extern std::string g_strDeviceIp; // the processor's network address (user-interface thread)
+extern std::atomic<int> g_nDevicePort; // its TCP port, 8989
 extern std::string g_strDevicePath;
 extern std::string g_strFirmwarePath;
 extern std::string g_strPresetFilePath;

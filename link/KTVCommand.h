@@ -29,8 +29,10 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "link/LinkOwner.h"
+#include "platform/device/SerialPort.h"
 #include "protocol/DeviceFrame.h"
 #include "protocol/SendDataQueue.h"
 
@@ -51,7 +53,12 @@ public:
     // Tries above which queueing a record reports a data error.
     static constexpr int kMaxTries = 10;
 
-    CKTVCommand() = default;
+    // The engine's own serial port: its line and its head write's time-out.
+    static constexpr DWORD kSerialBaud = 57600;
+    static constexpr BYTE kSerialDataBits = 8;
+    static constexpr DWORD kSerialWriteTimeoutMs = 150;
+
+    CKTVCommand();
     CKTVCommand(const CKTVCommand&) = delete;
     CKTVCommand& operator=(const CKTVCommand&) = delete;
 
@@ -91,6 +98,20 @@ public:
 
     // Back to hunting: nothing collected, receive buffer cleared.
     void ResetReceiver();
+
+    // The engine's own serial port (KTVSerial.cpp), which only the link's
+    // timer service writes through. User-interface thread.
+    // Opens "/dev/" followed by portName at 57600 baud, 8 data bits, no
+    // parity, one stop bit. False with failureText set to the failure's text
+    // in the interface language for the caller to show.
+    bool OpenSerial(const std::string& portName, std::string& failureText);
+    void CloseSerial();
+    // Writes the head's frame whole through the serial port within
+    // kSerialWriteTimeoutMs (caller holds g_csLink). False with no head, no
+    // open port or a write that failed or ended short.
+    bool WriteHeadToSerial();
+    // Replaces the serial port object (tests).
+    void SetSerialObject(std::unique_ptr<CSerial> serial) { m_serial = std::move(serial); }
 
     // Receiver state, for the transports' checks and for tests.
     bool IsSynchronised() const { return m_bSynchronised; }
@@ -144,4 +165,5 @@ private:
 
     int m_nUpdateTextState = 0; // 1 once the data-step text of an update is shown
     int m_nResends = 0; // resend requests for the current head
+    std::unique_ptr<CSerial> m_serial;
 };

@@ -115,6 +115,18 @@ CUpgradeTransfer::Search CUpgradeTransfer::BeginSearch()
     g_liLinkStart = clk::Now();
     m_bSearching = true;
     m_link.IgnoreArrivals(true);
+    if (g_nLinkType.load() == LINK_NETWORK && m_networkConnect) {
+        m_bSearching = false;
+        m_link.IgnoreArrivals(false);
+        {
+            std::lock_guard lock(g_csLink);
+            m_engine.ClearQueue();
+        }
+        m_bFailed = false;
+        g_nLastUpgradeItem = 0;
+        m_nLastUpgradeItem = 0;
+        return m_networkConnect(false) != 0 ? Search::Connected : Search::Failed;
+    }
     return TrySearch();
 }
 

@@ -10,8 +10,9 @@
 // engine's acceptance of the last item posts WM_LINK_UPGRADE_DONE, which the
 // view hands to OnUpgradeDone.
 //
-// Only the USB link carries update frames; the connect step and the
-// closing of a network or serial link are the host's (IUpgradeHost).
+// The USB link carries an update itself; the connect step and the closing of
+// a serial link are the host's (IUpgradeHost), the network's connect step the
+// one the view hands over (SetNetworkConnect).
 //
 // Threads: Transact and its halves run on the worker, taking g_csLink only
 // around the queue and the receiver, never across a pause; everything else
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "link/UpgradeFrames.h"
@@ -85,6 +87,9 @@ public:
     static constexpr int kBurstPairs = 32;
 
     enum class Search { Connected, Searching, Failed };
+    // The network link's connect step (CTcpLink::ConnectForUpgrade): 1 when
+    // the link is up in update mode; it reports its own failure.
+    using NetworkConnect = std::function<int(bool reuse)>;
 
     // All must outlive the transfer. Installs Transact as the link worker's
     // update transaction: construct it before the link starts a worker.
@@ -107,13 +112,17 @@ public:
     // When a link is up: stops the worker fully and closes the link of the
     // current type (other than USB through the host). Answers 0.
     int StopLinkForUpgrade();
+    // The network branch of the connect step; empty: none.
+    void SetNetworkConnect(NetworkConnect connect) { m_networkConnect = std::move(connect); }
     // Starts the search for the processor (the clock's start time in
     // g_liLinkStart) with one attempt. A link type other than USB connects
     // once through the host (reusing its link only while g_bReuseRunningLink
     // is set and the link is still up): Connected or Failed. Connected: the queue is cleared,
     // g_bUpgrading := 1 and the link started (its worker in update mode).
     // Searching: call ContinueSearch every kSearchStepMs; arrivals of devices
-    // are ignored meanwhile, so no normal link takes the processor.
+    // are ignored meanwhile, so no normal link takes the processor. On the
+    // network link with a connect step: the queue is cleared and that step
+    // decides at once (Connected or Failed).
     Search BeginSearch();
     // One more attempt; Failed once more than kSearchSeconds have passed:
     // g_bUpgrading := 0, the link's failure text, queue cleared.
@@ -170,6 +179,7 @@ private:
     CUpgradeFrames m_frames;
     std::string m_strFirmwareFolder;
     bool m_bSearching = false;
+    NetworkConnect m_networkConnect;
     std::atomic<int> m_nLastUpgradeItem { 0 };
     std::atomic<bool> m_bFailed { false };
 };

@@ -6,6 +6,7 @@
 #include "image/SharedGlobals.h"
 #include "link/DevicePath.h"
 #include "link/KTVCommand.h"
+#include "link/TcpLink.h"
 #include "link/UsbClaims.h"
 #include "model/KTV_Data.h"
 #include "protocol/FrameBuilders.h"
@@ -254,5 +255,7 @@ void CUsbLink::AdoptDevice(std::unique_ptr<HidDevice> device)
             head->ResetChunk();
     }
     g_bHidOpen = 1;
+    if (!m_bConnected)
+        g_nTcpRetryCount = 0; // a new link starts with no network reconnects counted
     m_worker.RequestDrain();
 }

@@ -63,7 +63,8 @@ public:
     // enumeration order; false when there is none or its open fails (held
     // elsewhere: silently; LastOpenError tells why).
     bool FindHidDevice();
-    // Opens g_strDevicePath; true when it is open (and so claimed).
+    // Opens g_strDevicePath; true when it is open (and so claimed). An open
+    // (here or by FindHidDevice) while no link is up clears g_nTcpRetryCount.
     bool OpenHidPath();
     // Whether no copy of the program holds path.
     bool IsDevicePathFree(const std::string& path);

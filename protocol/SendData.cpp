@@ -1,6 +1,13 @@
 #include "protocol/SendData.h"
 
 #include <algorithm>
+#include <atomic>
+
+CSendData::CSendData()
+{
+    static std::atomic<std::uint64_t> next { 1 };
+    m_nSerial = next.fetch_add(1);
+}
 
 void CSendData::SetBuffer(std::vector<BYTE> frame)
 {

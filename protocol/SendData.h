@@ -3,6 +3,7 @@
 // dispatcher keep for it. Created by the frame builders, owned by whoever holds
 // its unique_ptr (the builder's caller, then the command queue).
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -12,7 +13,7 @@
 class CSendData
 {
 public:
-    CSendData() = default;
+    CSendData();
     CSendData(const CSendData&) = delete;
     CSendData& operator=(const CSendData&) = delete;
 
@@ -42,6 +43,9 @@ public:
     void SetEndsResend(int ends) { m_bEndsResend = ends; }
     int GetEndsResend() const { return m_bEndsResend; }
     int GetChunkOffset() const { return m_nChunkOffset; }
+    // A number no other record of the process carries (a queue's watcher
+    // tells a new head from an old one by it, not by its address).
+    std::uint64_t GetSerial() const { return m_nSerial; }
 
     // USB (g_nLinkType == LINK_USB): whether frame bytes remain to be handed to
     // output reports. Other links: the unsent flag.
@@ -64,6 +68,7 @@ public:
 
 private:
     std::vector<BYTE> m_frame;
+    std::uint64_t m_nSerial = 0;
     int m_nLength = 0;
     int m_nTries = 0;
     int m_bUnsent = 1;

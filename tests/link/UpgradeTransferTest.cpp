@@ -184,6 +184,33 @@ TEST_F(UpgradeTransferTest, FailedReopenAfterTheStartFails)
     EXPECT_EQ(emulator.UpgradeSteps().size(), 1u);
 }
 
+TEST_F(UpgradeTransferTest, OnTheNetworkTheConnectStepDecidesAtOnce)
+{
+    g_strFirmwarePath = WriteFile("dsp.MVA", 10);
+    ASSERT_EQ(transfer->LoadUpgradeFile(), 1);
+    g_nLinkType = LINK_NETWORK;
+    EXPECT_EQ(transfer->BeginSearch(), CUpgradeTransfer::Search::Failed); // no network step handed over
+    std::vector<int> calls;
+    for (const int answer : { 0, 1 }) {
+        SCOPED_TRACE(answer);
+        transfer->SetNetworkConnect([&calls, answer](bool reuse) {
+            calls.push_back(reuse ? 1 : 0);
+            return answer;
+        });
+        {
+            std::lock_guard lock(g_csLink);
+            engine.QueuePacket(BuildParamFrame(BLOCK_POLL, 0, 0));
+        }
+        EXPECT_EQ(transfer->BeginSearch(),
+            answer != 0 ? CUpgradeTransfer::Search::Connected : CUpgradeTransfer::Search::Failed);
+        EXPECT_FALSE(transfer->IsSearching());
+        std::lock_guard lock(g_csLink);
+        EXPECT_EQ(engine.GetQueueSize(), 0);
+    }
+    EXPECT_EQ(calls, (std::vector<int> { 0, 0 }));
+    g_nLinkType = LINK_USB;
+}
+
 TEST_F(UpgradeTransferTest, SearchEndsAfterTenSecondsAndIgnoresArrivalsMeanwhile)
 {
     source.Entry(kProcessorPath).present = false;

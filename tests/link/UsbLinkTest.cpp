@@ -1,6 +1,7 @@
 // The USB link's device search, claims, hot-plug decisions, reopening and
 // closing, over a fake device source with the emulator as the processor.
 
+#include "link/TcpLink.h"
 #include "link/UsbClaims.h"
 #include "tests/link/UsbLinkFixture.h"
 
@@ -320,3 +321,24 @@ TEST(UsbClaims, DevicePathsCompareIgnoringCase)
 }
 
 } // namespace
+
+TEST_F(UsbLinkTest, OpeningTheDeviceWhileNoLinkIsUpClearsTheNetworkRetries)
+{
+    struct Row {
+        const char* name;
+        bool connected;
+        bool byPath;
+        int retries;
+    };
+    for (const Row r : { Row { "search, no link", false, false, 0 }, Row { "path, no link", false, true, 0 },
+             Row { "search, link up", true, false, 2 } }) {
+        SCOPED_TRACE(r.name);
+        g_nTcpRetryCount = 2;
+        link->SetConnected(r.connected);
+        StoreDevicePath(kProcessorPath);
+        ASSERT_TRUE(r.byPath ? link->OpenHidPath() : link->FindHidDevice());
+        EXPECT_EQ(g_nTcpRetryCount.load(), r.retries);
+        link->SetConnected(false);
+    }
+    g_nTcpRetryCount = 0;
+}
