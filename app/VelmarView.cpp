@@ -16,8 +16,9 @@ CVelmarView::CVelmarView()
 
 const MessageMap* CVelmarView::GetMessageMap() const
 {
-    static const MessageMap map(
-        CFormView::GetMessageMap(), JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages() }));
+    static const MessageMap map(CFormView::GetMessageMap(),
+        JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages(), DelayMessages(),
+            ModeFileMessages(), LinkGroupMessages() }));
     return &map;
 }
 

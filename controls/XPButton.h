@@ -24,7 +24,7 @@ public:
     // Checked normal, hover, pressed, then unchecked normal, hover, pressed;
     // stored unchanged (an id of 0 paints nothing). Paints at once.
     void SetBitmaps(UINT checkedNormal, UINT checkedHover, UINT checkedPressed, UINT normal, UINT hover, UINT pressed);
-    // Paints at once.
+    // Paints at once; the base's check state follows.
     void SetCheck(BOOL check);
     BOOL GetCheck() const { return m_bChecked; }
     void SetAutoRepeat(BOOL on) { m_bAutoRepeat = on; }

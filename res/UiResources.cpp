@@ -4,6 +4,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
+#include "res/ChannelLinkTemplates.h"
 #include "res/DelayManagerTemplate.h"
 #include "res/DialogScales.h"
 #include "res/LevelGridTemplate.h"
@@ -158,6 +159,8 @@ void RegisterTemplates()
     Register(preset::PresetNameTemplate());
     Register(limiter::LimiterSettingsTemplate());
     Register(delay::DelayManagerTemplate());
+    Register(chlink::AllLinkTemplate());
+    Register(chlink::PairLinkTemplate());
     Register(upgrade::UpgradeTemplate());
 }
 
