@@ -11,7 +11,9 @@
 #include "res/LimiterSettingsTemplate.h"
 #include "res/PresetStoreTemplates.h"
 #include "res/ProgressTemplate.h"
+#include "res/QuickPresetTemplate.h"
 #include "res/ResourceIds.h"
+#include "res/SceneManagerTemplate.h"
 #include "res/SkinTable.h"
 #include "res/StandbyDialogTemplates.h"
 #include "res/SurfaceTemplate.h"
@@ -157,6 +159,8 @@ void RegisterTemplates()
     Register(grid::LevelGridTemplate());
     Register(preset::PresetStoreTemplate());
     Register(preset::PresetNameTemplate());
+    Register(quick::QuickPresetTemplate());
+    Register(scene::SceneManagerTemplate());
     Register(limiter::LimiterSettingsTemplate());
     Register(delay::DelayManagerTemplate());
     Register(chlink::AllLinkTemplate());
