@@ -76,10 +76,10 @@ std::vector<MessageEntry> CVelmarView::DelayMessages()
     return {
         MapCommandRange(kFirstSlotEdit, kFirstSlotEdit + kSlots - 1, &CVelmarView::OnSlotDelay),
         MapCommandRange(kFirstSlotSpin, kFirstSlotSpin + kSlots - 1, &CVelmarView::OnSlotDelay),
-        MapCommandRange(kFirstOutputDelayEdit, kFirstOutputDelayEdit + kOutputDelayEdits - 1,
-            &CVelmarView::OnOutputDelayEdit),
-        MapCommandRange(kFirstOutputDelaySpin, kFirstOutputDelaySpin + kOutputDelayEdits - 1,
-            &CVelmarView::OnOutputDelayEdit),
+        MapCommandRange(
+            kFirstOutputDelayEdit, kFirstOutputDelayEdit + kOutputDelayEdits - 1, &CVelmarView::OnOutputDelayEdit),
+        MapCommandRange(
+            kFirstOutputDelaySpin, kFirstOutputDelaySpin + kOutputDelayEdits - 1, &CVelmarView::OnOutputDelayEdit),
         MapMessage(WM_XPBUTTON_REPEAT, &CVelmarView::OnXpButtonRepeat),
         MapCommandRange(kFirstUpButton, kFirstUpButton + kPositionDelays - 1, &CVelmarView::OnPositionUpClick),
         MapCommandRange(kFirstDownButton, kFirstDownButton + kPositionDelays - 1, &CVelmarView::OnPositionDownClick),
@@ -143,9 +143,8 @@ void CVelmarView::SetOutputDelay(int steps, int output)
 
 void CVelmarView::OnOutputDelayEdit(int n)
 {
-    CKTV_OutData* out = m_pData != nullptr && n >= 0 && n < static_cast<int>(kOutputDelayEdits)
-        ? m_pData->GetOutput(n)
-        : nullptr;
+    CKTV_OutData* out
+        = m_pData != nullptr && n >= 0 && n < static_cast<int>(kOutputDelayEdits) ? m_pData->GetOutput(n) : nullptr;
     if (out == nullptr)
         return;
     // The spin holds the value of either control (it reads its buddy first).

@@ -24,8 +24,8 @@ bool ChineseMessages()
 }
 
 // The delay manager's view of the main view: the delay members, the items and
-// captions the view has; the link batches, the firmware update and the factory
-// reset are not the delay manager's and refuse.
+// captions the view has; the link batches, the parameter files, the firmware
+// update and the factory reset are not the delay manager's and refuse.
 class DelayManagerView final : public IMainViewForDialogs
 {
 public:
@@ -57,6 +57,10 @@ public:
     void ShowPositionDelays() override { m_view.ShowPositionDelays(); }
     void CallLoadModeFile() override { m_view.CallLoadModeFile(); }
     void CallSaveModeFile() override { m_view.CallSaveModeFile(); }
+    int CallSavePresetFile() override { Refuse(); }
+    int CallLoadPresetFile() override { Refuse(); }
+    int CallLoadAllPresetsFile() override { Refuse(); }
+    int ReadAllPresetsToFile() override { Refuse(); }
     CUpgradeTransfer& FirmwareUpgrade() override { Refuse(); }
     void QueueFactoryReset() override { Refuse(); }
 
@@ -78,8 +82,8 @@ std::vector<MessageEntry> CVelmarView::ModeFileMessages()
 
 void CVelmarView::LoadModeFile()
 {
-    CFileDialog dialog(TRUE, {}, m_szLoadModeName, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
-        kModeFilter, this);
+    CFileDialog dialog(
+        TRUE, {}, m_szLoadModeName, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, kModeFilter, this);
     if (dialog.DoModal() != IDOK)
         return;
     CVelmarDoc* document = GetDocument();

@@ -54,8 +54,8 @@ std::vector<MessageEntry> CVelmarView::LinkGroupMessages()
         MapCommand(2250, &CVelmarView::OnLinkAll),
         MapCommand(2382, &CVelmarView::OnLinkFrontPair),
         MapCommand(2383, &CVelmarView::OnLinkRearPair),
-        MapNotificationRange(kFirstGroupList, kFirstGroupList + kLinkAllOutputs - 1, CBN_SELCHANGE,
-            &CVelmarView::OnGroupCombo),
+        MapNotificationRange(
+            kFirstGroupList, kFirstGroupList + kLinkAllOutputs - 1, CBN_SELCHANGE, &CVelmarView::OnGroupCombo),
     };
 }
 

@@ -16,8 +16,8 @@ const MessageMap* CAll_Link_Dlg::GetMessageMap() const
 {
     static const MessageMap map(CDialog::GetMessageMap(),
         {
-            MapCommandRange(lnk::kFirstSourceRadio, lnk::kFirstSourceRadio + lnk::kSources - 1,
-                &CAll_Link_Dlg::OnRadio),
+            MapCommandRange(
+                lnk::kFirstSourceRadio, lnk::kFirstSourceRadio + lnk::kSources - 1, &CAll_Link_Dlg::OnRadio),
         });
     return &map;
 }

@@ -50,10 +50,12 @@ BOOL CCH_Link_Dlg::OnInitDialog()
     const bool chinese = g_bChineseUI.load() != 0;
     if (chinese) {
         m_btnOk.SetBitmaps(lnk::kOkNormalChinese, lnk::kOkHoverChinese, lnk::kOkPressedChinese, 0, 0, 0);
-        m_btnCancel.SetBitmaps(lnk::kCancelNormalChinese, lnk::kCancelHoverChinese, lnk::kCancelPressedChinese, 0, 0, 0);
+        m_btnCancel.SetBitmaps(
+            lnk::kCancelNormalChinese, lnk::kCancelHoverChinese, lnk::kCancelPressedChinese, 0, 0, 0);
     } else {
         m_btnOk.SetBitmaps(lnk::kOkNormalEnglish, lnk::kOkHoverEnglish, lnk::kOkPressedEnglish, 0, 0, 0);
-        m_btnCancel.SetBitmaps(lnk::kCancelNormalEnglish, lnk::kCancelHoverEnglish, lnk::kCancelPressedEnglish, 0, 0, 0);
+        m_btnCancel.SetBitmaps(
+            lnk::kCancelNormalEnglish, lnk::kCancelHoverEnglish, lnk::kCancelPressedEnglish, 0, 0, 0);
     }
     static const char* const kEnglish[] = {
         "Grouping of Front channel",

@@ -43,7 +43,10 @@ protected:
         InitDefaultData();
         SurfaceFixture::TearDown();
     }
-    std::string PathOf(const std::string& name) const { return m_dir.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string PathOf(const std::string& name) const
+    {
+        return m_dir.filePath(QString::fromStdString(name)).toStdString();
+    }
     // Saves the current position under the name the file dialog answers.
     void SaveAs(const std::string& name)
     {

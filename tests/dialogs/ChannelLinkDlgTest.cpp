@@ -161,9 +161,11 @@ TEST_F(ChannelLinkDlgTest, PairDialogShowsItsBackgroundAndPicturesOfTheLanguage)
         UINT okImage = 0, cancelImage = 0;
         RunModal(dlg, [&] {
             shown = dlg.RenderWithChildren();
-            okImage = dynamic_cast<CBitButton*>(dlg.GetDlgItem(static_cast<int>(lnk::kPairOk)))->CurrentLook(false).bitmap;
-            cancelImage
-                = dynamic_cast<CBitButton*>(dlg.GetDlgItem(static_cast<int>(lnk::kPairCancel)))->CurrentLook(false).bitmap;
+            okImage
+                = dynamic_cast<CBitButton*>(dlg.GetDlgItem(static_cast<int>(lnk::kPairOk)))->CurrentLook(false).bitmap;
+            cancelImage = dynamic_cast<CBitButton*>(dlg.GetDlgItem(static_cast<int>(lnk::kPairCancel)))
+                              ->CurrentLook(false)
+                              .bitmap;
             Command(dlg, lnk::kPairCancel);
         });
         EXPECT_EQ(okImage, chinese ? lnk::kOkNormalChinese : lnk::kOkNormalEnglish);
