@@ -19,7 +19,8 @@ const MessageMap* CVelmarView::GetMessageMap() const
 {
     static const MessageMap map(CFormView::GetMessageMap(),
         JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages(), CrossoverMessages(),
-            UpgradeMessages(), LanguageMessages(), MenuMessages(), RoleMessages(), NetworkMessages() }));
+            UpgradeMessages(), LanguageMessages(), MenuMessages(), RoleMessages(), NetworkMessages(), DelayMessages(),
+            ModeFileMessages(), LinkGroupMessages() }));
     return &map;
 }
 

@@ -607,6 +607,82 @@ private:
 
     // ==== Delays, mode files and channel links (VelmarViewDelays*.cpp, VelmarViewLinks*.cpp) ====
 public:
+    // --- VelmarViewDelays.cpp: the outputs' delays and the listening positions' delays ---
+    // A delay of `steps` (1/48 ms) as text in g_nDelayUnit (0 ms, 1 cm, 2
+    // inch) and the language; another unit gives an empty text.
+    std::string FormatDelay(int steps) const;
+    // Slot delay edit 2580 + slot or spin 2610 + slot: the output playing the
+    // slot's role takes the spin's delay and becomes the selected output.
+    void OnSlotDelay(int slot);
+    // Output `output` (0..9) takes `steps` (0..960; others are refused): the
+    // delay spin of its role's place shows it, and the output stores and
+    // stamps it unless it holds that delay already. Never copied to the link group.
+    void SetOutputDelay(int steps, int output);
+    void OnOutputDelayEdit(int n); // 2384 + n, 8646 + n (hidden)
+    // WM_XPBUTTON_REPEAT from position buttons Up 8914 + k / Down 8920 + k.
+    LRESULT OnXpButtonRepeat(WPARAM id, LPARAM count);
+    // Delay k of the current listening position one step up (down), 1, 20 or
+    // 30 by the button's repeat count (up to 10, 11..20, above), within
+    // 0..960; its label shows it. Stamps and sends nothing.
+    void StepPositionDelayUp(int k);
+    void StepPositionDelayDown(int k);
+    void OnPositionUpClick(int k); // 8914 + k
+    void OnPositionDownClick(int k); // 8920 + k
+    // The current listening position's six delays into labels 8960..8965.
+    void ShowPositionDelays();
+
+    // --- VelmarViewDelaysModeFiles.cpp: mode files and the delay manager ---
+    // Asks for a mode file and loads it (the position and its six delays);
+    // then sends the setup item (64) and shows the position's delays.
+    void LoadModeFile(); // 2070
+    // Asks for a name (".klac" appended unless the name contains it) and
+    // saves the current position there, asking before replacing a file.
+    void SaveModeFile(); // 2071
+    void CallLoadModeFile();
+    void CallSaveModeFile();
+    void OnDelayManager(); // 2246: the delay manager, modal
+
+    // --- VelmarViewLinks.cpp: link groups ---
+    // Output n joins group g: it takes a whole copy of every other member in
+    // index order (so the highest-numbered one wins). Nothing when n is in g
+    // already. The caller holds g_csLink.
+    void AssignLinkGroup(int group, int output);
+    // Target takes source's equaliser, crossovers, gain and mute (no stamp);
+    // while the view can send, its whole block is queued (the caller holds
+    // g_csLink), marked to end the resend when it is its link mode's last.
+    void CopyChannel(int source, int target);
+    // The output's polarity button, level spin and slider from the model.
+    void RefreshStrip(int output);
+    // g_JointPairs from the role table of outputs 0..9; the active pairs' count.
+    int BuildRolePairs();
+    void OnJointTuning(); // 2247
+    void OnLink34(); // 2248
+    void OnLink56(); // 2249
+    void OnLinkAll(); // 2250
+    void OnLinkFrontPair(); // 2382
+    void OnLinkRearPair(); // 2383
+    void OnGroupCombo(int n); // 8600 + n, selection change
+
+private:
+    static std::vector<MessageEntry> DelayMessages(); // VelmarViewDelays.cpp
+    static std::vector<MessageEntry> ModeFileMessages(); // VelmarViewDelaysModeFiles.cpp
+    static std::vector<MessageEntry> LinkGroupMessages(); // VelmarViewLinks.cpp
+    // The output that plays a slot's role code or its family, -1 for none.
+    int OutputForSlotRole(int role) const;
+    // Steps delay k of the current position by the signed step, within 0..960.
+    void StepPositionDelay(int k, int step);
+    // The dialog of a pair link (type 0 joint, 1 rear, 2 sub); -1 when
+    // cancelled, else the direction chosen.
+    int AskPairDirection(int type);
+    // Link34 / Link56: the pair (first, second) on its button.
+    void TogglePairLink(CXPButton& button, int type, int first, int second, bool silence);
+    // The front and rear pair buttons: the pair linked without a dialog.
+    void ToggleFixedPair(CBitButton& button, int first, int second);
+    // Both outputs their own groups; the select button of the pair's output
+    // that is not selected unchecked (both when neither is).
+    void UnlinkPair(int first, int second);
+
+public:
     // ==== end of delays and links ====
 
     // ==== Language, view mode, menus and the windows they open (VelmarViewLanguage*.cpp, VelmarViewMenus*.cpp) ====

@@ -28,6 +28,8 @@ void CXPButton::SetBitmaps(
 void CXPButton::SetCheck(BOOL check)
 {
     m_bChecked = check;
+    // The button's state as its base reports it too (BM_GETCHECK, readers through CButton).
+    CButton::SetCheck(check ? BST_CHECKED : BST_UNCHECKED);
     Paint();
 }
 

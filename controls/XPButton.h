@@ -31,7 +31,7 @@ public:
         return { m_nCheckedBitmaps[0], m_nCheckedBitmaps[1], m_nCheckedBitmaps[2], m_nBitmaps[0], m_nBitmaps[1],
             m_nBitmaps[2] };
     }
-    // Paints at once.
+    // Paints at once; the base's check state follows.
     void SetCheck(BOOL check);
     BOOL GetCheck() const { return m_bChecked; }
     void SetAutoRepeat(BOOL on) { m_bAutoRepeat = on; }

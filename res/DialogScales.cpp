@@ -1,5 +1,6 @@
 #include "res/DialogScales.h"
 
+#include "res/ChannelLinkTemplates.h"
 #include "res/LevelGridTemplate.h"
 #include "res/PresetStoreTemplates.h"
 
@@ -16,6 +17,9 @@ CDialogUnits DialogUnitsFor(UINT templateId, const std::string& face, int points
     if (templateId == preset::kStoreTemplate)
         return CDialogUnits(DialogScale { double(preset::kBackgroundWidth) / preset::kStoreWidthUnits,
             double(preset::kBackgroundHeight) / preset::kStoreHeightUnits });
+    if (templateId == chlink::kPairTemplate)
+        return CDialogUnits(DialogScale { double(chlink::kBackgroundWidth) / chlink::kPairWidthUnits,
+            double(chlink::kBackgroundHeight) / chlink::kPairHeightUnits });
     return CDialogUnits(face, points);
 }
 

@@ -41,6 +41,8 @@ enum class SkinLook : BYTE {
     PresetStorePanel, // the preset store window's background: "title|all presets|one preset", the choices' labels
                       // beside their boxes
     ListeningRoom, // the delay manager's background: the room, the outputs' names over their boxes, the seats
+    PairLinkPanel, // the pair link dialog's background: "title|left choice|right choice", the choices' labels
+                   // under their boxes
 };
 
 // The width of a combo face's arrow segment: a drop-list button keeps its

@@ -5,6 +5,7 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
 #include "res/AboutTemplates.h"
+#include "res/ChannelLinkTemplates.h"
 #include "res/DelayManagerTemplate.h"
 #include "res/DialogScales.h"
 #include "res/LevelGridTemplate.h"
@@ -163,6 +164,8 @@ void RegisterTemplates()
     Register(scene::SceneManagerTemplate());
     Register(limiter::LimiterSettingsTemplate());
     Register(delay::DelayManagerTemplate());
+    Register(chlink::AllLinkTemplate());
+    Register(chlink::PairLinkTemplate());
     Register(upgrade::UpgradeTemplate());
     Register(AboutSoftTemplate());
     Register(VersionTemplate());

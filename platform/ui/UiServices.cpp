@@ -124,6 +124,8 @@ public:
         dialog.setFileMode(many ? QFileDialog::ExistingFiles
                 : request.open  ? QFileDialog::ExistingFile
                                 : QFileDialog::AnyFile);
+        // A save asks before replacing a file only when its caller wants that.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & OFN_OVERWRITEPROMPT) == 0);
         if (!request.defaultExt.empty())
             dialog.setDefaultSuffix(Q(request.defaultExt));
         if (!request.fileName.empty())

@@ -63,6 +63,11 @@ TEST(SkinLegibility, EveryLabelContrastsWithTheFaceUnderItThroughItsGradient)
             EXPECT_GE(LeastContrast(image, ToQColor(e.fill).rgb(), 79, 169, 188), 4.5);
             EXPECT_GE(LeastContrast(image, ToQColor(e.fill).rgb(), 230, 169, 188), 4.5);
             break;
+        case res::SkinLook::PairLinkPanel: // the title on its band; the directions' words on the ground
+            EXPECT_GE(LeastContrast(image, ink, 3, 1, 26), 4.5);
+            EXPECT_GE(LeastContrast(image, ToQColor(e.fill).rgb(), 170, 126, 148), 4.5);
+            EXPECT_GE(LeastContrast(image, ToQColor(e.fill).rgb(), 490, 126, 148), 4.5);
+            break;
         case res::SkinLook::ChoicePanel: // the prompt on the ground below the band
             EXPECT_GE(LeastContrast(image, ink, 3, 70, e.height - 1), 4.5);
             break;

@@ -217,6 +217,22 @@ void PresetStorePanel(QPainter& p, const res::SkinEntry& e)
     p.drawText(QRect(233, 169, 120, 20), Qt::AlignLeft | Qt::AlignVCenter, parts.value(2));
 }
 
+// The title band as Background; the two directions' labels, in the band's
+// colour on the ground, centred under the choice boxes (template 370: boxes
+// of 24 pixels at 49 and 270, 96 down).
+void PairLinkPanel(QPainter& p, const res::SkinEntry& e)
+{
+    const QStringList parts = QString::fromUtf8(e.label).split(QLatin1Char('|'));
+    const QByteArray title = parts.value(0).toUtf8();
+    res::SkinEntry band = e;
+    band.label = title.constData();
+    Background(p, band);
+    p.setFont(look::LabelFont(e.lang, 13, false));
+    p.setPen(C(e.fill));
+    p.drawText(QRect(61 - 90, 126, 180, 22), Qt::AlignCenter, parts.value(1));
+    p.drawText(QRect(282 - 90, 126, 180, 22), Qt::AlignCenter, parts.value(2));
+}
+
 void Label(QPainter& p, const res::SkinEntry& e, const QRectF& box, int pixels)
 {
     const QString text = QString::fromUtf8(e.label);
@@ -449,6 +465,9 @@ QImage PaintSkin(const res::SkinEntry& e)
         break;
     case res::SkinLook::PresetStorePanel:
         PresetStorePanel(p, e);
+        break;
+    case res::SkinLook::PairLinkPanel:
+        PairLinkPanel(p, e);
         break;
     case res::SkinLook::Dot:
         Dot(p, e);
