@@ -667,8 +667,6 @@ private:
     static std::vector<MessageEntry> DelayMessages(); // VelmarViewDelays.cpp
     static std::vector<MessageEntry> ModeFileMessages(); // VelmarViewDelaysModeFiles.cpp
     static std::vector<MessageEntry> LinkGroupMessages(); // VelmarViewLinks.cpp
-    // The output that plays a slot's role code or its family, -1 for none.
-    int OutputForSlotRole(int role) const;
     // Steps delay k of the current position by the signed step, within 0..960.
     void StepPositionDelay(int k, int step);
     // The dialog of a pair link (type 0 joint, 1 rear, 2 sub); -1 when

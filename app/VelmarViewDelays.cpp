@@ -29,20 +29,6 @@ constexpr UINT kFirstUpButton = 8914, kFirstDownButton = 8920;
 // The role code of each slot's delay edit; 0 for the two edits without a place.
 constexpr int kSlotRoles[kSlots] = { 1, 2, 3, 7, 8, 9, 13, 0, 14, 16, 0, 17, 22, 24, 23, 20, 21, 19 };
 
-// Roles whose place also serves a family: the first output playing any of them.
-struct RoleFamily {
-    int role;
-    std::array<int, 3> members;
-};
-constexpr RoleFamily kFamilies[] = {
-    { 1, { 1, 4, 0 } },
-    { 3, { 3, 5, 6 } },
-    { 7, { 7, 10, 0 } },
-    { 9, { 9, 11, 12 } },
-    { 14, { 14, 15, 0 } },
-    { 17, { 17, 18, 0 } },
-};
-
 int RoleOf(int output)
 {
     return g_SystemBlock[image::sys::kRoles + static_cast<std::size_t>(output)];
@@ -102,27 +88,12 @@ std::string CVelmarView::FormatDelay(int steps) const
     }
 }
 
-int CVelmarView::OutputForSlotRole(int role) const
-{
-    for (const RoleFamily& family : kFamilies) {
-        if (family.role != role)
-            continue;
-        for (int i = 0; i < kOutputs; ++i)
-            if (const int r = RoleOf(i); r != 0 && std::ranges::find(family.members, r) != family.members.end())
-                return i;
-        return -1;
-    }
-    for (int i = kOutputs - 1; i >= 0; --i)
-        if (role != 0 && RoleOf(i) == role)
-            return i;
-    return -1;
-}
-
 void CVelmarView::OnSlotDelay(int slot)
 {
     if (slot < 0 || slot >= static_cast<int>(kSlots))
         return;
-    const int output = OutputForSlotRole(kSlotRoles[slot]);
+    const int role = kSlotRoles[slot];
+    const int output = role != 0 ? FindOutputForRole(role) : kNoOutput;
     if (output < 0)
         return;
     SetOutputDelay(m_spinDelay[slot].GetPos(), output);

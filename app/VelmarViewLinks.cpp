@@ -97,6 +97,8 @@ void CVelmarView::AssignLinkGroup(int group, int output)
         if (i == output || groups[static_cast<std::size_t>(i)] != group)
             continue;
         CopyChannel(i, output);
+        if (output == m_nCurOut)
+            RefreshCrossoverPanel();
         m_graph.Redraw(-1);
     }
 }
@@ -300,6 +302,8 @@ void CVelmarView::OnLinkAll()
         SilenceLinkGroup(source, TRUE);
         for (int i = 0; i < kLinkAllOutputs; ++i) {
             CopyChannel(source, i);
+            if (i == m_nCurOut)
+                RefreshCrossoverPanel();
             RefreshStrip(i);
         }
         SilenceLinkGroup(source, FALSE);
