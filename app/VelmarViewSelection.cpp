@@ -103,4 +103,5 @@ void CVelmarView::ShowOutput(int n)
     g_nCurChannel = n;
     m_graph.ShowOutputChannel(n);
     m_graph.SetMode(4);
+    ShowPanelOutput();
 }

@@ -1,6 +1,7 @@
 #include "res/DialogScales.h"
 
 #include "res/LevelGridTemplate.h"
+#include "res/OutputPanelTemplate.h"
 #include "res/PresetStoreTemplates.h"
 
 namespace res
@@ -16,6 +17,8 @@ CDialogUnits DialogUnitsFor(UINT templateId, const std::string& face, int points
     if (templateId == preset::kStoreTemplate)
         return CDialogUnits(DialogScale { double(preset::kBackgroundWidth) / preset::kStoreWidthUnits,
             double(preset::kBackgroundHeight) / preset::kStoreHeightUnits });
+    if (templateId == panel::kTemplate)
+        return CDialogUnits(DialogScale { panel::kScaleX, panel::kScaleY });
     return CDialogUnits(face, points);
 }
 

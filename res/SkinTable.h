@@ -41,6 +41,8 @@ enum class SkinLook : BYTE {
     PresetStorePanel, // the preset store window's background: "title|all presets|one preset", the choices' labels
                       // beside their boxes
     ListeningRoom, // the delay manager's background: the room, the outputs' names over their boxes, the seats
+    EqPanel, // the equaliser panel's background: "frequency|Q|gain" row captions, a frame per band edit, the
+             // gain scale beside the sliders (placed from res/OutputPanelTemplate.h)
 };
 
 // The width of a combo face's arrow segment: a drop-list button keeps its

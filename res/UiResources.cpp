@@ -8,6 +8,7 @@
 #include "res/DialogScales.h"
 #include "res/LevelGridTemplate.h"
 #include "res/LimiterSettingsTemplate.h"
+#include "res/OutputPanelTemplate.h"
 #include "res/PresetStoreTemplates.h"
 #include "res/ProgressTemplate.h"
 #include "res/ResourceIds.h"
@@ -159,6 +160,7 @@ void RegisterTemplates()
     Register(limiter::LimiterSettingsTemplate());
     Register(delay::DelayManagerTemplate());
     Register(upgrade::UpgradeTemplate());
+    Register(panel::OutputPanelTemplate());
 }
 
 } // namespace

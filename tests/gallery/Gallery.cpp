@@ -17,6 +17,7 @@
 #include "dialogs/DeviceDlg.h"
 #include "dialogs/DisplayDlg.h"
 #include "dialogs/LimiterDlg.h"
+#include "dialogs/OutputDlg.h"
 #include "dialogs/LockDataDlg.h"
 #include "dialogs/SelectModalDlg.h"
 #include "dialogs/UpgradeDlg.h"
@@ -24,6 +25,7 @@
 #include "image/SharedGlobals.h"
 #include "model/KTV_Data.h"
 #include "res/LevelGridTemplate.h"
+#include "res/OutputPanelTemplate.h"
 #include "res/UiResources.h"
 #include "tests/dialogs/RecordingMainView.h"
 
@@ -125,6 +127,18 @@ void DrawEveryWindow(const std::function<void(const Shot&)>& seen)
             if (dlg.Create(res::grid::kTemplate, &view)) {
                 dlg.MoveWindow(0, 0, dlg.GetWidth(), dlg.GetHeight());
                 Show(dlg, "level-grid" + lang, seen);
+            }
+        }
+        {
+            // The equaliser panel as the surface's frame shows it (its client area).
+            COutputDlg dlg;
+            if (dlg.Create(res::panel::kTemplate, &view)) {
+                dlg.InitControls();
+                dlg.ApplyLanguage();
+                dlg.SetData(&data);
+                dlg.UpdateFromModel();
+                dlg.MoveWindow(0, 0, res::panel::kBackgroundWidth, 236);
+                Show(dlg, "eq-panel" + lang, seen);
             }
         }
         {
