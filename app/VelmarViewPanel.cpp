@@ -3,6 +3,7 @@
 // the answers to what the panel asks of the surface.
 
 #include "app/VelmarView.h"
+#include "dialogs/MainViewForDialogs.h"
 #include "res/MessageIds.h"
 
 namespace
@@ -35,6 +36,8 @@ void CVelmarView::ShowPanelOutput()
     if (m_outputPanel.GetSafeHwnd() == nullptr)
         return;
     m_outputPanel.SetHost(&m_panelHost);
+    // The resets are the view's as the dialogs' view (null until the view is one).
+    m_outputPanel.SetDialogView(dynamic_cast<IMainViewForDialogs*>(this));
     m_outputPanel.SetData(m_pData);
     m_outputPanel.UpdateFromModel();
     m_outputPanel.Show(SW_SHOW);
