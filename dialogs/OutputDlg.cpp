@@ -16,6 +16,7 @@ constexpr COLORREF kLabelColour = RGB(200, 200, 200);
 constexpr int kLabelHeight = 15;
 constexpr DWORD kNormalWeight = 1;
 constexpr int kGainTextLimit = 6;
+constexpr int kEditFontHeight = 11;
 
 constexpr const char* kSlopeTexts[COutputDlg::kSlopeEntries]
     = { "12dB/Oct", "18dB/Oct", "24dB/Oct", "30dB/Oct", "36dB/Oct", "42dB/Oct", "48dB/Oct" };
@@ -133,7 +134,11 @@ void COutputDlg::InitControls()
 
 void COutputDlg::InitBandColumns()
 {
+    m_editFont.DeleteObject();
+    m_editFont.CreateFont(kEditFontHeight, 400, "Arial");
     for (int n = 0; n < kBands; ++n) {
+        for (CNumEdit* edit : { &m_freqEdits[n], &m_qEdits[n], &m_gainEdits[n] })
+            edit->SetFont(&m_editFont);
         m_labels[n].SetFontStatic(std::to_string(n + 1), kLabelHeight, kLabelColour, kNormalWeight);
         m_freqEdits[n].SetKind(NEK_FREQ_UNIT, "");
         m_freqSpins[n].SetBuddy(&m_freqEdits[n]);

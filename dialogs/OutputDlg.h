@@ -190,6 +190,7 @@ private:
     CFontStatic* m_pHighlightLabel = nullptr;
     CNumEdit* m_pHighlightEdit = nullptr;
     CBitmap m_bmBackgroundChinese, m_bmBackgroundEnglish;
+    CFont m_editFont; // the band edits': five digits fit their column
 
     std::array<CFontStatic, kBands> m_labels;
     std::array<CNumEdit, kBands> m_freqEdits, m_qEdits, m_gainEdits;

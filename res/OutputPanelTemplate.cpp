@@ -35,9 +35,9 @@ void AddBands(std::vector<DialogItemTemplate>& items)
         AddEdit(items, Id(kFirstFreqEdit, n), Id(kFirstFreqSpin, n), x, kFreqY, kEditCx);
         AddEdit(items, Id(kFirstQEdit, n), Id(kFirstQSpin, n), x, kQY, kEditCx);
         AddEdit(items, Id(kFirstGainEdit, n), Id(kFirstGainSpin, n), x, kGainY, kEditCx);
-        items.push_back({ Id(kFirstSlider, n), "STATIC", x + 1, kSliderY, kSliderCx, kSliderCy, "",
+        items.push_back({ Id(kFirstSlider, n), "STATIC", x + 2, kSliderY, kSliderCx, kSliderCy, "",
             SS_NOTIFY | WS_TABSTOP | kShown });
-        items.push_back({ Id(kFirstBypass, n), "BUTTON", x + 3, kBypassY, kBypassCx, kBypassCy, "BY", kOwnerButton });
+        items.push_back({ Id(kFirstBypass, n), "BUTTON", x + 4, kBypassY, kBypassCx, kBypassCy, "BY", kOwnerButton });
     }
 }
 

@@ -37,7 +37,7 @@ constexpr int ColumnX(int n)
 }
 static_assert(ColumnX(0) == 39 && ColumnX(1) == 64 && ColumnX(30) == 808);
 constexpr int kLabelY = 7, kFreqY = 23, kQY = 38, kGainY = 52, kSliderY = 65, kBypassY = 146;
-constexpr int kEditCx = 22, kEditCy = 9, kSpinCx = 7;
+constexpr int kEditCx = 24, kEditCy = 9, kSpinCx = 7;
 constexpr int kSliderCx = 20, kSliderCy = 56;
 constexpr int kBypassCx = 16, kBypassCy = 12;
 
