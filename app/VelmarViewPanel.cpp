@@ -25,6 +25,8 @@ void CVelmarView::CreateOutputPanel()
     if (m_outputPanel.GetSafeHwnd() != nullptr || !m_outputPanel.Create(res::panel::kTemplate, &m_tabPanel))
         return;
     m_outputPanel.InitControls();
+    // Its skins and lists in the start-up language (the language switch applies it again).
+    m_outputPanel.ApplyLanguage();
     m_outputPanel.Show(SW_HIDE);
     CRect client;
     m_tabPanel.GetClientRect(&client);
