@@ -464,7 +464,8 @@ public:
     // The output selection's part: the panel takes the view and the model,
     // reloads output g_nCurChannel and shows (nothing before it exists).
     void ShowPanelOutput();
-    // Where Tab in frame 1368 goes: band 1's frequency edit (null before the panel exists).
+    // Where Tab in frame 1368 goes: band 1's frequency edit, its gain edit in
+    // graphic mode (null before the panel exists).
     CWnd* PanelEntry();
     void OnAllBypassProxy(); // 2299 (hidden): the panel's All ByPass by a posted notice
     void OnEqModeProxy(); // 2306 (hidden): the panel's PEQ/GEQ switch by a posted notice

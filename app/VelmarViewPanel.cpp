@@ -49,7 +49,11 @@ CWnd* CVelmarView::PanelEntry()
 {
     if (m_outputPanel.GetSafeHwnd() == nullptr)
         return nullptr;
-    return m_outputPanel.GetDlgItem(static_cast<int>(res::panel::kFirstFreqEdit));
+    // In graphic mode the frequency edits are disabled: band 1's gain edit takes the focus.
+    CWnd* freq = m_outputPanel.GetDlgItem(static_cast<int>(res::panel::kFirstFreqEdit));
+    if (freq != nullptr && !freq->IsWindowEnabled())
+        return m_outputPanel.GetDlgItem(static_cast<int>(res::panel::kFirstGainEdit));
+    return freq;
 }
 
 void CVelmarView::OnAllBypassProxy()
