@@ -22,6 +22,7 @@
 #include "dialogs/LimiterDlg.h"
 #include "dialogs/LockDataDlg.h"
 #include "dialogs/OutputDlg.h"
+#include "dialogs/ProgramDlg.h"
 #include "dialogs/SelectModalDlg.h"
 #include "dialogs/SourceChangeDlg.h"
 #include "dialogs/SourceSaveDlg.h"
@@ -167,6 +168,14 @@ void DrawEveryWindow(const std::function<void(const Shot&)>& seen)
             if (dlg.Create(CSourceChangeDlg::IDD, &view)) {
                 dlg.MoveWindow(0, 0, dlg.GetWidth(), dlg.GetHeight());
                 Show(dlg, "quick-presets" + lang, seen);
+            }
+        }
+        {
+            CProgramDlg dlg;
+            dlg.SetView(&view);
+            if (dlg.Create()) {
+                Show(dlg, "scene-manager" + lang, seen);
+                g_pModalOwner = nullptr;
             }
         }
         {
