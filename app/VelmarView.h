@@ -35,6 +35,8 @@
 #include "controls/TransparentStatic.h"
 #include "controls/XPButton.h"
 #include "dialogs/DisplayDlg.h"
+#include "dialogs/OutputDlg.h"
+#include "dialogs/OutputPanelHost.h"
 #include "link/KTVCommand.h"
 #include "link/LinkOwner.h"
 #include "link/LinkTimerService.h"
@@ -467,6 +469,44 @@ private:
 
     // ==== The output equaliser panel on the surface (VelmarViewPanel*.cpp) ====
 public:
+    // The equaliser panel inside frame 1368 (the language switch reaches it here).
+    COutputDlg& OutputPanel() { return m_outputPanel; }
+    // InitControls' step 23: the panel made from template 136 inside frame
+    // 1368, set up, hidden and moved over the frame's client area.
+    void CreateOutputPanel();
+    // The output selection's part: the panel takes the view and the model,
+    // reloads output g_nCurChannel and shows (nothing before it exists).
+    void ShowPanelOutput();
+    // Where Tab in frame 1368 goes: band 1's frequency edit, its gain edit in
+    // graphic mode (null before the panel exists).
+    CWnd* PanelEntry();
+    void OnAllBypassProxy(); // 2299 (hidden): the panel's All ByPass by a posted notice
+    void OnEqModeProxy(); // 2306 (hidden): the panel's PEQ/GEQ switch by a posted notice
+    void OnAllBypass(); // 2388: the panel's All ByPass
+
+private:
+    static std::vector<MessageEntry> PanelMessages(); // VelmarViewPanel.cpp
+    // What the panel asks of the surface, answered by the view's controls and resends.
+    class CPanelHost final : public IOutputPanelHost
+    {
+    public:
+        explicit CPanelHost(CVelmarView& view)
+            : m_view(view)
+        {
+        }
+        void RedrawGraph(int item) override;
+        BOOL GetAllBypassCheck() const override;
+        void SetAllBypassCheck(BOOL checked) override;
+        void SetEqModeCheck(BOOL graphic) override;
+        void SilenceAllOutputs(BOOL on) override;
+        void SilenceLinkGroup(int output, BOOL on) override;
+        void ResendOutputBracketed(int output) override;
+
+    private:
+        CVelmarView& m_view;
+    };
+    CPanelHost m_panelHost { *this };
+    COutputDlg m_outputPanel;
     // ==== end of panel ====
 
     // ==== Crossover, band editor, resets and selectors (VelmarViewCrossover*.cpp) ====

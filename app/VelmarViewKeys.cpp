@@ -40,7 +40,8 @@ BOOL CVelmarView::PreTranslateMessage(MSG* msg)
         else if (focus != nullptr && focus->GetDlgCtrlID() == kPanelLastGainEdit && focus->GetParent() != this
             && IsInside(focus, this))
             jump = &m_editLevel[0];
-        // (Tab in the frame 1368 goes into the equaliser panel, which the frame will hold.)
+        else if (focus == &m_tabPanel)
+            jump = PanelEntry();
         if (jump != nullptr) {
             jump->SetFocus();
             return TRUE;

@@ -72,7 +72,8 @@ void CVelmarView::UpdateAllControls()
     const int powerOn = Clamped(g_SystemBlock[image::sys::kPowerOnDelay], m_spinPowerOn);
     m_spinPowerOn.SetPos(powerOn);
     m_editPowerOn.SetValue(powerOn);
-    // 10. The equaliser panel follows the model once the surface holds it.
+    // 10.
+    m_outputPanel.UpdateFromModel();
     // 11.
     if (g_nPanelKind == 3 && g_nCurChannel >= 0 && g_nCurChannel < static_cast<int>(std::size(m_btnCurve)))
         m_btnCurve[g_nCurChannel].SetCheck(TRUE);

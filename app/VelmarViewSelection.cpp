@@ -104,4 +104,5 @@ void CVelmarView::ShowOutput(int n)
     m_graph.ShowOutputChannel(n);
     m_graph.SetMode(4);
     RefreshCrossoverPanel();
+    ShowPanelOutput();
 }

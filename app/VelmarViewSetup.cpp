@@ -247,7 +247,8 @@ void CVelmarView::InitControls()
     CEnTabCtrl::EnableCustomLook(TRUE, 0x1F);
     m_tabPanel.Invalidate();
     m_tabPanel.SetItemSize(CSize(-10, -20));
-    // 23. The output equaliser panel is made inside the frame once the panel exists.
+    // 23. The output equaliser panel inside the frame, hidden.
+    CreateOutputPanel();
     // 24. Fonts A and B: the name field, the caption and the position static.
     m_fontA.DeleteObject();
     m_fontA.CreateFont(16, 900, "Arial");

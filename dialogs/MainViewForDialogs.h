@@ -89,4 +89,12 @@ public:
     // (system item 137, source 0) and then the reads a link start queues, so
     // the surface shows the processor's values again.
     virtual void QueueFactoryReset() = 0;
+
+    // ---- the equaliser resets, for the output equaliser panel ----
+    // Under g_csLink: the equaliser of every output of the current output's
+    // link group back to its defaults and resent while connected (the group
+    // silenced around it), the panel reloaded, the graph redrawn; the
+    // second releases the lock before the reload.
+    virtual void ResetGroupEq() = 0;
+    virtual void ResetGroupEqAfterModeChange() = 0;
 };

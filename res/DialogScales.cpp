@@ -2,6 +2,7 @@
 
 #include "res/ChannelLinkTemplates.h"
 #include "res/LevelGridTemplate.h"
+#include "res/OutputPanelTemplate.h"
 #include "res/PresetStoreTemplates.h"
 
 namespace res
@@ -20,6 +21,8 @@ CDialogUnits DialogUnitsFor(UINT templateId, const std::string& face, int points
     if (templateId == chlink::kPairTemplate)
         return CDialogUnits(DialogScale { double(chlink::kBackgroundWidth) / chlink::kPairWidthUnits,
             double(chlink::kBackgroundHeight) / chlink::kPairHeightUnits });
+    if (templateId == panel::kTemplate)
+        return CDialogUnits(DialogScale { panel::kScaleX, panel::kScaleY });
     return CDialogUnits(face, points);
 }
 

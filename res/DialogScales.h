@@ -17,6 +17,8 @@ constexpr UINT kSurfaceTemplate = 101;
 // background.
 // Template 457 (the preset store window): 249 x 115 units cover its 500 x 228
 // pixel background.
+// Template 136 (the output equaliser panel): 1006 units cover its 1052 pixel
+// wide background; 1.5 pixels a unit down.
 
 // The converter for a template of this id and font.
 CDialogUnits DialogUnitsFor(UINT templateId, const std::string& face, int points);

@@ -43,6 +43,8 @@ enum class SkinLook : BYTE {
     ListeningRoom, // the delay manager's background: the room, the outputs' names over their boxes, the seats
     PairLinkPanel, // the pair link dialog's background: "title|left choice|right choice", the choices' labels
                    // under their boxes
+    EqPanel, // the equaliser panel's background: "frequency|Q|gain" row captions, a frame per band edit, the
+             // gain scale beside the sliders (placed from res/OutputPanelTemplate.h)
 };
 
 // The width of a combo face's arrow segment: a drop-list button keeps its

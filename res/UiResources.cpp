@@ -10,6 +10,7 @@
 #include "res/DialogScales.h"
 #include "res/LevelGridTemplate.h"
 #include "res/LimiterSettingsTemplate.h"
+#include "res/OutputPanelTemplate.h"
 #include "res/PresetStoreTemplates.h"
 #include "res/ProgressTemplate.h"
 #include "res/QuickPresetTemplate.h"
@@ -169,6 +170,7 @@ void RegisterTemplates()
     Register(upgrade::UpgradeTemplate());
     Register(AboutSoftTemplate());
     Register(VersionTemplate());
+    Register(panel::OutputPanelTemplate());
 }
 
 } // namespace

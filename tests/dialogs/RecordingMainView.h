@@ -63,6 +63,8 @@ public:
     bool connected = true;
     int mixRefreshes = 0;
     int factoryResets = 0;
+    int eqResets = 0; // ResetGroupEq calls
+    int eqModeResets = 0; // ResetGroupEqAfterModeChange calls
     CUpgradeTransfer* upgrade = nullptr; // set by the tests that open the update
     std::vector<SentItem> sent;
     std::vector<Posted> posted;
@@ -145,6 +147,8 @@ public:
     }
     CUpgradeTransfer& FirmwareUpgrade() override { return *upgrade; }
     void QueueFactoryReset() override { ++factoryResets; }
+    void ResetGroupEq() override { ++eqResets; }
+    void ResetGroupEqAfterModeChange() override { ++eqModeResets; }
     bool IsConnected() const override { return connected; }
     void ReportLinkFailure() override { ++linkFailures; }
     void DownloadPreset(int source, int fromStore) override

@@ -21,6 +21,7 @@
 #include "dialogs/InputSourceNameDlg.h"
 #include "dialogs/LimiterDlg.h"
 #include "dialogs/LockDataDlg.h"
+#include "dialogs/OutputDlg.h"
 #include "dialogs/ProgramDlg.h"
 #include "dialogs/SelectModalDlg.h"
 #include "dialogs/SourceChangeDlg.h"
@@ -32,6 +33,7 @@
 #include "res/DelayManagerTemplate.h"
 #include "res/LevelGridTemplate.h"
 #include "res/LimiterSettingsTemplate.h"
+#include "res/OutputPanelTemplate.h"
 #include "res/UiResources.h"
 #include "tests/dialogs/RecordingMainView.h"
 
@@ -174,6 +176,18 @@ void DrawEveryWindow(const std::function<void(const Shot&)>& seen)
             if (dlg.Create()) {
                 Show(dlg, "scene-manager" + lang, seen);
                 g_pModalOwner = nullptr;
+            }
+        }
+        {
+            // The equaliser panel as the surface's frame shows it (its client area).
+            COutputDlg dlg;
+            if (dlg.Create(res::panel::kTemplate, &view)) {
+                dlg.InitControls();
+                dlg.ApplyLanguage();
+                dlg.SetData(&data);
+                dlg.UpdateFromModel();
+                dlg.MoveWindow(0, 0, res::panel::kBackgroundWidth, 236);
+                Show(dlg, "eq-panel" + lang, seen);
             }
         }
         {

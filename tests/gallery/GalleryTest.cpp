@@ -108,6 +108,20 @@ bool DrawsItsOwnText(CWnd* w)
         || dynamic_cast<CBitButton*>(w) != nullptr;
 }
 
+// The part of w's window (screen coordinates) that its ancestors up to top
+// leave showing; empty when a parent clips it away.
+CRect ShownRect(CWnd* w, CWnd* top)
+{
+    CRect shown;
+    w->GetWindowRect(&shown);
+    for (CWnd* p = w->GetParent(); p != nullptr && p != top; p = p->GetParent()) {
+        CRect area;
+        p->GetWindowRect(&area);
+        shown.IntersectRect(shown, area);
+    }
+    return shown;
+}
+
 void Descendants(CWnd* w, std::vector<CWnd*>& out)
 {
     for (CWnd* child : w->GetChildren()) {
@@ -128,6 +142,9 @@ TEST_F(GalleryTest, EveryNumericEditAndCaptionMeetsTheContrastRule)
                     continue;
                 CRect box;
                 w->GetWindowRect(&box);
+                if (ShownRect(w, shot.window).IsRectEmpty())
+                    continue; // clipped away by a parent: it shows nothing
+
                 shot.window->ScreenToClient(&box);
                 const double contrast
                     = gallery::TextContrast(shot.image, QRect(box.left, box.top, box.Width(), box.Height()));

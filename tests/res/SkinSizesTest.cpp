@@ -31,6 +31,7 @@ TEST(SkinSizes, EveryImageWhoseSizeIsFixedHasThatSize)
 {
     const Sized bitmaps[] = {
         { "surface background", { 284, 285 }, 1280, 686 },
+        { "equaliser panel background", { 286, 287 }, 1052, 248 },
         { "menu, preset and level-grid buttons", { 451, 443, 692, 693, 696, 697 }, 51, 23 },
         { "round dots", { 686, 685, 687 }, 14, 14 },
         { "EQ reset", { 390, 389 }, 67, 27 },

@@ -9,6 +9,7 @@
 
 #include "GridPainter.h"
 #include "Look.h"
+#include "PanelPainter.h"
 #include "RoomPainter.h"
 #include "SurfacePainter.h"
 #include "platform/gdi/GdiObjects.h"
@@ -486,6 +487,9 @@ QImage PaintSkin(const res::SkinEntry& e)
         break;
     case res::SkinLook::ResetFace:
         ResetFace(p, e);
+        break;
+    case res::SkinLook::EqPanel:
+        PaintEqPanel(p, e);
         break;
     case res::SkinLook::LevelGrid:
         PaintLevelGrid(p, e);

@@ -1,0 +1,176 @@
+// The panel's band columns: their edits against the link group, the bypass
+// rules, the entry from the graph and the keys.
+
+#include "tests/dialogs/OutputDlgFixture.h"
+
+namespace paneltest
+{
+namespace
+{
+
+using BandPanelTest = OutputDlgFixture;
+
+constexpr int kBand = 5;
+
+struct GroupRow {
+    const char* name;
+    std::function<void()> edit;
+    std::function<bool(CFilter&)> changed;
+};
+
+TEST_F(BandPanelTest, EveryBandEditReachesTheWholeLinkGroupAndNoOtherOutput)
+{
+    const std::vector<GroupRow> rows = {
+        { "frequency", [this] { Type(panel::kFirstFreqEdit + kBand, "1234"); },
+            [](CFilter& b) { return b.GetFreq() == 1234; } },
+        { "Q", [this] { Type(panel::kFirstQEdit + kBand, "2.871"); }, [](CFilter& b) { return b.GetQIndex() != 15; } },
+        { "gain", [this] { Type(panel::kFirstGainEdit + kBand, "6.5"); },
+            [](CFilter& b) { return b.GetGainIndex() == 265; } },
+        { "bypass",
+            [this] {
+                Type(panel::kFirstGainEdit + kBand, "3.0");
+                Click(panel::kFirstBypass + kBand);
+            },
+            [](CFilter& b) { return b.IsBypassed() && b.GetGain() == 3.0; } },
+    };
+    for (const GroupRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetGlobals();
+        data->LoadFromImage(&g_DeviceImage, 0);
+        for (int i = 0; i < 10; ++i)
+            BandOf(i, kBand).SetQIndex(15);
+        Select(8, { 1, 9 });
+        row.edit();
+        for (int i : { 8, 1, 9 })
+            EXPECT_TRUE(row.changed(BandOf(i, kBand))) << "output " << i;
+        for (int i : { 0, 2, 7 })
+            EXPECT_FALSE(row.changed(BandOf(i, kBand))) << "output " << i;
+        ASSERT_FALSE(host.redraws.empty());
+        EXPECT_EQ(host.redraws.back(), kBand);
+    }
+}
+
+TEST_F(BandPanelTest, AGraphDragCopiesFrequencyQAndGainButNotTheBypass)
+{
+    Select(0, { 1 });
+    CFilter& band = BandOf(0, 3);
+    band.SetFreq(800, TRUE);
+    band.SetQIndex(40);
+    band.SetGainIndex(260);
+    BandOf(1, 3).SetGainIndex(150);
+    BandOf(1, 3).SetBypass(TRUE);
+    band.SetBypass(FALSE);
+    dlg->SyncBand(3);
+    EXPECT_EQ(Text(panel::kFirstFreqEdit + 3), "800");
+    EXPECT_EQ(Text(panel::kFirstGainEdit + 3), "6.0");
+    CFilter& partner = BandOf(1, 3);
+    EXPECT_EQ(partner.GetFreq(), 800);
+    EXPECT_EQ(partner.GetQIndex(), 40);
+    EXPECT_EQ(partner.GetGain(), 6.0);
+    EXPECT_EQ(BandOf(2, 3).GetFreq() == 800, false);
+    EXPECT_EQ(host.redraws.back(), -1);
+    dlg->SyncBand(31); // not a band: nothing
+    dlg->SyncBand(-1);
+}
+
+TEST_F(BandPanelTest, ZeroDecibelsIsABypassThatAClickCannotClear)
+{
+    Type(panel::kFirstGainEdit + 2, "0.0");
+    auto& bypass = Control<CXPButton>(panel::kFirstBypass + 2);
+    EXPECT_TRUE(bypass.GetCheck());
+    Click(panel::kFirstBypass + 2);
+    EXPECT_TRUE(bypass.GetCheck());
+    EXPECT_TRUE(BandOf(0, 2).IsBypassed());
+}
+
+TEST_F(BandPanelTest, BypassAtPlusSixShowsCentreAndClearingBringsPlusSixBack)
+{
+    Type(panel::kFirstGainEdit + 4, "6.0");
+    auto& slider = Control<CBitmapSlider>(panel::kFirstSlider + 4);
+    auto& spin = Control<CNumSpin>(panel::kFirstGainSpin + 4);
+    EXPECT_EQ(slider.GetValue(), 260);
+    Click(panel::kFirstBypass + 4);
+    EXPECT_TRUE(Control<CXPButton>(panel::kFirstBypass + 4).GetCheck());
+    EXPECT_EQ(Text(panel::kFirstGainEdit + 4), "0.0");
+    EXPECT_EQ(slider.GetValue(), 200);
+    EXPECT_EQ(spin.GetPos(), 200);
+    Click(panel::kFirstBypass + 4);
+    EXPECT_FALSE(Control<CXPButton>(panel::kFirstBypass + 4).GetCheck());
+    EXPECT_EQ(Text(panel::kFirstGainEdit + 4), "6.0");
+    EXPECT_EQ(spin.GetPos(), 260);
+    EXPECT_EQ(slider.GetValue(), 260);
+}
+
+TEST_F(BandPanelTest, TheBypassForwarderActsAsTheBandsButton)
+{
+    Type(panel::kFirstGainEdit + 3, "4.0");
+    dlg->OnBypassForwarder(3);
+    EXPECT_TRUE(BandOf(0, 3).IsBypassed());
+    EXPECT_TRUE(Control<CXPButton>(panel::kFirstBypass + 3).GetCheck());
+    EXPECT_EQ(Text(panel::kFirstGainEdit + 3), "0.0");
+    dlg->OnBypassForwarder(31); // no such band
+}
+
+TEST_F(BandPanelTest, ArrowsMoveBetweenSlidersWithWrapAround)
+{
+    struct Row {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    for (const Row row : { Row { 0, Qt::Key_Left, 30 }, Row { 30, Qt::Key_Right, 0 }, Row { 7, Qt::Key_Right, 8 } }) {
+        CWnd& from = Control(panel::kFirstSlider + static_cast<UINT>(row.from));
+        from.SetFocus();
+        ASSERT_TRUE(harness::RunUntil([&] { return CWnd::GetFocus() == &from; }));
+        harness::KeyClick(from, row.key);
+        CWnd& to = Control(panel::kFirstSlider + static_cast<UINT>(row.to));
+        EXPECT_TRUE(harness::RunUntil([&] { return CWnd::GetFocus() == &to; })) << row.from;
+    }
+}
+
+TEST_F(BandPanelTest, EnterWalksFrequencyQGainRowsAndCommits)
+{
+    struct Row {
+        UINT from, to;
+    };
+    for (const Row row : { Row { 5200, 5201 }, Row { 5230, 4500 }, Row { 4530, 5000 }, Row { 5030, 5200 } }) {
+        CWnd& from = Control(row.from);
+        from.SetFocus();
+        ASSERT_TRUE(harness::RunUntil([&] { return CWnd::GetFocus() == &from; }));
+        harness::KeyClick(from, Qt::Key_Return);
+        EXPECT_EQ(CWnd::GetFocus(), &Control(row.to)) << row.from;
+    }
+    Control(5230).SetFocus();
+    harness::TypeText(Control(5230), "900");
+    harness::KeyClick(Control(5230), Qt::Key_Return);
+    EXPECT_EQ(BandOf(0, 30).GetFreq(), 900);
+}
+
+TEST_F(BandPanelTest, TabOnTheLastGainEditIsLeftToTheSurface)
+{
+    CWnd& last = Control(5030);
+    last.SetFocus();
+    MSG tab { last.GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0 };
+    EXPECT_FALSE(dlg->PreTranslateMessage(&tab));
+    EXPECT_EQ(CWnd::GetFocus(), &last);
+    CWnd& other = Control(5029);
+    other.SetFocus();
+    MSG next { other.GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0 };
+    EXPECT_TRUE(dlg->PreTranslateMessage(&next));
+}
+
+TEST_F(BandPanelTest, GraphicModeDisablesOnlyFrequencyAndQ)
+{
+    data->GetOutput(0)->SetAllBypass(1);
+    dlg->UpdateFromModel();
+    for (int n : { 0, 30 }) {
+        EXPECT_FALSE(Control(panel::kFirstFreqEdit + n).IsWindowEnabled());
+        EXPECT_FALSE(Control(panel::kFirstQEdit + n).IsWindowEnabled());
+        EXPECT_TRUE(Control(panel::kFirstGainEdit + n).IsWindowEnabled());
+        EXPECT_TRUE(Control(panel::kFirstBypass + n).IsWindowEnabled());
+    }
+    EXPECT_TRUE(host.eqMode);
+}
+
+} // namespace
+} // namespace paneltest
