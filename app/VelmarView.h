@@ -571,6 +571,8 @@ public:
     // silenced around it, under the link lock; then the graph redrawn.
     void ResetGroupEq();
     void ResetGroupEqAfterModeChange();
+    // The equaliser panel shows the model again (once it exists).
+    void RefreshPanelFromModel();
     // Button 2228: asks, then ResetGroupEqAfterModeChange.
     void OnResetEqButton();
     // Button 2331: asks, then resets the selected output and, with joint

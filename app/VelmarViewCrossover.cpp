@@ -263,6 +263,8 @@ void CVelmarView::ApplyGraphItem(int item)
         CopyLpfFreqToGroup();
         m_graph.Redraw(-1);
     } else if (item >= 0 && item < CKTV_OutData::kBandCount) {
+        if (m_outputPanel.GetSafeHwnd() != nullptr)
+            m_outputPanel.SyncBand(item);
         CopyBandToPair(item);
     }
 }

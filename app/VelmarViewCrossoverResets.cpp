@@ -81,7 +81,14 @@ void CVelmarView::ResetGroupEqAfterModeChange()
         SilenceLinkGroup(cur, FALSE);
         SilenceAllOutputs(FALSE);
     }
+    RefreshPanelFromModel();
     m_graph.Redraw(-1);
+}
+
+void CVelmarView::RefreshPanelFromModel()
+{
+    if (m_outputPanel.GetSafeHwnd() != nullptr)
+        m_outputPanel.UpdateFromModel();
 }
 
 void CVelmarView::OnResetEqButton()
@@ -103,6 +110,7 @@ void CVelmarView::OnResetAllEq()
         if (m_btnJointTuning.GetCheck())
             if (const int partner = JointPartner(cur); partner >= 0 && partner != cur)
                 ResetChannelEq(partner);
+        RefreshPanelFromModel();
         SilenceLinkGroup(cur, FALSE);
     }
     m_graph.Redraw(-1);

@@ -102,6 +102,9 @@ void CVelmarView::ApplyLanguage()
     UpdatePositionLabels(g_DelayPositions[image::kCurrentPositionByte]);
     // 6. The input source.
     m_cbSource.SetCurSel(g_SystemBlock[0]);
+    // 7. The equaliser panel.
+    if (m_outputPanel.GetSafeHwnd() != nullptr)
+        m_outputPanel.ApplyLanguage();
     // 8. The whole view, background included.
     Invalidate(TRUE);
 }
@@ -138,6 +141,8 @@ void CVelmarView::ApplyViewMode()
         else
             SetupModeFilters2();
     }
+    if (m_outputPanel.GetSafeHwnd() != nullptr)
+        m_outputPanel.OnViewModeChanged(0);
     // 3. The selected output on every control.
     SelectOutput(m_nCurOut);
     // 5.

@@ -302,8 +302,10 @@ void CVelmarView::OnLinkAll()
         SilenceLinkGroup(source, TRUE);
         for (int i = 0; i < kLinkAllOutputs; ++i) {
             CopyChannel(source, i);
-            if (i == m_nCurOut)
+            if (i == m_nCurOut) {
                 RefreshCrossoverPanel();
+                RefreshPanelFromModel();
+            }
             RefreshStrip(i);
         }
         SilenceLinkGroup(source, FALSE);
