@@ -43,6 +43,15 @@ double LeastContrast(const QImage& image, QRgb ink, int x, int top, int bottom)
     return least;
 }
 
+// The lowest contrast between ink and the pixels of row y from left to right.
+double LeastContrastAcross(const QImage& image, QRgb ink, int y, int left, int right)
+{
+    double least = 21;
+    for (int x = left; x <= right; ++x)
+        least = std::min(least, Contrast(ink, image.pixel(x, y)));
+    return least;
+}
+
 TEST(SkinLegibility, EveryLabelContrastsWithTheFaceUnderItThroughItsGradient)
 {
     int labelled = 0;
@@ -71,8 +80,14 @@ TEST(SkinLegibility, EveryLabelContrastsWithTheFaceUnderItThroughItsGradient)
         case res::SkinLook::ChoicePanel: // the prompt on the ground below the band
             EXPECT_GE(LeastContrast(image, ink, 3, 70, e.height - 1), 4.5);
             break;
+        case res::SkinLook::EqPanel: // the row captions on the field, sampled just left of them
+            EXPECT_GE(LeastContrast(image, ink, 1, 2, e.height - 3), 4.5);
+            break;
         default: // the words on the face's body, rim excluded
-            EXPECT_GE(LeastContrast(image, ink, 3, 2, e.height - 3), 4.5);
+            if (e.width < 24) // a small face: its words fill it across, the body shows above them
+                EXPECT_GE(LeastContrastAcross(image, ink, 2, 3, e.width - 4), 4.5);
+            else
+                EXPECT_GE(LeastContrast(image, ink, 3, 2, e.height - 3), 4.5);
             break;
         }
         ++labelled;
