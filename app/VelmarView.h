@@ -35,6 +35,7 @@
 #include "controls/TransparentStatic.h"
 #include "controls/XPButton.h"
 #include "dialogs/DisplayDlg.h"
+#include "dialogs/MainViewForDialogs.h"
 #include "dialogs/OutputDlg.h"
 #include "dialogs/OutputPanelHost.h"
 #include "link/KTVCommand.h"
@@ -67,7 +68,8 @@ class CVelmarView : public CFormView,
                     public IUsbLinkView,
                     public IDeviceChangeSink,
                     public IUpgradeHost,
-                    public ISerialLinkView
+                    public ISerialLinkView,
+                    public IMainViewForDialogs
 {
 public:
     // The folder under the base folder that the data-file dialogs open in.

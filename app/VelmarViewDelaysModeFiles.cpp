@@ -2,7 +2,6 @@
 // and the delay manager's opener.
 
 #include <filesystem>
-#include <stdexcept>
 
 #include "app/VelmarView.h"
 #include "dialogs/DelayDlg.h"
@@ -23,52 +22,6 @@ bool ChineseMessages()
     return g_bChineseMsg.load() != 0;
 }
 
-// The delay manager's view of the main view: the delay members, the items and
-// captions the view has; the link batches, the parameter files, the firmware
-// update and the factory reset are not the delay manager's and refuse.
-class DelayManagerView final : public IMainViewForDialogs
-{
-public:
-    explicit DelayManagerView(CVelmarView& view)
-        : m_view(view)
-    {
-    }
-    std::string FormatDelay(int steps) const override { return m_view.FormatDelay(steps); }
-    void UpdateMixButtons() override { m_view.UpdateMixButtons(); }
-    void SendSystemItem(int item, int source) override { m_view.SendSystemItem(item, source); }
-    bool IsConnected() const override { return m_view.m_bConnected != 0; }
-    void ReportLinkFailure() override { m_view.ReportLinkFailure(); }
-    void DownloadPreset(int, int) override { Refuse(); }
-    void RequestPresetReadback(int) override { Refuse(); }
-    void QueuePacket(std::unique_ptr<CSendData>) override { Refuse(); }
-    int GetBatchSequence() const override { Refuse(); }
-    void SetBatchSequence(int) override { Refuse(); }
-    void ShowBatchProgress(int) override { Refuse(); }
-    void ShowPresetCaption() override { m_view.ShowPresetCaption(); }
-    void ShowFileCaption(const std::string& title) override { m_view.ShowFileCaption(title); }
-    CVelmarDoc& GetVelmarDoc() override
-    {
-        if (CVelmarDoc* document = m_view.GetDocument())
-            return *document;
-        Refuse();
-    }
-    void SetOutputDelay(int steps, int output) override { m_view.SetOutputDelay(steps, output); }
-    void SelectDelayPosition(int position) override { m_view.SelectDelayPosition(position); }
-    void ShowPositionDelays() override { m_view.ShowPositionDelays(); }
-    void CallLoadModeFile() override { m_view.CallLoadModeFile(); }
-    void CallSaveModeFile() override { m_view.CallSaveModeFile(); }
-    int CallSavePresetFile() override { Refuse(); }
-    int CallLoadPresetFile() override { Refuse(); }
-    int CallLoadAllPresetsFile() override { Refuse(); }
-    int ReadAllPresetsToFile() override { Refuse(); }
-    CUpgradeTransfer& FirmwareUpgrade() override { Refuse(); }
-    void QueueFactoryReset() override { Refuse(); }
-
-private:
-    [[noreturn]] static void Refuse() { throw std::logic_error("not offered to the delay manager"); }
-
-    CVelmarView& m_view;
-};
 } // namespace
 
 std::vector<MessageEntry> CVelmarView::ModeFileMessages()
@@ -128,8 +81,7 @@ void CVelmarView::CallSaveModeFile()
 
 void CVelmarView::OnDelayManager()
 {
-    DelayManagerView view(*this);
     CDelayDlg dialog;
-    dialog.SetView(&view);
+    dialog.SetView(this);
     dialog.DoModal();
 }
