@@ -16,8 +16,8 @@ CVelmarView::CVelmarView()
 
 const MessageMap* CVelmarView::GetMessageMap() const
 {
-    static const MessageMap map(
-        CFormView::GetMessageMap(), JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages() }));
+    static const MessageMap map(CFormView::GetMessageMap(),
+        JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages(), PresetMessages() }));
     return &map;
 }
 

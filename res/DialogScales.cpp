@@ -1,6 +1,7 @@
 #include "res/DialogScales.h"
 
 #include "res/LevelGridTemplate.h"
+#include "res/PresetRecallTemplate.h"
 #include "res/PresetStoreTemplates.h"
 
 namespace res
@@ -16,6 +17,9 @@ CDialogUnits DialogUnitsFor(UINT templateId, const std::string& face, int points
     if (templateId == preset::kStoreTemplate)
         return CDialogUnits(DialogScale { double(preset::kBackgroundWidth) / preset::kStoreWidthUnits,
             double(preset::kBackgroundHeight) / preset::kStoreHeightUnits });
+    if (templateId == recall::kTemplate)
+        return CDialogUnits(DialogScale { double(recall::kBackgroundWidth) / recall::kWidthUnits,
+            double(recall::kBackgroundHeight) / recall::kHeightUnits });
     return CDialogUnits(face, points);
 }
 

@@ -8,6 +8,7 @@
 #include "res/DialogScales.h"
 #include "res/LevelGridTemplate.h"
 #include "res/LimiterSettingsTemplate.h"
+#include "res/PresetRecallTemplate.h"
 #include "res/PresetStoreTemplates.h"
 #include "res/ProgressTemplate.h"
 #include "res/ResourceIds.h"
@@ -154,6 +155,7 @@ void RegisterTemplates()
     };
     Register(start);
     Register(grid::LevelGridTemplate());
+    Register(recall::PresetRecallTemplate());
     Register(preset::PresetStoreTemplate());
     Register(preset::PresetNameTemplate());
     Register(limiter::LimiterSettingsTemplate());
