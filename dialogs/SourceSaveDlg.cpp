@@ -24,8 +24,10 @@ constexpr int kMusicChannel = 2;
 constexpr int kOutputs = 10;
 // The music input and the ten outputs of each of the six presets.
 constexpr int kAllPresetsReads = CPresetSlots::kSlots * (1 + kOutputs);
-constexpr COLORREF kSlotText = RGB(230, 232, 240);
-constexpr COLORREF kSlotTextLit = RGB(255, 255, 255);
+// Dark captions on the light slot faces; a disabled slot keeps its face and a dimmer, still legible caption.
+constexpr COLORREF kSlotText = RGB(30, 30, 40);
+constexpr COLORREF kSlotTextLit = RGB(10, 10, 16);
+constexpr COLORREF kSlotTextDisabled = RGB(88, 92, 104);
 
 std::string ReplaceQuestion(const std::string& path)
 {
@@ -105,6 +107,10 @@ BOOL CSourceSaveDlg::OnInitDialog()
         slot.SetFonts(&g_fontArial16, &g_fontArial16, &g_fontArial16, nullptr, nullptr, nullptr);
         slot.SetTextColors(kSlotText, kSlotTextLit, kSlotTextLit, kSlotText, kSlotTextLit, kSlotTextLit);
         slot.SetBitmaps(preset::kSlotNormal, preset::kSlotHover, preset::kSlotPressed, 0, 0, 0);
+        slot.SetDisabledBitmaps(preset::kSlotNormal, preset::kSlotNormal);
+        slot.SetDisabledFont(&g_fontArial16);
+        slot.SetDisabledTextColor(kSlotTextDisabled);
+        slot.SetDisabledTextFormat(DT_CENTER);
     }
     for (CBitButton* choice : { &m_btnAllPresets, &m_btnOnePreset })
         choice->SetBitmaps(preset::kChoiceNormal, preset::kChoiceHover, preset::kChoiceChecked, preset::kChoiceChecked,

@@ -20,6 +20,8 @@ constexpr UINT WM_SKINBUTTON_REPEAT = WM_USER + 300; // 0x52C
 constexpr UINT WM_XPBUTTON_REPEAT = WM_USER + 301; // 0x52D
 // Level grid: its close button was pressed; the view destroys it (0, 0).
 constexpr UINT WM_LIMITERDLG_CLOSED = WM_USER + 303; // 0x52F
+// The quick-preset popup asks its owner to destroy it (close box or lost activation).
+constexpr UINT WM_SOURCECHANGEDLG_CLOSED = 0x6BD;
 // PNG button: mouse moved (key flags, control id; sent).
 constexpr UINT WM_BTNPNG_MOUSEMOVE = WM_USER + 602; // 0x65A
 // Main view: the view mode becomes wParam (mode 1..2, 0; nothing posts it yet).

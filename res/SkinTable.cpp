@@ -264,6 +264,14 @@ constexpr SkinEntry kSkins[] = {
     // Link56 (hidden): checked, unchecked.
     { 3330, 15, 15, K::Bitmap, L::ButtonFace, S::Checked, G::Any, "", kGround, RGB(0, 60, 110), RGB(255, 255, 255) },
     { 3331, 15, 15, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, RGB(70, 74, 86), RGB(200, 204, 214) },
+    // Quick presets (a popup as large as its background): the background with its title band, the four style
+    // buttons' faces (normal, hover; the buttons draw their words) and the close box (normal, hover).
+    { 401, 258, 148, K::Bitmap, L::Background, S::Normal, G::Any, "快速音效 Quick Presets", kGround, kDark,
+        RGB(232, 234, 242) },
+    { 400, 56, 20, K::Bitmap, L::ButtonFace, S::Normal, G::Any, "", kGround, kFace, kFaceInk },
+    { 399, 56, 20, K::Bitmap, L::ButtonFace, S::Hover, G::Any, "", kGround, kHover, kWhite },
+    { 398, 24, 20, K::Bitmap, L::CloseGlyph, S::Normal, G::Any, "", kDark, kDark, RGB(200, 204, 214) },
+    { 397, 24, 20, K::Bitmap, L::CloseGlyph, S::Hover, G::Any, "", kDark, RGB(200, 30, 30), RGB(255, 255, 255) },
     // Delay manager: the listening room with its title, English and Chinese (540 x 456, its template at two
     // pixels a unit).
     { 362, 540, 456, K::Bitmap, L::ListeningRoom, S::Normal, G::English, "Delay Manager", kRoomGround, kRoomFloor,

@@ -11,6 +11,7 @@
 #include "res/PresetRecallTemplate.h"
 #include "res/PresetStoreTemplates.h"
 #include "res/ProgressTemplate.h"
+#include "res/QuickPresetTemplate.h"
 #include "res/ResourceIds.h"
 #include "res/SkinTable.h"
 #include "res/StandbyDialogTemplates.h"
@@ -158,6 +159,7 @@ void RegisterTemplates()
     Register(recall::PresetRecallTemplate());
     Register(preset::PresetStoreTemplate());
     Register(preset::PresetNameTemplate());
+    Register(quick::QuickPresetTemplate());
     Register(limiter::LimiterSettingsTemplate());
     Register(delay::DelayManagerTemplate());
     Register(upgrade::UpgradeTemplate());

@@ -39,6 +39,9 @@ void Mouse(CWnd* owner, QWidget* widget, QMouseEvent* e, const std::function<voi
 void Wheel(CWnd* owner, QWidget* widget, QWheelEvent* e, const std::function<void()>& base);
 void Key(CWnd* owner, QKeyEvent* e, bool down, const std::function<void()>& base);
 void Focus(CWnd* owner, QFocusEvent* e, bool in, const std::function<void()>& base);
+// A top-level window gained or lost the activation: WM_ACTIVATE (WA_ACTIVE or
+// WA_INACTIVE, lParam the window on the other side of the change or null).
+void Activate(CWnd* owner, bool active);
 void Enter(CWnd* owner);
 void Leave(CWnd* owner);
 // Prepares a new hosting widget (mouse tracking, focus policy, attributes).
@@ -71,6 +74,12 @@ protected:
     // itself first); the dialog keys decide what it does.
     bool event(QEvent* e) override
     {
+        if (m_owner != nullptr && Base::isWindow()
+            && (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)) {
+            const bool handled = Base::event(e);
+            host::Activate(m_owner, e->type() == QEvent::WindowActivate);
+            return handled;
+        }
         if (m_owner != nullptr && e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)

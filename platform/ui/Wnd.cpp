@@ -383,6 +383,17 @@ void Focus(CWnd* owner, QFocusEvent* e, bool in, const std::function<void()>& ba
     (void)e;
 }
 
+void Activate(CWnd* owner, bool active)
+{
+    HWND other = nullptr;
+    if (!active) {
+        CWnd* now = CWnd::FromWidget(QApplication::activeWindow());
+        if (now != nullptr && now != owner)
+            other = now->GetSafeHwnd();
+    }
+    owner->SendMessage(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, reinterpret_cast<LPARAM>(other));
+}
+
 void Enter(CWnd* owner)
 {
     if (!owner->IsMouseInside())

@@ -13,17 +13,24 @@
 
 #include "controls/SharedDrawing.h"
 #include "dialogs/ConnectDlg.h"
+#include "dialogs/CurSYSDlg.h"
 #include "dialogs/DataViewDlg.h"
+#include "dialogs/DelayDlg.h"
 #include "dialogs/DeviceDlg.h"
 #include "dialogs/DisplayDlg.h"
+#include "dialogs/InputSourceNameDlg.h"
 #include "dialogs/LimiterDlg.h"
 #include "dialogs/LockDataDlg.h"
 #include "dialogs/SelectModalDlg.h"
+#include "dialogs/SourceChangeDlg.h"
+#include "dialogs/SourceSaveDlg.h"
 #include "dialogs/UpgradeDlg.h"
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "model/KTV_Data.h"
+#include "res/DelayManagerTemplate.h"
 #include "res/LevelGridTemplate.h"
+#include "res/LimiterSettingsTemplate.h"
 #include "res/UiResources.h"
 #include "tests/dialogs/RecordingMainView.h"
 
@@ -125,6 +132,39 @@ void DrawEveryWindow(const std::function<void(const Shot&)>& seen)
             if (dlg.Create(res::grid::kTemplate, &view)) {
                 dlg.MoveWindow(0, 0, dlg.GetWidth(), dlg.GetHeight());
                 Show(dlg, "level-grid" + lang, seen);
+            }
+        }
+        {
+            CCurSYSDlg dlg;
+            dlg.m_pData = &data;
+            if (dlg.Create(res::limiter::kTemplate, nullptr))
+                Show(dlg, "limiter-settings" + lang, seen);
+        }
+        {
+            CDelayDlg dlg;
+            dlg.SetView(&view);
+            if (dlg.Create(res::delay::kTemplate, &view))
+                Show(dlg, "delay-manager" + lang, seen);
+        }
+        {
+            CSourceSaveDlg dlg(&view);
+            dlg.SetView(&view);
+            if (dlg.Create())
+                Show(dlg, "preset-store" + lang, seen);
+        }
+        {
+            std::string name = "Source1";
+            CInputSourceNameDlg dlg;
+            dlg.SetNameBuffer(&name);
+            if (dlg.Create())
+                Show(dlg, "preset-name" + lang, seen);
+        }
+        {
+            CSourceChangeDlg dlg(&view);
+            dlg.SetView(&view);
+            if (dlg.Create(CSourceChangeDlg::IDD, &view)) {
+                dlg.MoveWindow(0, 0, dlg.GetWidth(), dlg.GetHeight());
+                Show(dlg, "quick-presets" + lang, seen);
             }
         }
         {

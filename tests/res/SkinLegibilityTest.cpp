@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Resources.h"
 #include "platform/ui/Styles.h"
+#include "res/DelayManagerTemplate.h"
 #include "res/SkinTable.h"
 #include "res/SurfaceControls.h"
 #include "res/SurfaceTemplate.h"
@@ -99,6 +101,37 @@ TEST(SkinLegibility, TheSurfaceLaysADarkFieldUnderEveryNumericEdit)
             ++edits;
         }
         EXPECT_GE(edits, 30); // master, power-on delay, two frequencies, sixteen delays, ten levels
+    }
+}
+
+TEST(SkinLegibility, TheDelayManagerNumbersItsFourListeningPositions)
+{
+    namespace dly = res::delay;
+    constexpr int U = dly::kPixelsPerUnit;
+    for (const UINT background : { dly::kBackgroundEnglish, dly::kBackgroundChinese }) {
+        SCOPED_TRACE(background);
+        const QImage image = LoadBitmapResource(background);
+        ASSERT_FALSE(image.isNull());
+        // The cell beside each position button that carries its number: above the
+        // front row's buttons, below the one behind them.
+        std::vector<QImage> cells;
+        for (int k = 0; k < dly::kPositions; ++k) {
+            const int y = k < 3 ? dly::kPositionY[static_cast<std::size_t>(k)] - 7
+                                : dly::kPositionY[static_cast<std::size_t>(k)] + 10;
+            const QImage cell
+                = image.copy(QRect((dly::kPositionX[static_cast<std::size_t>(k)] - 2) * U, y * U, 14 * U, 7 * U));
+            // The number stands out from the floor around it.
+            const QRgb floor = cell.pixel(0, 0);
+            double strongest = 1;
+            for (int py = 0; py < cell.height(); ++py)
+                for (int px = 0; px < cell.width(); ++px)
+                    strongest = std::max(strongest, Contrast(floor, cell.pixel(px, py)));
+            EXPECT_GE(strongest, 4.5) << "position " << k + 1;
+            cells.push_back(cell);
+        }
+        for (std::size_t a = 0; a < cells.size(); ++a)
+            for (std::size_t b = a + 1; b < cells.size(); ++b)
+                EXPECT_NE(cells[a], cells[b]) << "positions " << a + 1 << " and " << b + 1 << " look alike";
     }
 }
 

@@ -37,6 +37,7 @@ TEST(SkinSizes, EveryImageWhoseSizeIsFixedHasThatSize)
         { "pair links", { 392, 391, 393 }, 72, 62 },
         { "buttons 8805, 8806", { 384, 383, 386, 385 }, 80, 25 },
         { "combo faces", { 240, 241 }, 71, 20 },
+        { "quick-preset background", { 401 }, 258, 148 },
         { "minimise and close", { 444, 445, 446, 447 }, 16, 16 },
         { "Connect", { 8751, 8740 }, 109, 28 },
         { "on/off toggles", { 238, 237, 239, 547, 235, 234, 236, 548 }, 39, 20 },

@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 #include "TestApp.h"
@@ -240,6 +242,43 @@ TEST_F(InputTest, HoverIsReportedOnceAfterTheHoverTime)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(a.GetWidget(), &leave);
     EXPECT_EQ(a.log.size(), 1u);
+}
+
+} // namespace
+
+namespace
+{
+
+// Records the activation changes of a top-level window.
+class ActivationWnd : public CWnd
+{
+public:
+    std::vector<std::pair<WPARAM, HWND>> changes;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ACTIVATE)
+            changes.emplace_back(wParam, reinterpret_cast<HWND>(lParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(InputTest, TopLevelWindowsHearWhenTheyGainAndLoseTheActivation)
+{
+    ActivationWnd first, second;
+    ASSERT_TRUE(first.Create(WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    ASSERT_TRUE(second.Create(WS_POPUP | WS_VISIBLE, CRect(200, 0, 300, 100), nullptr, 0));
+    first.GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return !first.changes.empty() && first.changes.back().first == WA_ACTIVE; }, 2000));
+
+    second.GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return !second.changes.empty() && second.changes.back().first == WA_ACTIVE; }, 2000));
+    ASSERT_GE(first.changes.size(), 2u);
+    EXPECT_EQ(first.changes.back().first, WA_INACTIVE);
+    EXPECT_EQ(first.changes.back().second, second.GetSafeHwnd());
+    // Children hear nothing: the change is the top-level window's.
+    EXPECT_TRUE(std::none_of(a.log.begin(), a.log.end(), [](const Msg& m) { return m.message == WM_ACTIVATE; }));
 }
 
 } // namespace
