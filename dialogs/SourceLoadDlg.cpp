@@ -16,8 +16,10 @@ namespace recall = res::recall;
 
 namespace
 {
-constexpr COLORREF kSlotText = RGB(230, 232, 240);
-constexpr COLORREF kSlotTextLit = RGB(255, 255, 255);
+// Dark captions on the light slot faces, as in the store window.
+constexpr COLORREF kSlotText = RGB(30, 30, 40);
+constexpr COLORREF kSlotTextLit = RGB(10, 10, 16);
+constexpr COLORREF kSlotTextDisabled = RGB(88, 92, 104);
 constexpr DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 } // namespace
 
@@ -87,6 +89,10 @@ BOOL CSourceLoadDlg::OnInitDialog()
         slot.SetFonts(&g_fontArial16, &g_fontArial16, &g_fontArial16, nullptr, nullptr, nullptr);
         slot.SetTextColors(kSlotText, kSlotTextLit, kSlotTextLit, kSlotText, kSlotTextLit, kSlotTextLit);
         slot.SetBitmaps(res::preset::kSlotNormal, res::preset::kSlotHover, res::preset::kSlotPressed, 0, 0, 0);
+        slot.SetDisabledBitmaps(res::preset::kSlotNormal, res::preset::kSlotNormal);
+        slot.SetDisabledFont(&g_fontArial16);
+        slot.SetDisabledTextColor(kSlotTextDisabled);
+        slot.SetDisabledTextFormat(DT_CENTER);
     }
     m_slots.ForgetSlot();
     UpdateSlotNames();

@@ -177,10 +177,21 @@ TEST_F(ViewPresetFiles, RefusedFilesShowTheirMessageAndChangeNothing)
     const Row rows[] = {
         { "preset, wrong header", false, wrongHeader, "error for file!" },
         { "preset, truncated", false, { preset.begin(), preset.end() - 1 }, "error for file!" },
-        { "preset, one byte too many", false, [&] { auto b = preset; b.push_back(0); return b; }(), "error for file!" },
+        { "preset, one byte too many", false,
+            [&] {
+                auto b = preset;
+                b.push_back(0);
+                return b;
+            }(),
+            "error for file!" },
         { "bank, wrong header", true, wrongBankHeader, "Read all MusicFile Error" },
         { "bank, truncated", true, { bank.begin(), bank.end() - 1 }, "Read all MusicFile Error" },
-        { "bank, one byte too many", true, [&] { auto b = bank; b.push_back(0); return b; }(),
+        { "bank, one byte too many", true,
+            [&] {
+                auto b = bank;
+                b.push_back(0);
+                return b;
+            }(),
             "Read all MusicFile Error" },
     };
     view.ShowFileCaption("before");

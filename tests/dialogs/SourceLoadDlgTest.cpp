@@ -50,9 +50,8 @@ protected:
     void Open(RecordingMainView& view, const std::string& path)
     {
         Services().AnswerFileDialog(path);
-        RunLoad(view, [&](CSourceLoadDlg& dlg) {
-            harness::Click(Item<CBitButton>(dlg, recall::kOpenFileButton), QPoint(4, 4));
-        });
+        RunLoad(view,
+            [&](CSourceLoadDlg& dlg) { harness::Click(Item<CBitButton>(dlg, recall::kOpenFileButton), QPoint(4, 4)); });
     }
     std::string Path(const std::string& name) const { return (m_dir.path() + "/").toStdString() + name; }
     static std::vector<char> Bytes(const std::string& path)

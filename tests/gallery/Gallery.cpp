@@ -23,6 +23,7 @@
 #include "dialogs/LockDataDlg.h"
 #include "dialogs/SelectModalDlg.h"
 #include "dialogs/SourceChangeDlg.h"
+#include "dialogs/SourceLoadDlg.h"
 #include "dialogs/SourceSaveDlg.h"
 #include "dialogs/UpgradeDlg.h"
 #include "image/DeviceImage.h"
@@ -151,6 +152,12 @@ void DrawEveryWindow(const std::function<void(const Shot&)>& seen)
             dlg.SetView(&view);
             if (dlg.Create())
                 Show(dlg, "preset-store" + lang, seen);
+        }
+        {
+            CSourceLoadDlg dlg(&view);
+            dlg.SetView(&view);
+            if (dlg.Create())
+                Show(dlg, "preset-recall" + lang, seen);
         }
         {
             std::string name = "Source1";
