@@ -81,6 +81,15 @@ public:
     // to one. Each asks for the file and reports its own errors.
     virtual void CallLoadModeFile() = 0;
     virtual void CallSaveModeFile() = 0;
+    // The parameter files (the scene manager's file commands): each asks for
+    // the file, reports its own errors and answers 1 on success, 0 otherwise.
+    virtual int CallSavePresetFile() = 0;
+    virtual int CallLoadPresetFile() = 0;
+    virtual int CallLoadAllPresetsFile() = 0;
+    // Not connected: the failure report and 0. Otherwise asks for the bank
+    // file's name and has presets 1 to 6 read back into the stores; the view
+    // writes the file when the last block has arrived. 1 once queued.
+    virtual int ReadAllPresetsToFile() = 0;
     // The view's firmware update, next to its USB link (link/UpgradeTransfer.h).
     virtual CUpgradeTransfer& FirmwareUpgrade() = 0;
     // Under one hold of g_csLink: queues the write of the factory reset

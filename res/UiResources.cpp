@@ -13,6 +13,7 @@
 #include "res/ProgressTemplate.h"
 #include "res/QuickPresetTemplate.h"
 #include "res/ResourceIds.h"
+#include "res/SceneManagerTemplate.h"
 #include "res/SkinTable.h"
 #include "res/StandbyDialogTemplates.h"
 #include "res/SurfaceTemplate.h"
@@ -160,6 +161,7 @@ void RegisterTemplates()
     Register(preset::PresetStoreTemplate());
     Register(preset::PresetNameTemplate());
     Register(quick::QuickPresetTemplate());
+    Register(scene::SceneManagerTemplate());
     Register(limiter::LimiterSettingsTemplate());
     Register(delay::DelayManagerTemplate());
     Register(upgrade::UpgradeTemplate());

@@ -113,6 +113,26 @@ public:
             onLoadModeFile();
     }
     void CallSaveModeFile() override { ++modeFileSaves; }
+    // The parameter-file commands: each counts its call and answers fileResult;
+    // onLoadAllPresetsFile stands for what a successful bank open loads.
+    int CallSavePresetFile() override { return FileCommand("save preset"); }
+    int CallLoadPresetFile() override { return FileCommand("load preset"); }
+    int CallLoadAllPresetsFile() override
+    {
+        const int result = FileCommand("load all presets");
+        if (result == 1 && onLoadAllPresetsFile)
+            onLoadAllPresetsFile();
+        return result;
+    }
+    int ReadAllPresetsToFile() override { return FileCommand("read all presets"); }
+    int FileCommand(const std::string& name)
+    {
+        fileCommands.push_back(name);
+        return fileResult;
+    }
+    std::vector<std::string> fileCommands;
+    int fileResult = 1;
+    std::function<void()> onLoadAllPresetsFile;
 
     // The delay text names the steps it was given.
     std::string FormatDelay(int steps) const override { return "delay " + std::to_string(steps); }

@@ -21,6 +21,7 @@
 #include "dialogs/InputSourceNameDlg.h"
 #include "dialogs/LimiterDlg.h"
 #include "dialogs/LockDataDlg.h"
+#include "dialogs/ProgramDlg.h"
 #include "dialogs/SelectModalDlg.h"
 #include "dialogs/SourceChangeDlg.h"
 #include "dialogs/SourceLoadDlg.h"
@@ -172,6 +173,14 @@ void DrawEveryWindow(const std::function<void(const Shot&)>& seen)
             if (dlg.Create(CSourceChangeDlg::IDD, &view)) {
                 dlg.MoveWindow(0, 0, dlg.GetWidth(), dlg.GetHeight());
                 Show(dlg, "quick-presets" + lang, seen);
+            }
+        }
+        {
+            CProgramDlg dlg;
+            dlg.SetView(&view);
+            if (dlg.Create()) {
+                Show(dlg, "scene-manager" + lang, seen);
+                g_pModalOwner = nullptr;
             }
         }
         {
