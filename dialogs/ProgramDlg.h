@@ -76,8 +76,7 @@ private:
     CChEnEdit m_editName;
     CButton m_btnStore, m_btnRecall, m_btnDelete, m_btnFileRecall, m_btnFileStore;
     CSxGroupBox m_groupFiles;
-    CButtonRadio m_radioOpenAll, m_radioOpenOne, m_radioSaveAll, m_radioSaveOne, m_radioRecallMode,
-        m_radioStoreMode;
+    CButtonRadio m_radioOpenAll, m_radioOpenOne, m_radioSaveAll, m_radioSaveOne, m_radioRecallMode, m_radioStoreMode;
 
     IMainViewForDialogs* m_pView = nullptr;
     int m_nCurrent = 1;

@@ -45,6 +45,10 @@ public:
     void SendSystemItem(int item, int source) override { CVelmarView::SendSystemItem(item, source); }
     void UpdateMixButtons() override { CVelmarView::UpdateMixButtons(); }
     void SelectDelayPosition(int position) override { CVelmarView::SelectDelayPosition(position); }
+    int CallSavePresetFile() override { return CVelmarView::CallSavePresetFile(); }
+    int CallLoadPresetFile() override { return CVelmarView::CallLoadPresetFile(); }
+    int CallLoadAllPresetsFile() override { return CVelmarView::CallLoadAllPresetsFile(); }
+    int ReadAllPresetsToFile() override { return CVelmarView::ReadAllPresetsToFile(); }
 
     std::string FormatDelay(int) const override { return Unused<std::string>(); }
     void SetOutputDelay(int, int) override { Unused<void>(); }

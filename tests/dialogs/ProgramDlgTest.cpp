@@ -188,8 +188,8 @@ TEST_F(SceneManager, UnsynchronisedItKeepsTheProcessorButtonsOffAndTheFileComman
         Choose(dlg, scene::kSaveOne);
         Click(dlg, scene::kFileStore);
     });
-    EXPECT_EQ(view.fileCommands, (std::vector<std::string> { "load all presets", "load preset", "read all presets",
-                                     "save preset" }));
+    EXPECT_EQ(view.fileCommands,
+        (std::vector<std::string> { "load all presets", "load preset", "read all presets", "save preset" }));
 }
 
 TEST_F(SceneManager, AnAllPresetsOpenRenamesTheListAOnePresetOpenDoesNot)
@@ -216,12 +216,8 @@ TEST_F(SceneManager, UpAndDownMoveTheCurrentPresetWithinOneToSix)
         int current;
     };
     const Case cases[] = {
-        { 6, Qt::Key_Down, 6 },
-        { 1, Qt::Key_Up, 1 },
-        { 3, Qt::Key_Down, 4 },
-        { 3, Qt::Key_Up, 2 },
-        { 0, Qt::Key_Down, 1 },
-        { 0, Qt::Key_Up, 5 }, // nothing: stays on the preset chosen before
+        { 6, Qt::Key_Down, 6 }, { 1, Qt::Key_Up, 1 }, { 3, Qt::Key_Down, 4 }, { 3, Qt::Key_Up, 2 },
+        { 0, Qt::Key_Down, 1 }, { 0, Qt::Key_Up, 5 }, // nothing: stays on the preset chosen before
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.selected) + (c.key == Qt::Key_Down ? " down" : " up"));
