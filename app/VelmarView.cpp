@@ -20,7 +20,7 @@ const MessageMap* CVelmarView::GetMessageMap() const
     static const MessageMap map(CFormView::GetMessageMap(),
         JoinEntries({ WindowMessages(), LinkMessages(), UnitMessages(), StripMessages(), CrossoverMessages(),
             UpgradeMessages(), LanguageMessages(), MenuMessages(), RoleMessages(), NetworkMessages(), DelayMessages(),
-            ModeFileMessages(), LinkGroupMessages(), PanelMessages() }));
+            ModeFileMessages(), LinkGroupMessages(), PanelMessages(), PresetMessages() }));
     return &map;
 }
 

@@ -60,8 +60,10 @@ class CKTV_Data;
 class CMenu;
 class CSerialLink;
 class CUsbLink;
+class CSendData;
 class CVelmarDoc;
 class IHidDeviceSource;
+class IMainViewForDialogs;
 
 class CVelmarView : public CFormView,
                     public ILinkOwner,
@@ -181,7 +183,7 @@ public:
     // --- VelmarViewLinkBatches.cpp ---
     // The read-back of the live image (source 0: the caller holds g_csLink and
     // the numbering goes on) or of processor preset source.
-    void RequestPresetReadback(int source, int unused = 0);
+    void RequestPresetReadback(int source, int unused);
     // Queues the write of a system item while the view is connected to a
     // synchronised processor; otherwise nothing.
     void SendSystemItem(int item, int source);
@@ -195,7 +197,8 @@ public:
     // the live blocks); one preset (source 0: the live state, toStore clear)
     // or the current parameters stored as processor preset source (toStore set).
     void DownloadAll();
-    void DownloadPreset(int source, BOOL toStore);
+    // The preset dialogs' member too (fromStore nonzero: toStore).
+    void DownloadPreset(int source, int fromStore);
     // The read batch of the all-presets file: the music input and the ten
     // outputs of presets 1 to 6 into their stores, numbered 0 to 65, range 66.
     // No link: the failure report and false.
@@ -804,7 +807,62 @@ private:
     // ==== end of language and menus ====
 
     // ==== Parameter files and the preset dialogs' members (VelmarViewPresets*.cpp) ====
+    // VelmarViewPresets.cpp        what the preset dialogs ask of the view
+    // VelmarViewPresetFiles.cpp    the preset and all-presets files of the surface
+    // VelmarViewPresetDialogs.cpp  the preset menu's recall and store windows
 public:
+    // --- VelmarViewPresets.cpp: the preset dialogs' members ---
+    // The link to a processor is open.
+    bool IsConnected() const;
+    // DownloadPreset (int source, int fromStore): with the batches above.
+    void RequestPresetReadback(int source) { RequestPresetReadback(source, 0); }
+    // Caller holds g_csLink.
+    void QueuePacket(std::unique_ptr<CSendData> frame);
+    // The number the next item of a numbered batch gets (0 without a link).
+    int GetBatchSequence() const;
+    void SetBatchSequence(int next);
+    // Both bars to 0..count, g_bBatchBusy, the progress window over the open modal dialog.
+    void ShowBatchProgress(int count) { ShowBatchProgress(1, count); }
+    CVelmarDoc& GetVelmarDoc();
+    // The preset dialogs' view: this view as the dialogs see it (null while
+    // the view does not present that interface).
+    IMainViewForDialogs* PresetDialogView();
+
+    // --- VelmarViewPresetFiles.cpp: each returns 1 on success, 0 when cancelled or failed ---
+    // The current parameters to a preset file (".dsps" added when the path
+    // holds none), asking before replacing it; the caption shows its title.
+    int SavePresetFile();
+    // A preset file into the model, sent as the live settings, the caption
+    // and every control refreshed. A refused file changes nothing.
+    int LoadPresetFile();
+    // The all-presets file's path (".sxba" added when the path holds none)
+    // into g_strPresetFilePath and its title into g_strPresetFileTitle,
+    // asking before a file would be replaced; nothing is written yet.
+    int AskAllPresetsPath();
+    // The all-presets file to g_strPresetFilePath; the caption shows g_strPresetFileTitle.
+    int WriteAllPresetsFile();
+    // An all-presets file into the images and the model, sent whole
+    // (DownloadAll), every control refreshed, the caption its title.
+    int LoadAllPresetsFile();
+    int CallSavePresetFile() { return SavePresetFile(); }
+    int CallLoadPresetFile() { return LoadPresetFile(); }
+    int CallAskAllPresetsPath() { return AskAllPresetsPath(); }
+    int CallLoadAllPresetsFile() { return LoadAllPresetsFile(); }
+    // No link: the failure report and 0. Otherwise the path is asked (0 when
+    // declined, nothing queued) and the six presets' 66 reads are queued; the
+    // file is written when the last reply has arrived (OnAllPresetsRead).
+    int ReadAllPresetsToFile();
+
+    // --- VelmarViewPresetDialogs.cpp: the preset menu's windows, each made for its run ---
+    void OnPresetOpen(); // 32771, 32827
+    void OnPresetSave(); // 32772, 32826
+
+private:
+    static std::vector<MessageEntry> PresetMessages(); // VelmarViewPresetDialogs.cpp
+    // The file dialog's path with ext appended when the path does not hold
+    // it; after the question when that file exists. Empty when declined.
+    std::string AskSavePath(
+        const std::string& initial, const std::string& defaultExt, const std::string& filter, const std::string& ext);
     // ==== end of parameter files ====
 
     // ==== Firmware update and the serial link on the view (VelmarViewUpgrade*.cpp, VelmarViewSerial*.cpp) ====

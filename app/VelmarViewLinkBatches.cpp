@@ -141,10 +141,9 @@ void RestoreLiveOutputs(BatchQueue& batch, const std::array<BYTE, image::kOutput
 
 void CVelmarView::DownloadAll()
 {
-    if (!m_bConnected || !m_usbLink) {
-        ReportLinkFailure();
+    // Without a link the loaded file stays in the model: nothing to send or report.
+    if (!m_bConnected || !m_usbLink)
         return;
-    }
     std::lock_guard lock(g_csLink);
     m_usbLink->SetBatchCount(0);
     BatchQueue batch(m_command, *m_usbLink);
@@ -164,8 +163,9 @@ void CVelmarView::DownloadAll()
     ShowBatchProgress(1, batch.Range());
 }
 
-void CVelmarView::DownloadPreset(int source, BOOL toStore)
+void CVelmarView::DownloadPreset(int source, int fromStore)
 {
+    const bool toStore = fromStore != 0;
     if (!m_bConnected || !m_usbLink) {
         ReportLinkFailure();
         return;

@@ -7,8 +7,11 @@
 #include "app/VelmarViewLinkIds.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/FontStatic.h"
+#include "controls/PresetDialogs.h"
 #include "controls/SurfaceState.h"
 #include "controls/XPButton.h"
+#include "dialogs/SourceLoadDlg.h"
+#include "dialogs/SourceSaveDlg.h"
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "link/LinkMessages.h"
@@ -76,7 +79,7 @@ LRESULT CVelmarView::OnPresetRead(WPARAM source, LPARAM)
 
 LRESULT CVelmarView::OnAllPresetsRead(WPARAM, LPARAM)
 {
-    // The file is written by the preset files' owner once it exists.
+    WriteAllPresetsFile();
     g_bBatchBusy = 0;
     return 0;
 }
@@ -90,7 +93,14 @@ LRESULT CVelmarView::OnBatchDone(WPARAM, LPARAM)
 
 LRESULT CVelmarView::OnPresetNameRead(WPARAM, LPARAM)
 {
-    // The preset dialogs refresh their slot names here once they exist.
+    // Only the running preset window, and only while its window exists.
+    if (m_nPresetDlgMode == 1) {
+        if (auto* recall = dynamic_cast<CSourceLoadDlg*>(g_pSourceLoadWnd))
+            recall->CallUpdateSlotNames();
+    } else if (m_nPresetDlgMode == 2) {
+        if (auto* store = dynamic_cast<CSourceSaveDlg*>(g_pSourceSaveWnd))
+            store->CallUpdateSlotNames();
+    }
     return 0;
 }
 

@@ -83,7 +83,8 @@ void CVelmarView::UpdateAllControls()
     RefreshCrossoverPanel();
     // 14.
     m_graph.Redraw(-1);
-    // 15. The open preset dialog's names follow with the preset dialogs.
+    // 15.
+    OnPresetNameRead(0, 0);
     // 16.
     UpdateMixButtons();
     RefreshRoleButtonTexts();

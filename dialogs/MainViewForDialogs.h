@@ -39,6 +39,11 @@ public:
     // progress window; their last reply reloads the model and sets
     // g_bLinkSynced again.
     virtual void RequestPresetReadback(int source) = 0;
+    // Not connected: nothing (and nothing shown). Otherwise, under g_csLink,
+    // the live image (its outputs silenced around it), the setup item and
+    // presets 1 to 6 with their names from their stores, as one numbered
+    // batch with the progress window.
+    virtual void DownloadAll() = 0;
     // Appends a frame to the view's command queue, which owns it from then
     // on. The caller holds g_csLink.
     virtual void QueuePacket(std::unique_ptr<CSendData> frame) = 0;
@@ -55,6 +60,8 @@ public:
     virtual void ShowPresetCaption() = 0;
     // The caption shows this file title.
     virtual void ShowFileCaption(const std::string& title) = 0;
+    // Every control of the surface shows the model again.
+    virtual void UpdateAllControls() = 0;
     // The view's document (its parameter set and files).
     virtual CVelmarDoc& GetVelmarDoc() = 0;
     // The listening positions and delays (the delay manager).

@@ -120,6 +120,10 @@ DocFileResult CVelmarDoc::SerializeAllPresets(CArchive& ar)
         take(store.bytes);
     take(g_DeviceImage.bytes);
     take(g_DelayPositions);
+    // A current position past the four is the last one, before anything reads it.
+    BYTE& position = g_DelayPositions[image::kCurrentPositionByte];
+    if (position >= image::kDelayPositionCount)
+        position = static_cast<BYTE>(image::kDelayPositionCount - 1);
     m_data.LoadFromImage(&g_DeviceImage, -1);
     return DocFileResult::Ok;
 }

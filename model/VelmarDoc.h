@@ -21,7 +21,8 @@
 // file whose position is above 3 are refused with the model, the images, the
 // system block and the delay table untouched. Then, holding g_csLink, it
 // copies the bytes into place and loads the model from the live image with
-// source -1 (the effect keeps its objects' values).
+// source -1 (the effect keeps its objects' values). A bank file's current
+// listening position above 3 is taken as 3 as it is copied.
 //
 // Threads: the user-interface thread. Messages are the caller's.
 

@@ -3,6 +3,7 @@
 #include "res/ChannelLinkTemplates.h"
 #include "res/LevelGridTemplate.h"
 #include "res/OutputPanelTemplate.h"
+#include "res/PresetRecallTemplate.h"
 #include "res/PresetStoreTemplates.h"
 
 namespace res
@@ -23,6 +24,9 @@ CDialogUnits DialogUnitsFor(UINT templateId, const std::string& face, int points
             double(chlink::kBackgroundHeight) / chlink::kPairHeightUnits });
     if (templateId == panel::kTemplate)
         return CDialogUnits(DialogScale { panel::kScaleX, panel::kScaleY });
+    if (templateId == recall::kTemplate)
+        return CDialogUnits(DialogScale { double(recall::kBackgroundWidth) / recall::kWidthUnits,
+            double(recall::kBackgroundHeight) / recall::kHeightUnits });
     return CDialogUnits(face, points);
 }
 

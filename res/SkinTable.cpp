@@ -108,6 +108,19 @@ constexpr SkinEntry kSkins[] = {
     { 457, 500, 228, K::Bitmap, L::Background, S::Normal, G::Chinese, "音效调用", kGround, kDark, RGB(232, 234, 242) },
     { 458, 500, 228, K::Bitmap, L::Background, S::Normal, G::English, "Source Load", kGround, kDark,
         RGB(232, 234, 242) },
+    // Preset recall window's open button by language (normal, hover, pressed).
+    { 475, 42, 24, K::Bitmap, L::ButtonFace, S::Normal, G::Chinese, "打开", kGround, RGB(70, 74, 86),
+        RGB(230, 232, 240) },
+    { 474, 42, 24, K::Bitmap, L::ButtonFace, S::Hover, G::Chinese, "打开", kGround, RGB(0, 110, 180),
+        RGB(255, 255, 255) },
+    { 476, 42, 24, K::Bitmap, L::ButtonFace, S::Pressed, G::Chinese, "打开", kGround, RGB(0, 60, 110),
+        RGB(255, 255, 255) },
+    { 478, 42, 24, K::Bitmap, L::ButtonFace, S::Normal, G::English, "Open", kGround, RGB(70, 74, 86),
+        RGB(230, 232, 240) },
+    { 477, 42, 24, K::Bitmap, L::ButtonFace, S::Hover, G::English, "Open", kGround, RGB(0, 110, 180),
+        RGB(255, 255, 255) },
+    { 479, 42, 24, K::Bitmap, L::ButtonFace, S::Pressed, G::English, "Open", kGround, RGB(0, 60, 110),
+        RGB(255, 255, 255) },
     // Preset store window: background (Chinese, English) with the file
     // choice's labels; save button by language and the hidden button, never
     // shown, without words (normal, hover, pressed); the choice boxes (normal,

@@ -11,6 +11,7 @@
 #include "res/LevelGridTemplate.h"
 #include "res/LimiterSettingsTemplate.h"
 #include "res/OutputPanelTemplate.h"
+#include "res/PresetRecallTemplate.h"
 #include "res/PresetStoreTemplates.h"
 #include "res/ProgressTemplate.h"
 #include "res/QuickPresetTemplate.h"
@@ -159,6 +160,7 @@ void RegisterTemplates()
     };
     Register(start);
     Register(grid::LevelGridTemplate());
+    Register(recall::PresetRecallTemplate());
     Register(preset::PresetStoreTemplate());
     Register(preset::PresetNameTemplate());
     Register(quick::QuickPresetTemplate());

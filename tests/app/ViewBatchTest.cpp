@@ -179,7 +179,7 @@ TEST_F(ViewBatchTest, WithoutALinkNothingIsQueuedAndTheFailureShows)
     view.DownloadPreset(2, TRUE);
     view.SendSystemItem(SYS_GENERAL, 0);
     EXPECT_EQ(QueueSize(), 0);
-    EXPECT_EQ(shown, (Trace { "unable to connect", "unable to connect", "unable to connect" }));
+    EXPECT_EQ(shown, (Trace { "unable to connect", "unable to connect" })) << "DownloadAll shows nothing";
     EXPECT_EQ(g_bBatchBusy.load(), 0);
 }
 

@@ -5,6 +5,7 @@
 // deadline to the next while the user-interface thread runs the events.
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "AppFixture.h"
@@ -31,7 +32,7 @@ private:
 };
 
 // The main view over the fake source; records what its message window shows.
-class EmulatedView final : public CVelmarView
+class EmulatedView : public CVelmarView
 {
 public:
     EmulatedView(IHidDeviceSource& source, Trace& shown)
@@ -60,7 +61,12 @@ public:
         , m_shown(shown)
     {
     }
-    std::unique_ptr<CVelmarView> CreateMainView() override { return std::make_unique<EmulatedView>(m_source, m_shown); }
+    std::unique_ptr<CVelmarView> CreateMainView() override
+    {
+        return makeView ? makeView(m_source, m_shown) : std::make_unique<EmulatedView>(m_source, m_shown);
+    }
+    // A test's own view over the source; empty: an EmulatedView.
+    std::function<std::unique_ptr<CVelmarView>(IHidDeviceSource&, Trace&)> makeView;
 
 private:
     IHidDeviceSource& m_source;
@@ -164,6 +170,7 @@ protected:
     CVelmarView& Start()
     {
         app = std::make_unique<EmulatedApp>(m_trace, source, shown);
+        app->makeView = makeView;
         EXPECT_TRUE(app->InitInstance());
         return *app->View();
     }
@@ -197,5 +204,6 @@ protected:
     ProcessorEmulator emulator;
     FakeHidSource source { t0 };
     Trace shown; // what the view's message window showed
+    std::function<std::unique_ptr<CVelmarView>(IHidDeviceSource&, Trace&)> makeView; // empty: EmulatedView
     std::unique_ptr<EmulatedApp> app;
 };

@@ -71,6 +71,8 @@ public:
     int linkFailures = 0;
     std::vector<Download> downloads; // DownloadPreset calls made while connected
     std::vector<int> readbacks; // RequestPresetReadback calls made while connected
+    int downloadAlls = 0; // DownloadAll calls made while connected
+    int refreshes = 0; // UpdateAllControls calls
     std::vector<std::unique_ptr<CSendData>> queued;
     int batchSequence = 0;
     std::vector<int> progressCounts;
@@ -165,6 +167,12 @@ public:
         else
             readbacks.push_back(source);
     }
+    void DownloadAll() override
+    {
+        if (connected)
+            ++downloadAlls;
+    }
+    void UpdateAllControls() override { ++refreshes; }
     void QueuePacket(std::unique_ptr<CSendData> frame) override { queued.push_back(std::move(frame)); }
     int GetBatchSequence() const override { return batchSequence; }
     void SetBatchSequence(int next) override { batchSequence = next; }

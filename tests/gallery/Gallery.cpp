@@ -25,6 +25,7 @@
 #include "dialogs/ProgramDlg.h"
 #include "dialogs/SelectModalDlg.h"
 #include "dialogs/SourceChangeDlg.h"
+#include "dialogs/SourceLoadDlg.h"
 #include "dialogs/SourceSaveDlg.h"
 #include "dialogs/UpgradeDlg.h"
 #include "image/DeviceImage.h"
@@ -154,6 +155,12 @@ void DrawEveryWindow(const std::function<void(const Shot&)>& seen)
             dlg.SetView(&view);
             if (dlg.Create())
                 Show(dlg, "preset-store" + lang, seen);
+        }
+        {
+            CSourceLoadDlg dlg(&view);
+            dlg.SetView(&view);
+            if (dlg.Create())
+                Show(dlg, "preset-recall" + lang, seen);
         }
         {
             std::string name = "Source1";

@@ -203,6 +203,18 @@ TEST_F(DocFiles, ReadingAModeFileReplacesOnlyThatPosition)
     }
 }
 
+TEST_F(DocFiles, ABankFilesPositionPastTheFourLoadsAsTheLast)
+{
+    for (const BYTE stored : { BYTE { 3 }, BYTE { 4 }, BYTE { 7 }, BYTE { 255 } }) {
+        SCOPED_TRACE(int(stored));
+        Bytes f = Save(DocFileKind::Bank);
+        f[docfile::kBankDelayOffset + image::kCurrentPositionByte] = stored;
+        g_DelayPositions[image::kCurrentPositionByte] = 0;
+        ASSERT_EQ(Load(DocFileKind::Bank, f), DocFileResult::Ok);
+        EXPECT_EQ(g_DelayPositions[image::kCurrentPositionByte], 3);
+    }
+}
+
 TEST_F(DocFiles, HeaderInTheLongLengthFormIsAccepted)
 {
     Bytes f = Save(DocFileKind::Mode);

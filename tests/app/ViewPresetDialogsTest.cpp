@@ -1,0 +1,202 @@
+// The preset menu's windows run by the view against the in-process
+// emulator: recall from a slot while synchronised, the menu's recall queued
+// behind a running one, the preset-name notice relabelling the open window,
+// and the dialog mode.
+
+#include <QTimer>
+#include <cstring>
+#include <stdexcept>
+
+#include "ViewLinkFixture.h"
+#include "controls/BitButton.h"
+#include "controls/PresetDialogs.h"
+#include "dialogs/MainViewForDialogs.h"
+#include "dialogs/SourceLoadDlg.h"
+#include "dialogs/SourceSaveDlg.h"
+#include "platform/core/ByteOrder.h"
+#include "res/MessageIds.h"
+#include "res/PresetRecallTemplate.h"
+#include "res/PresetStoreTemplates.h"
+#include "res/ResourceIds.h"
+
+namespace
+{
+
+// The view as the preset dialogs see it: each of their members goes to the
+// view's own. The members the preset dialogs never use fail the test.
+class PresetView final : public EmulatedView, public IMainViewForDialogs
+{
+public:
+    using EmulatedView::EmulatedView;
+
+    bool IsConnected() const override { return CVelmarView::IsConnected(); }
+    void ReportLinkFailure() override { CVelmarView::ReportLinkFailure(); }
+    void DownloadPreset(int source, int fromStore) override { CVelmarView::DownloadPreset(source, fromStore); }
+    void RequestPresetReadback(int source) override { CVelmarView::RequestPresetReadback(source); }
+    void DownloadAll() override { CVelmarView::DownloadAll(); }
+    void QueuePacket(std::unique_ptr<CSendData> frame) override { CVelmarView::QueuePacket(std::move(frame)); }
+    int GetBatchSequence() const override { return CVelmarView::GetBatchSequence(); }
+    void SetBatchSequence(int next) override { CVelmarView::SetBatchSequence(next); }
+    void ShowBatchProgress(int count) override { CVelmarView::ShowBatchProgress(count); }
+    void UpdateAllControls() override { CVelmarView::UpdateAllControls(); }
+    void ShowPresetCaption() override { CVelmarView::ShowPresetCaption(); }
+    void ShowFileCaption(const std::string& title) override { CVelmarView::ShowFileCaption(title); }
+    CVelmarDoc& GetVelmarDoc() override { return CVelmarView::GetVelmarDoc(); }
+    void SendSystemItem(int item, int source) override { CVelmarView::SendSystemItem(item, source); }
+    void UpdateMixButtons() override { CVelmarView::UpdateMixButtons(); }
+    void SelectDelayPosition(int position) override { CVelmarView::SelectDelayPosition(position); }
+    int CallSavePresetFile() override { return CVelmarView::CallSavePresetFile(); }
+    int CallLoadPresetFile() override { return CVelmarView::CallLoadPresetFile(); }
+    int CallLoadAllPresetsFile() override { return CVelmarView::CallLoadAllPresetsFile(); }
+    int ReadAllPresetsToFile() override { return CVelmarView::ReadAllPresetsToFile(); }
+
+    std::string FormatDelay(int) const override { return Unused<std::string>(); }
+    void SetOutputDelay(int, int) override { Unused<void>(); }
+    void ShowPositionDelays() override { Unused<void>(); }
+    void CallLoadModeFile() override { Unused<void>(); }
+    void CallSaveModeFile() override { Unused<void>(); }
+    CUpgradeTransfer& FirmwareUpgrade() override { throw std::logic_error("not a preset dialog's member"); }
+    void QueueFactoryReset() override { Unused<void>(); }
+
+private:
+    template <class T> static T Unused()
+    {
+        ADD_FAILURE() << "the preset dialogs do not use this member";
+        return T();
+    }
+};
+
+class ViewPresetDialogs : public ViewLinkFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewLinkFixture::SetUp();
+        makeView = [](IHidDeviceSource& source, Trace& shown) { return std::make_unique<PresetView>(source, shown); };
+    }
+    // Runs the view's command; script runs once the window it opens is up.
+    static void RunCommand(CVelmarView& view, UINT command, const std::function<void(CDialog&)>& script)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            CWnd* open = command == ID_PRESET_RECALL || command == ID_PRESET_OPEN ? g_pSourceLoadWnd : g_pSourceSaveWnd;
+            auto* dialog = dynamic_cast<CDialog*>(open);
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            script(*dialog);
+            if (dialog->GetSafeHwnd() != nullptr && dialog->GetResult() == 0)
+                dialog->EndDialog(IDCANCEL);
+        });
+        view.SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+        EXPECT_TRUE(ran);
+    }
+    static void Click(CWnd& dialog, UINT id) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // The slot's menu and its command, as a right click gives them.
+    void ChooseFromMenu(CWnd& dialog, int slot, UINT command)
+    {
+        m_services.AnswerPopupMenu(command);
+        dialog.SendMessage(WM_PRESET_SLOT_RCLICK, static_cast<WPARAM>(slot), 0);
+        ::RunUntil([] { return false; }, 20);
+    }
+    std::vector<ParsedFrame> Reads() const
+    {
+        std::vector<ParsedFrame> reads;
+        for (const ParsedFrame& f : Received())
+            if (f.Class() == CMD_READ && f.header.block != BLOCK_SYSTEM)
+                reads.push_back(f);
+        return reads;
+    }
+    // Preset n of the emulator with output 3 at gain g.
+    void SetPresetGain(int n, int gain)
+    {
+        PresetImage preset = emulator.Preset(n);
+        bytes::PutU16(&preset.Output(3)[image::out::kGain], static_cast<std::uint16_t>(gain));
+        emulator.SetPreset(n, preset);
+    }
+};
+
+TEST_F(ViewPresetDialogs, ASlotRecallsOnlyWhileSynchronisedAndTheMenuQueuesASecond)
+{
+    CVelmarView& view = Start();
+    ASSERT_TRUE(RunToSynced());
+    SetPresetGain(3, 23);
+    SetPresetGain(4, 24);
+    emulator.ClearReceived();
+    RunCommand(view, ID_PRESET_RECALL, [&](CDialog& dialog) {
+        EXPECT_EQ(view.m_nPresetDlgMode, 1);
+        Click(dialog, res::recall::kFirstSlot + 2);
+        EXPECT_EQ(g_bLinkSynced.load(), 0);
+        EXPECT_EQ(g_bBatchBusy.load(), 1) << "the progress window shows";
+        Click(dialog, res::recall::kFirstSlot + 3); // during the read-back: nothing
+        ChooseFromMenu(dialog, 4, res::preset::kMenuLoad);
+        ASSERT_TRUE(Run([&] { return Reads().size() == 22 && g_bLinkSynced.load() && !g_bBatchBusy.load(); }));
+        ::RunUntil([] { return false; }, 200); // the second read-back's notices
+    });
+    const auto reads = Reads();
+    ASSERT_EQ(reads.size(), 22u);
+    for (std::size_t k = 0; k < reads.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(reads[k].header.source, k < 11 ? 3 : 4);
+        EXPECT_EQ(reads[k].header.block, k % 11 == 0 ? BLOCK_MUSIC : BLOCK_OUTPUT);
+        EXPECT_EQ(reads[k].header.item, 0) << "recalled into the live settings";
+    }
+    EXPECT_EQ(view.m_pData->GetOutput(3)->GetDeviceGain(), 24) << "the model is the emulator's preset 4";
+    EXPECT_EQ(view.m_spinLevel[3].GetPos(), 24) << "and the surface shows it";
+    EXPECT_EQ(view.m_nPresetDlgMode, 1) << "Cancel leaves the mode";
+
+    // Not synchronised: a slot does nothing at all.
+    emulator.ClearReceived();
+    g_bLinkSynced = 0;
+    RunCommand(view, ID_PRESET_OPEN, [&](CDialog& dialog) {
+        Click(dialog, res::recall::kFirstSlot);
+        EXPECT_EQ(g_bBatchBusy.load(), 0);
+        EXPECT_EQ(g_bLinkSynced.load(), 0);
+        dialog.EndDialog(IDOK);
+    });
+    EXPECT_TRUE(Reads().empty());
+    EXPECT_EQ(view.m_nPresetDlgMode, 0) << "IDOK ends the mode";
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ViewPresetDialogs, ThePresetNameNoticeRelabelsOnlyTheRunningWindow)
+{
+    CVelmarView& view = Start();
+    ASSERT_TRUE(RunToSynced());
+    auto name = [](int slot, const char* text) {
+        auto header = g_PresetImages[static_cast<std::size_t>(slot - 1)].Header();
+        std::fill_n(header.begin(), 16, BYTE { 0 });
+        std::copy_n(text, std::strlen(text), header.begin());
+    };
+    const struct {
+        UINT command;
+        UINT firstSlot;
+        int mode;
+    } rows[] = {
+        { ID_PRESET_RECALL, res::recall::kFirstSlot, 1 },
+        { ID_PRESET_STORE, res::preset::kFirstStoreSlot, 2 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        name(2, "Before");
+        RunCommand(view, row.command, [&](CDialog& dialog) {
+            EXPECT_EQ(view.m_nPresetDlgMode, row.mode);
+            auto* slot = dynamic_cast<CBitButton*>(dialog.GetDlgItem(static_cast<int>(row.firstSlot + 1)));
+            ASSERT_NE(slot, nullptr);
+            EXPECT_EQ(slot->GetWindowText(), "Before");
+            name(2, "After");
+            view.PostLinkMessage(WM_LINK_NAME_READ, 0, 0);
+            ::RunUntil([&] { return slot->GetWindowText() == "After"; }, 1000);
+            EXPECT_EQ(slot->GetWindowText(), "After");
+            // A stale mode relabels nothing.
+            name(2, "Stale");
+            view.m_nPresetDlgMode = 3 - row.mode;
+            view.OnPresetNameRead(0, 0);
+            EXPECT_EQ(slot->GetWindowText(), "After");
+        });
+    }
+    EXPECT_EQ(g_pSourceLoadWnd, nullptr);
+    EXPECT_EQ(g_pSourceSaveWnd, nullptr);
+    view.OnPresetNameRead(0, 0); // no window: nothing
+}
+
+} // namespace
