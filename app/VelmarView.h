@@ -824,9 +824,6 @@ public:
     // Both bars to 0..count, g_bBatchBusy, the progress window over the open modal dialog.
     void ShowBatchProgress(int count) { ShowBatchProgress(1, count); }
     CVelmarDoc& GetVelmarDoc();
-    // The preset dialogs' view: this view as the dialogs see it (null while
-    // the view does not present that interface).
-    IMainViewForDialogs* PresetDialogView();
 
     // --- VelmarViewPresetFiles.cpp: each returns 1 on success, 0 when cancelled or failed ---
     // The current parameters to a preset file (".dsps" added when the path

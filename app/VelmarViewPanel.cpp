@@ -39,7 +39,7 @@ void CVelmarView::ShowPanelOutput()
         return;
     m_outputPanel.SetHost(&m_panelHost);
     // The resets are the view's as the dialogs' view (null until the view is one).
-    m_outputPanel.SetDialogView(dynamic_cast<IMainViewForDialogs*>(this));
+    m_outputPanel.SetDialogView(this);
     m_outputPanel.SetData(m_pData);
     m_outputPanel.UpdateFromModel();
     m_outputPanel.Show(SW_SHOW);

@@ -26,7 +26,7 @@ void CVelmarView::OnPresetOpen()
 {
     m_nPresetDlgMode = kRecallDialog;
     CSourceLoadDlg dialog;
-    dialog.SetView(PresetDialogView());
+    dialog.SetView(this);
     if (dialog.DoModal() == IDOK)
         m_nPresetDlgMode = kNoPresetDialog;
 }
@@ -35,7 +35,7 @@ void CVelmarView::OnPresetSave()
 {
     m_nPresetDlgMode = kStoreDialog;
     CSourceSaveDlg dialog;
-    dialog.SetView(PresetDialogView());
+    dialog.SetView(this);
     if (dialog.DoModal() == IDOK)
         m_nPresetDlgMode = kNoPresetDialog;
 }

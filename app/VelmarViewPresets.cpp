@@ -36,8 +36,3 @@ CVelmarDoc& CVelmarView::GetVelmarDoc()
     return *document;
 }
 
-IMainViewForDialogs* CVelmarView::PresetDialogView()
-{
-    // The view presents the dialogs' interface once it derives from it.
-    return dynamic_cast<IMainViewForDialogs*>(this);
-}

@@ -64,11 +64,9 @@ CUpgradeTransfer& CVelmarView::FirmwareUpgrade()
 
 void CVelmarView::OnFirmwareUpdate()
 {
-    // The dialogs' view is this view (the window asks it for the update).
-    auto* dialogsView = dynamic_cast<IMainViewForDialogs*>(this);
-    if (!m_upgrade || dialogsView == nullptr)
+    if (!m_upgrade)
         return;
-    RunFirmwareUpdateDialog(*dialogsView);
+    RunFirmwareUpdateDialog(*this);
     SyncLinkState();
 }
 

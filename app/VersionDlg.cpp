@@ -78,8 +78,7 @@ void CVersionDlg::OnLanguage()
     ShowTexts("关于");
     if (g_pMainView != nullptr) {
         g_pMainView->ApplyLanguage();
-        if (auto* view = dynamic_cast<IMainViewForDialogs*>(g_pMainView))
-            view->ShowPositionDelays();
+        g_pMainView->ShowPositionDelays();
     }
 }
 

@@ -14,10 +14,10 @@
 
 namespace
 {
-// What the dialogs ask of the view, once the view offers it; null until then.
+// What the dialogs ask of the view.
 IMainViewForDialogs* DialogView(CVelmarView& view)
 {
-    return dynamic_cast<IMainViewForDialogs*>(&view);
+    return &view;
 }
 
 // The view's model variant as the model selection sees it.

@@ -22,57 +22,12 @@
 namespace
 {
 
-// The view as the preset dialogs see it: each of their members goes to the
-// view's own. The members the preset dialogs never use fail the test.
-class PresetView final : public EmulatedView, public IMainViewForDialogs
-{
-public:
-    using EmulatedView::EmulatedView;
-
-    bool IsConnected() const override { return CVelmarView::IsConnected(); }
-    void ReportLinkFailure() override { CVelmarView::ReportLinkFailure(); }
-    void DownloadPreset(int source, int fromStore) override { CVelmarView::DownloadPreset(source, fromStore); }
-    void RequestPresetReadback(int source) override { CVelmarView::RequestPresetReadback(source); }
-    void DownloadAll() override { CVelmarView::DownloadAll(); }
-    void QueuePacket(std::unique_ptr<CSendData> frame) override { CVelmarView::QueuePacket(std::move(frame)); }
-    int GetBatchSequence() const override { return CVelmarView::GetBatchSequence(); }
-    void SetBatchSequence(int next) override { CVelmarView::SetBatchSequence(next); }
-    void ShowBatchProgress(int count) override { CVelmarView::ShowBatchProgress(count); }
-    void UpdateAllControls() override { CVelmarView::UpdateAllControls(); }
-    void ShowPresetCaption() override { CVelmarView::ShowPresetCaption(); }
-    void ShowFileCaption(const std::string& title) override { CVelmarView::ShowFileCaption(title); }
-    CVelmarDoc& GetVelmarDoc() override { return CVelmarView::GetVelmarDoc(); }
-    void SendSystemItem(int item, int source) override { CVelmarView::SendSystemItem(item, source); }
-    void UpdateMixButtons() override { CVelmarView::UpdateMixButtons(); }
-    void SelectDelayPosition(int position) override { CVelmarView::SelectDelayPosition(position); }
-    int CallSavePresetFile() override { return CVelmarView::CallSavePresetFile(); }
-    int CallLoadPresetFile() override { return CVelmarView::CallLoadPresetFile(); }
-    int CallLoadAllPresetsFile() override { return CVelmarView::CallLoadAllPresetsFile(); }
-    int ReadAllPresetsToFile() override { return CVelmarView::ReadAllPresetsToFile(); }
-
-    std::string FormatDelay(int) const override { return Unused<std::string>(); }
-    void SetOutputDelay(int, int) override { Unused<void>(); }
-    void ShowPositionDelays() override { Unused<void>(); }
-    void CallLoadModeFile() override { Unused<void>(); }
-    void CallSaveModeFile() override { Unused<void>(); }
-    CUpgradeTransfer& FirmwareUpgrade() override { throw std::logic_error("not a preset dialog's member"); }
-    void QueueFactoryReset() override { Unused<void>(); }
-
-private:
-    template <class T> static T Unused()
-    {
-        ADD_FAILURE() << "the preset dialogs do not use this member";
-        return T();
-    }
-};
-
 class ViewPresetDialogs : public ViewLinkFixture
 {
 protected:
     void SetUp() override
     {
         ViewLinkFixture::SetUp();
-        makeView = [](IHidDeviceSource& source, Trace& shown) { return std::make_unique<PresetView>(source, shown); };
     }
     // Runs the view's command; script runs once the window it opens is up.
     static void RunCommand(CVelmarView& view, UINT command, const std::function<void(CDialog&)>& script)

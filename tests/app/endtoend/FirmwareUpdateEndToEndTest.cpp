@@ -18,57 +18,7 @@
 namespace
 {
 
-// The view as the dialogs see it; the firmware-update window asks only the
-// update, the link state and the factory reset of it.
-class DialogsView final : public CVelmarView, public IMainViewForDialogs
-{
-public:
-    CUpgradeTransfer& FirmwareUpgrade() override { return CVelmarView::FirmwareUpgrade(); }
-    void QueueFactoryReset() override { CVelmarView::QueueFactoryReset(); }
-    bool IsConnected() const override { return m_bConnected != 0; }
-    void ReportLinkFailure() override { CVelmarView::ReportLinkFailure(); }
-
-    std::string FormatDelay(int) const override { return Unasked(std::string()); }
-    void UpdateMixButtons() override { Unasked(); }
-    void SendSystemItem(int, int) override { Unasked(); }
-    void DownloadPreset(int, int) override { Unasked(); }
-    void RequestPresetReadback(int) override { Unasked(); }
-    void QueuePacket(std::unique_ptr<CSendData>) override { Unasked(); }
-    int GetBatchSequence() const override { return Unasked(0); }
-    void SetBatchSequence(int) override { Unasked(); }
-    void ShowBatchProgress(int) override { Unasked(); }
-    void ShowPresetCaption() override { Unasked(); }
-    void ShowFileCaption(const std::string&) override { Unasked(); }
-    CVelmarDoc& GetVelmarDoc() override { return *GetDocument(); }
-    void SetOutputDelay(int, int) override { Unasked(); }
-    void SelectDelayPosition(int) override { Unasked(); }
-    void ShowPositionDelays() override { Unasked(); }
-    void CallLoadModeFile() override { Unasked(); }
-    void CallSaveModeFile() override { Unasked(); }
-    int CallSavePresetFile() override { return Unasked(0); }
-    int CallLoadPresetFile() override { return Unasked(0); }
-    int CallLoadAllPresetsFile() override { return Unasked(0); }
-    int ReadAllPresetsToFile() override { return Unasked(0); }
-
-private:
-    template <class T = int> static T Unasked(T value = {})
-    {
-        ADD_FAILURE() << "the firmware-update window asks only for the update";
-        return value;
-    }
-};
-
-class DialogsApp final : public CVelmarApp
-{
-public:
-    std::unique_ptr<CVelmarView> CreateMainView() override { return std::make_unique<DialogsView>(); }
-};
-
-class FirmwareUpdateEndToEndTest : public EndToEndTest
-{
-protected:
-    std::unique_ptr<CVelmarApp> MakeApplication() override { return std::make_unique<DialogsApp>(); }
-};
+using FirmwareUpdateEndToEndTest = EndToEndTest;
 
 TEST_F(FirmwareUpdateEndToEndTest, TheCommandRunsTheWindowWhoseUpdateReachesTheRestartingProcessorThenConnectLinksAgain)
 {

@@ -113,8 +113,12 @@ TEST_F(SliderEndToEndTest, Strip2DraggedTo40ReachesTheProcessorAsItsGainGroupWri
     std::vector<BYTE> payload(m_imageOutput2.begin() + 248, m_imageOutput2.begin() + 256);
     payload[image::out::kGain - 248] = kTarget;
     payload[image::out::kGain - 248 + 1] = 0;
-    std::vector<BYTE> expected { 0xA2, 0xA2, 0xA2, 0xA3, CMD_WRITE, 1, 0, 3, kImageOutput, 31, 0, 0, 8, 0 };
-    expected.insert(expected.end(), payload.begin(), payload.end());
+    const BYTE head[] = { 0xA2, 0xA2, 0xA2, 0xA3, CMD_WRITE, 1, 0, 3, kImageOutput, 31, 0, 0, 8, 0 };
+    std::vector<BYTE> expected;
+    expected.reserve(std::size(head) + payload.size() + 2);
+    expected.assign(std::begin(head), std::end(head));
+    for (const BYTE b : payload)
+        expected.push_back(b);
     BYTE sum = 0;
     for (std::size_t i = 4; i < expected.size(); ++i)
         sum ^= expected[i];
