@@ -150,9 +150,10 @@ TEST_F(ViewCrossoverLinkTest, EachGeneralSettingIsStoredAndSentAsItem144TheDelay
     } rows[] = {
         { "input source", &CVelmarView::m_cbSource, 3965, 3, 0 },
         { "noise gate", &CVelmarView::m_cbNoiseGate, 3967, 4, 4 },
-        { "crossover mode", &CVelmarView::m_cbCrossoverMode, 3966, 1, 6 },
         { "delay unit", &CVelmarView::m_cbDelayUnit, 2060, 1, -1 },
         { "power-on delay", nullptr, 5351, 23, 7 },
+        // Last: the outputs its role presets change follow its frames for a while.
+        { "crossover mode", &CVelmarView::m_cbCrossoverMode, 3966, 1, 6 },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -168,7 +169,9 @@ TEST_F(ViewCrossoverLinkTest, EachGeneralSettingIsStoredAndSentAsItem144TheDelay
                 view.m_editPowerOn.SetValue(row.index);
                 view.SendMessage(WM_COMMAND, row.listId);
             }
-            EXPECT_EQ(view.m_command.GetQueueSize(), queued + (row.byte < 0 ? 0 : 1));
+            // The crossover mode also sends its role table (item 145).
+            const int frames = row.byte < 0 ? 0 : row.listId == 3966 ? 2 : 1;
+            EXPECT_EQ(view.m_command.GetQueueSize(), queued + frames);
         }
         if (row.byte < 0) {
             EXPECT_EQ(g_nDelayUnit, row.index);
@@ -177,7 +180,10 @@ TEST_F(ViewCrossoverLinkTest, EachGeneralSettingIsStoredAndSentAsItem144TheDelay
         EXPECT_EQ(g_SystemBlock[static_cast<std::size_t>(row.byte)], row.index);
         ASSERT_TRUE(Run([&] { return !Frames().empty(); }));
         const auto frames = Frames();
-        ASSERT_EQ(frames.size(), 1u);
+        if (row.listId == 3966) // then the role table and the outputs its role presets changed
+            ASSERT_GE(frames.size(), 2u);
+        else
+            ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0].Class(), CMD_WRITE);
         EXPECT_EQ(frames[0].header.block, BLOCK_SYSTEM);
         EXPECT_EQ(frames[0].header.channel, SYS_GENERAL);

@@ -179,10 +179,14 @@ protected:
     FakeEntry& Processor() { return source.Entry(kProcessorPath); }
 
     // Runs the events, the clock moving, until done() holds.
+    // Moves the clock until done holds once (a later look may find the
+    // worker's next status poll already queued).
     bool Run(const std::function<bool()>& done)
     {
         driver.Start();
-        return ::RunUntil(done, 10000);
+        bool held = false;
+        ::RunUntil([&] { return held = held || done(); }, 10000);
+        return held;
     }
     // The queue's size, read while the clock moves (a transaction may hold the lock).
     int QueueSize()

@@ -83,11 +83,13 @@ TEST(SkinLegibility, EveryLabelContrastsWithTheFaceUnderItThroughItsGradient)
         case res::SkinLook::EqPanel: // the row captions on the field, sampled just left of them
             EXPECT_GE(LeastContrast(image, ink, 1, 2, e.height - 3), 4.5);
             break;
-        default: // the words on the face's body, rim excluded
-            if (e.width < 24) // a small face: its words fill it across, the body shows above them
-                EXPECT_GE(LeastContrastAcross(image, ink, 2, 3, e.width - 4), 4.5);
-            else
-                EXPECT_GE(LeastContrast(image, ink, 3, 2, e.height - 3), 4.5);
+        case res::SkinLook::ResetFace: // the words on the body left of the arrow, rim excluded
+            EXPECT_GE(LeastContrast(image, ink, 3, 2, e.height - 3), 4.5);
+            break;
+        default: // the words on the face's body, rim excluded: the body's lightest and darkest rows, above
+                 // and below the words, which may fill the face across
+            EXPECT_GE(LeastContrastAcross(image, ink, 2, 3, e.width - 4), 4.5);
+            EXPECT_GE(LeastContrastAcross(image, ink, e.height - 3, 3, e.width - 4), 4.5);
             break;
         }
         ++labelled;
