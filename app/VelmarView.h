@@ -479,6 +479,7 @@ public:
     // InitControls' step 23: the panel made from template 136 inside frame
     // 1368, set up, hidden and moved over the frame's client area.
     void CreateOutputPanel();
+    void HidePanelControlsBelowItsFrame();
     // The output selection's part: the panel takes the view and the model,
     // reloads output g_nCurChannel and shows (nothing before it exists).
     void ShowPanelOutput();

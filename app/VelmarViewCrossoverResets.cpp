@@ -12,8 +12,8 @@
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
-#include "protocol/FrameBuilders.h"
 #include "platform/ui/UiServices.h"
+#include "protocol/FrameBuilders.h"
 #include "protocol/LinkGlobals.h"
 
 namespace
@@ -21,8 +21,8 @@ namespace
 constexpr int kOutputs = static_cast<int>(image::kOutputCount);
 
 // The 31 third-octave centres, 20 Hz to 20 kHz.
-constexpr std::array<int, 31> kBandCentres = { 20, 25, 32, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500,
-    630, 800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000 };
+constexpr std::array<int, 31> kBandCentres = { 20, 25, 32, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630,
+    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000 };
 static_assert(kBandCentres.size() == static_cast<std::size_t>(CKTV_OutData::kBandCount));
 
 std::string ResetQuestion()

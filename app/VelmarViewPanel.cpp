@@ -31,6 +31,22 @@ void CVelmarView::CreateOutputPanel()
     CRect client;
     m_tabPanel.GetClientRect(&client);
     m_outputPanel.MoveWindow(client, TRUE);
+    HidePanelControlsBelowItsFrame();
+}
+
+void CVelmarView::HidePanelControlsBelowItsFrame()
+{
+    // The controls the panel's template places below its bypass row lie outside
+    // the tab frame: they stay hidden and work through their messages only.
+    CRect frame;
+    m_outputPanel.GetClientRect(&frame);
+    for (CWnd* child : m_outputPanel.GetChildren()) {
+        CRect r;
+        child->GetWindowRect(&r);
+        m_outputPanel.ScreenToClient(&r);
+        if (r.top >= frame.bottom)
+            child->ShowWindow(SW_HIDE);
+    }
 }
 
 void CVelmarView::ShowPanelOutput()
@@ -43,6 +59,7 @@ void CVelmarView::ShowPanelOutput()
     m_outputPanel.SetData(m_pData);
     m_outputPanel.UpdateFromModel();
     m_outputPanel.Show(SW_SHOW);
+    HidePanelControlsBelowItsFrame();
 }
 
 CWnd* CVelmarView::PanelEntry()

@@ -35,4 +35,3 @@ CVelmarDoc& CVelmarView::GetVelmarDoc()
     SABRELI_ASSERT(document != nullptr);
     return *document;
 }
-

@@ -105,15 +105,17 @@ TEST_F(SurfaceCrossoverTest, TheSurfacesCrossoverEditsReachTheWholeGroupAndNoOth
         { "low-pass slope off", [&] { Choose(view->m_cbLpfSlope, 5517, 8); },
             [](CKTV_OutData& o) { return o.GetLowPass()->GetSlope(); }, 8 },
         { "low-pass frequency", [&] { TypeInto(view->m_editLpfFreq, "8000"); }, lpfFreq, 8000 },
-        { "high-pass handle dragged", [&] {
-             const CRect r = Output(4).GetHighPass()->GetHandleRect();
-             ASSERT_TRUE(Drag(r.CenterPoint(), r.CenterPoint() + CPoint(60, 0)));
-         },
+        { "high-pass handle dragged",
+            [&] {
+                const CRect r = Output(4).GetHighPass()->GetHandleRect();
+                ASSERT_TRUE(Drag(r.CenterPoint(), r.CenterPoint() + CPoint(60, 0)));
+            },
             hpfFreq, -1 },
-        { "low-pass handle dragged", [&] {
-             const CRect r = Output(4).GetLowPass()->GetHandleRect();
-             ASSERT_TRUE(Drag(r.CenterPoint(), r.CenterPoint() - CPoint(60, 0)));
-         },
+        { "low-pass handle dragged",
+            [&] {
+                const CRect r = Output(4).GetLowPass()->GetHandleRect();
+                ASSERT_TRUE(Drag(r.CenterPoint(), r.CenterPoint() - CPoint(60, 0)));
+            },
             lpfFreq, -1 },
     };
     for (const auto& row : rows) {
@@ -213,8 +215,7 @@ TEST_F(SurfaceCrossoverTest, AFrequencyCrossingTheOtherFilterBecomesItsValueAndS
         { "high-pass above the low-pass", 2, 100, 1000, &CVelmarView::m_editHpfFreq, "5000", 1000, 1000, "1000Hz" },
         { "low-pass below the high-pass", 2, 300, 8000, &CVelmarView::m_editLpfFreq, "50", 300, 300, "300Hz" },
         { "high-pass within", 2, 100, 8000, &CVelmarView::m_editHpfFreq, "150", 150, 8000, "150Hz" },
-        { "output 5: high-pass at most 100 Hz", 5, 40, 20000, &CVelmarView::m_editHpfFreq, "150", 100, 20000,
-            "100Hz" },
+        { "output 5: high-pass at most 100 Hz", 5, 40, 20000, &CVelmarView::m_editHpfFreq, "150", 100, 20000, "100Hz" },
         { "output 5: and still under the low-pass", 5, 40, 60, &CVelmarView::m_editHpfFreq, "150", 60, 60, "60Hz" },
     };
     for (const auto& row : rows) {

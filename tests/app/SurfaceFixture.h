@@ -7,20 +7,26 @@
 #include <memory>
 #include <vector>
 
+#include <set>
+
 #include "AppFixture.h"
 #include "controls/SurfaceState.h"
 
-// Records every WM_COMMAND (id, notification code) before handling it.
+// Records every WM_COMMAND (id, notification code) before handling it; the
+// held ones are recorded only (their windows have tests of their own).
 class CommandRecordingView : public RecordingView
 {
 public:
     using RecordingView::RecordingView;
     std::vector<std::pair<int, int>> commands;
+    std::set<int> held;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        if (held.count(LOWORD(wParam)) != 0)
+            return TRUE;
         return RecordingView::OnCommand(wParam, lParam);
     }
 };

@@ -94,6 +94,13 @@ template <class T> bool WithModal(const std::function<void()>& open, const std::
 class SurfaceMenusTest : public SurfaceFixture
 {
 protected:
+    void SetUp() override
+    {
+        SurfaceFixture::SetUp();
+        // The firmware update and the preset windows are only recorded here.
+        if (view != nullptr)
+            view->held = { 32777, 32771, 32772, 32826, 32827 };
+    }
     void TearDown() override
     {
         g_abDeviceIdentity.fill(0);

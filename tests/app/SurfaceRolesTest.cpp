@@ -269,10 +269,7 @@ TEST_F(SurfaceRolesTest, ACurveToggleFlipsAnotherOutputsOverlayAndRedrawsTheSele
     };
     const Row rows[] = {
         { 2106, 0, false }, // the selected output's
-        { 2105, 1, true },
-        { 2105, 0, true },
-        { 2112, 1, true },
-        { 2113, -1, false }, // no output
+        { 2105, 1, true }, { 2105, 0, true }, { 2112, 1, true }, { 2113, -1, false }, // no output
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.button);

@@ -8,8 +8,8 @@
 
 #include "ViewLinkFixture.h"
 #include "app/AppGlobals.h"
-#include "model/Filter.h"
 #include "controls/XPButton.h"
+#include "model/Filter.h"
 #include "res/MessageIds.h"
 
 namespace
@@ -117,7 +117,8 @@ TEST_F(ViewCrossoverLinkTest, AResetSendsEachResetOutputsWholeBlockInsideItsSile
             const auto n = static_cast<std::size_t>(f.header.channel);
             if (f.payload.size() == image::kOutputRecordSize) {
                 // The reset bands, from the live image.
-                EXPECT_TRUE(std::equal(f.payload.begin(), f.payload.begin() + kBandBytes, g_DeviceImage.Output(n).begin()));
+                EXPECT_TRUE(
+                    std::equal(f.payload.begin(), f.payload.begin() + kBandBytes, g_DeviceImage.Output(n).begin()));
                 EXPECT_TRUE(view.m_pData->GetOutput(f.header.channel)->GetEqBand(17)->IsBypassed());
             } else {
                 EXPECT_EQ(f.header.item, kGainItem);

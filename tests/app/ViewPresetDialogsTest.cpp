@@ -25,10 +25,7 @@ namespace
 class ViewPresetDialogs : public ViewLinkFixture
 {
 protected:
-    void SetUp() override
-    {
-        ViewLinkFixture::SetUp();
-    }
+    void SetUp() override { ViewLinkFixture::SetUp(); }
     // Runs the view's command; script runs once the window it opens is up.
     static void RunCommand(CVelmarView& view, UINT command, const std::function<void(CDialog&)>& script)
     {
