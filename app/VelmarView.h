@@ -783,6 +783,8 @@ public:
     void SetWindowFactory(std::unique_ptr<IViewWindowFactory> factory);
     // The open level grid and quick-preset window, or null.
     CWnd* LevelGrid() const { return m_pLimiterDlg.get(); }
+    // The open level grid shows the outputs' level bytes again.
+    void RefreshLevelGrid();
     CWnd* QuickPresets() const { return m_pSourceChangeDlg.get(); }
 
 private:

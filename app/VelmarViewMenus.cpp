@@ -5,6 +5,7 @@
 #include "app/VelmarView.h"
 #include "app/VersionDlg.h"
 #include "controls/SurfaceState.h"
+#include "dialogs/LimiterDlg.h"
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "image/TextFields.h"
@@ -274,4 +275,12 @@ void CVelmarView::QueueFactoryReset()
     // No edit goes out before the read-back has loaded the factory values.
     g_bLinkSynced = 0;
     QueueStartReads();
+}
+
+void CVelmarView::RefreshLevelGrid()
+{
+    if (m_pLimiterDlg == nullptr || !::IsWindow(m_hLimiterDlg))
+        return;
+    if (auto* grid = dynamic_cast<CLimiterDlg*>(m_pLimiterDlg.get()))
+        grid->UpdateGrid();
 }

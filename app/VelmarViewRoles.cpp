@@ -121,4 +121,5 @@ void CVelmarView::OnMixGridToggle(int index)
         output->SetLevelsA(levels);
     else
         output->SetLevelsB(levels);
+    RefreshLevelGrid();
 }

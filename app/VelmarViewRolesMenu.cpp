@@ -104,4 +104,5 @@ void CVelmarView::OnRoleCommand(int code)
     SendSystemItem(image::sys::kItemRoles, 0);
     ApplySpeakerRolePreset(code, output);
     UpdateAllControls();
+    RefreshLevelGrid();
 }

@@ -248,6 +248,21 @@ TEST_F(SurfaceMenusTest, TheLevelGridOpensOnceAndAgainAfterItsClosedNotice)
     EXPECT_TRUE(RunUntil([&] { return view->LevelGrid() == nullptr; }));
 }
 
+TEST_F(SurfaceMenusTest, TheOpenLevelGridFollowsTheMixToggles)
+{
+    view->SendMessage(WM_COMMAND, 3418);
+    ASSERT_NE(view->LevelGrid(), nullptr);
+    auto& slider = dynamic_cast<CBitmapSlider&>(*view->LevelGrid()->GetDlgItem(res::grid::SliderId(2, 1)));
+    const int before = slider.GetValue();
+    // Output 2's mix toggle of column 1 (row 2): its level byte 1 goes to 100 or 0.
+    view->SendMessage(WM_COMMAND, 7001 + 12 * 2 + 1);
+    const int after = slider.GetValue();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after == 100 || after == 0) << after;
+    view->LevelGrid()->SendMessage(WM_COMMAND, res::grid::kCloseButton);
+    EXPECT_TRUE(RunUntil([&] { return view->LevelGrid() == nullptr; }));
+}
+
 TEST_F(SurfaceMenusTest, TheQuickPresetsOpenBelowTheirButtonAndCloseThroughTheirNotice)
 {
     const CRect button = WindowRect(view->m_btnQuickPresets);
