@@ -1,15 +1,20 @@
 // The quick-preset popup and the scene manager, opened by the view, against
 // the in-process emulator: a quick store names the processor's preset by its
-// number and stores the current settings there; a delete clears only the name.
+// number and stores the current settings there; a delete clears only the name;
+// the scene manager stores its named preset.
 
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
 #include "ViewLinkFixture.h"
+#include "dialogs/DisplayDlg.h"
+#include "dialogs/ProgramDlg.h"
 #include "dialogs/SourceChangeDlg.h"
 #include "image/DeviceImage.h"
 #include "platform/core/ByteOrder.h"
 #include "res/MessageIds.h"
+#include "res/SceneManagerTemplate.h"
 
 namespace
 {
@@ -54,6 +59,28 @@ TEST_F(ViewQuickPresets, StoringQuickPresetThreeNamesItThreeAndDeletingTwoClears
     // The close box: the view destroys the popup once.
     view.SendMessage(WM_SOURCECHANGEDLG_CLOSED, 0, 0);
     EXPECT_EQ(view.QuickPresets(), nullptr);
+}
+
+TEST_F(ViewQuickPresets, TheSceneManagerStoresItsNamedPresetOnTheProcessor)
+{
+    CVelmarView& view = Start();
+    ASSERT_TRUE(RunToSynced());
+    view.m_pData->GetOutput(2)->SetGain(19);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* scene = dynamic_cast<CProgramDlg*>(g_pModalOwner);
+        ASSERT_NE(scene, nullptr);
+        ran = true;
+        scene->GetDlgItem(static_cast<int>(res::scene::kNameEdit))->SetWindowText("Ballads");
+        scene->SendMessage(WM_COMMAND, res::scene::kStore); // preset 1, the current one
+        EXPECT_TRUE(Run([&] { return NameOf(emulator.Preset(1)) == Field("Ballads") && !g_bBatchBusy.load(); }));
+        EXPECT_TRUE(scene->IsWindowEnabled()) << "the batch's end enables it again";
+        scene->EndDialog(IDCANCEL);
+    });
+    view.SendMessage(WM_COMMAND, 8801);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(bytes::GetU16(&emulator.Preset(1).Output(2)[image::out::kGain]), 19);
+    EXPECT_EQ(g_pModalOwner, nullptr);
 }
 
 } // namespace
