@@ -1,5 +1,6 @@
 #include "app/AboutSoftDlg.h"
 
+#include "controls/SharedDrawing.h"
 #include "image/SharedGlobals.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/DataExchange.h"
@@ -47,12 +48,7 @@ BOOL CAboutSoftDlg::OnInitDialog()
 void CAboutSoftDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&m_bmpBackground);
-    const CSize size = m_bmpBackground.GetSize();
-    dc.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    DrawBitmap(dc, m_bmpBackground);
 }
 
 BOOL CAboutSoftDlg::OnEraseBkgnd(CDC*)

@@ -5,9 +5,14 @@
 #include "platform/core/Types.h"
 #include "platform/gdi/GdiObjects.h"
 
+class CDC;
+
 extern CFont g_fontArial12, g_fontArial14, g_fontArial16, g_fontArial18;
 extern CBrush g_brBackground;
 constexpr COLORREF kBackgroundColor = RGB(227, 228, 238);
 
 // Arial of heights 12, 14, 16 and 18 and a solid brush of kBackgroundColor.
 void CreateSharedDrawingObjects();
+
+// Copies bitmap unscaled to the top-left corner of dc; nothing for an empty bitmap.
+void DrawBitmap(CDC& dc, CBitmap& bitmap);

@@ -1,5 +1,6 @@
 #include "dialogs/CHLinkDlg.h"
 
+#include "controls/SharedDrawing.h"
 #include "image/SharedGlobals.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/DataExchange.h"
@@ -110,13 +111,7 @@ void CCH_Link_Dlg::OnHiddenRadio(int)
 void CCH_Link_Dlg::OnPaint()
 {
     CPaintDC dc(this);
-    CBitmap& background = g_bChineseUI.load() != 0 ? m_bmpChinese : m_bmpEnglish;
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&background);
-    const CSize size = background.GetSize();
-    dc.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    DrawBitmap(dc, g_bChineseUI.load() != 0 ? m_bmpChinese : m_bmpEnglish);
 }
 
 BOOL CCH_Link_Dlg::OnEraseBkgnd(CDC*)

@@ -227,13 +227,5 @@ BOOL CDelayDlg::OnEraseBkgnd(CDC*)
 void CDelayDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CBitmap& background = Chinese() ? m_bmChinese : m_bmEnglish;
-    const CSize size = background.GetSize();
-    if (size.cx == 0)
-        return;
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&background);
-    dc.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    DrawBitmap(dc, Chinese() ? m_bmChinese : m_bmEnglish);
 }

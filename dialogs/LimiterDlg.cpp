@@ -158,13 +158,7 @@ BOOL CLimiterDlg::OnEraseBkgnd(CDC*)
 void CLimiterDlg::OnPaint()
 {
     CPaintDC dc(this);
-    if (m_nWidth == 0)
-        return;
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&m_bmBackground);
-    dc.BitBlt(0, 0, m_nWidth, m_nHeight, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    DrawBitmap(dc, m_bmBackground);
 }
 
 // ---------------------------------------------------------------- window drag

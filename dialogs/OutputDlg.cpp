@@ -1,6 +1,7 @@
 // The panel's set-up, language, painting, keys and message map.
 
 #include "dialogs/OutputDlg.h"
+#include "controls/SharedDrawing.h"
 
 #include "dialogs/OutputPanelHost.h"
 #include "image/SharedGlobals.h"
@@ -287,15 +288,7 @@ BOOL COutputDlg::OnEraseBkgnd(CDC*)
 void COutputDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CBitmap& background = g_bChineseUI ? m_bmBackgroundChinese : m_bmBackgroundEnglish;
-    const CSize size = background.GetSize();
-    if (size.cx == 0)
-        return;
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&background);
-    dc.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    DrawBitmap(dc, g_bChineseUI ? m_bmBackgroundChinese : m_bmBackgroundEnglish);
 }
 
 // ---------------------------------------------------------------- keys

@@ -1,5 +1,6 @@
 #include "dialogs/SelectModalDlg.h"
 
+#include "controls/SharedDrawing.h"
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "platform/gdi/Dc.h"
@@ -77,13 +78,7 @@ void CSelectModalDlg::OnVariant1()
 void CSelectModalDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CBitmap& background = g_bChineseUI ? m_bmpBackCN : m_bmpBackEN;
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&background);
-    const CSize size = background.GetSize();
-    dc.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    DrawBitmap(dc, g_bChineseUI ? m_bmpBackCN : m_bmpBackEN);
 }
 
 BOOL CSelectModalDlg::OnEraseBkgnd(CDC*)

@@ -233,13 +233,7 @@ BOOL CSourceChangeDlg::OnEraseBkgnd(CDC*)
 void CSourceChangeDlg::OnPaint()
 {
     CPaintDC dc(this);
-    if (!m_bmBackground.IsCreated())
-        return;
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&m_bmBackground);
-    dc.BitBlt(0, 0, m_nWidth, m_nHeight, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    DrawBitmap(dc, m_bmBackground);
 }
 
 void CSourceChangeDlg::OnLButtonDown(UINT flags, CPoint point)

@@ -137,15 +137,7 @@ BOOL CSourceSaveDlg::OnEraseBkgnd(CDC*)
 void CSourceSaveDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CBitmap& background = g_bChineseUI ? m_bmChinese : m_bmEnglish;
-    if (!background.IsCreated())
-        return;
-    const CSize size = background.GetSize();
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&background);
-    dc.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    DrawBitmap(dc, g_bChineseUI ? m_bmChinese : m_bmEnglish);
 }
 
 void CSourceSaveDlg::OnDestroy()

@@ -1,5 +1,6 @@
 #include "dialogs/UpgradeDlg.h"
 
+#include "controls/SharedDrawing.h"
 #include <algorithm>
 #include <climits>
 #include <filesystem>
@@ -412,13 +413,7 @@ LRESULT CUpgradeDlg::OnStatusChanged(WPARAM, LPARAM)
 void CUpgradeDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CBitmap& background = Chinese() ? m_bmBackChinese : m_bmBackEnglish;
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&background);
-    const CSize size = background.GetSize();
-    dc.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    DrawBitmap(dc, Chinese() ? m_bmBackChinese : m_bmBackEnglish);
 }
 
 BOOL CUpgradeDlg::OnEraseBkgnd(CDC*)
