@@ -76,9 +76,10 @@ BOOL CLimiterDlg::OnInitDialog()
     InitCells();
     UpdateGrid();
     LoadSetupControls();
-    GetClientRect(&m_rcDrag);
-    m_rcDrag.bottom = m_rcDrag.top + kDragBand;
-    m_bDragging = FALSE;
+    CRect band;
+    GetClientRect(&band);
+    band.bottom = band.top + kDragBand;
+    m_drag.SetBand(band);
     return TRUE;
 }
 
@@ -165,30 +166,19 @@ void CLimiterDlg::OnPaint()
 
 void CLimiterDlg::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (m_rcDrag.PtInRect(point)) {
-        SetCapture();
-        m_ptGrab = point;
-        m_bDragging = TRUE;
-    }
+    m_drag.Press(*this, point);
     CDialog::OnLButtonDown(flags, point);
 }
 
 void CLimiterDlg::OnMouseMove(UINT flags, CPoint point)
 {
-    if (m_bDragging) {
-        CPoint screen = point;
-        ClientToScreen(&screen);
-        SetWindowPos(nullptr, screen.x - m_ptGrab.x, screen.y - m_ptGrab.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    }
+    m_drag.Move(*this, point);
     CDialog::OnMouseMove(flags, point);
 }
 
 void CLimiterDlg::OnLButtonUp(UINT flags, CPoint point)
 {
-    if (m_bDragging) {
-        m_bDragging = FALSE;
-        ReleaseCapture();
-    }
+    m_drag.Release();
     CDialog::OnLButtonUp(flags, point);
 }
 

@@ -36,6 +36,7 @@
 #include "controls/ComBoxBtn.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
+#include "controls/WindowDrag.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/Dialog.h"
 #include "res/LevelGridTemplate.h"
@@ -114,9 +115,7 @@ private:
     CBitmap m_bmBackground;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    CRect m_rcDrag;
-    BOOL m_bDragging = FALSE;
-    CPoint m_ptGrab;
+    CWindowDrag m_drag; // by the top band
 
     std::array<CBitmapSlider, kCells> m_sliders;
     std::array<CNumEdit, kCells> m_boxes;

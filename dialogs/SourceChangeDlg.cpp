@@ -88,8 +88,10 @@ BOOL CSourceChangeDlg::OnInitDialog()
         button.SetWindowText(zh ? kChineseNames[k] : kEnglishNames[k]);
     }
     m_btnClose.SetBitmaps(quick::kCloseNormal, quick::kCloseHover, quick::kCloseHover, 0, 0, 0);
-    GetClientRect(&m_rcDrag);
-    m_rcDrag.bottom = m_rcDrag.top + kDragBand;
+    CRect band;
+    GetClientRect(&band);
+    band.bottom = band.top + kDragBand;
+    m_drag.SetBand(band);
     return TRUE;
 }
 
@@ -238,28 +240,18 @@ void CSourceChangeDlg::OnPaint()
 
 void CSourceChangeDlg::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (m_rcDrag.PtInRect(point)) {
-        SetCapture();
-        m_ptDragStart = point;
-        m_bDragging = true;
-    }
+    m_drag.Press(*this, point);
     CDialog::OnLButtonDown(flags, point);
 }
 
 void CSourceChangeDlg::OnMouseMove(UINT flags, CPoint point)
 {
-    if (m_bDragging) {
-        ClientToScreen(&point);
-        SetWindowPos(nullptr, point.x - m_ptDragStart.x, point.y - m_ptDragStart.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    }
+    m_drag.Move(*this, point);
     CDialog::OnMouseMove(flags, point);
 }
 
 void CSourceChangeDlg::OnLButtonUp(UINT flags, CPoint point)
 {
-    if (m_bDragging) {
-        m_bDragging = false;
-        ReleaseCapture();
-    }
+    m_drag.Release();
     CDialog::OnLButtonUp(flags, point);
 }

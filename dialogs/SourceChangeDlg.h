@@ -15,6 +15,7 @@
 #include <array>
 
 #include "controls/BitButton.h"
+#include "controls/WindowDrag.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageMap.h"
@@ -71,9 +72,7 @@ private:
     CBitButton m_btnClose;
     CBitmap m_bmBackground;
     int m_nWidth = 0, m_nHeight = 0;
-    CRect m_rcDrag;
-    bool m_bDragging = false;
-    CPoint m_ptDragStart;
+    CWindowDrag m_drag; // by the top band
     bool m_bBusy = false;
     bool m_bClosedNotified = false;
     IMainViewForDialogs* m_pView = nullptr;
