@@ -69,7 +69,8 @@ TEST_F(EmulatorImageTest, ABankFileSetsTheSystemBlockTheSixPresetsAndTheLiveImag
     emu.FeedHostBytes(read);
     const auto replies = ReadFrames(emu.TakeReplyBytes(), kMaxReplyPayload);
     ASSERT_EQ(replies.size(), 1u);
-    const auto block = emu.Live().Output(2);
+    PresetImage liveImage = emu.Live(); // a copy: the block below looks into it
+    const auto block = liveImage.Output(2);
     EXPECT_EQ(replies[0].payload, std::vector<BYTE>(block.begin(), block.end()));
 }
 

@@ -188,6 +188,11 @@ protected:
         while (!done.load()) {
             if (!SoonEnough([&] { return done.load() || mayMove(); }, 100) || done.load())
                 continue;
+            // A reply the emulator has written whole completes in real time: the clock
+            // waits for it (a grace of one real second) before it may run out the reply's wait.
+            if (peer == Peer::Answers && Responder().RepliesWritten() >= link->Socket().RequestsSent()
+                && SoonEnough([&] { return done.load(); }, 1000))
+                continue;
             if (clock.AdvanceToNextDeadline(50) && steps != nullptr)
                 steps->push_back(Ms());
         }
