@@ -1,6 +1,8 @@
 // The surface's All ByPass button through the output equaliser panel against
 // the in-process emulator: the frames of the link group's bracketed resends.
 
+#include <algorithm>
+
 #include "ViewLinkFixture.h"
 
 namespace
@@ -42,7 +44,11 @@ TEST_F(ViewPanelLinkTest, AllByPassQueuesTheGroupSilencedResentAndRestoredInOrde
     view.SelectOutput(1);
     view.m_pData->GetOutput(1)->GetEqBand(2)->SetGainIndex(240);
     view.OutputPanel().UpdateFromModel();
-    ASSERT_TRUE(Run([&] { return QueueSize() == 0; }));
+    // The band's own change goes out first (the worker sends the stamped item).
+    ASSERT_TRUE(Run([&] {
+        const auto writes = Writes();
+        return QueueSize() == 0 && std::find(writes.begin(), writes.end(), Sent { BLOCK_OUTPUT, 1, 2 }) != writes.end();
+    }));
     emulator.ClearReceived();
 
     view.SendMessage(WM_COMMAND, MAKEWPARAM(2388, BN_CLICKED), 0);
