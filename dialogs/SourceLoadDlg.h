@@ -6,7 +6,8 @@
 // further clicks do nothing); a right click on a slot offers recall (without
 // that test), rename-and-store and delete (CPresetSlots). The open button
 // loads a single-preset file (".dsps") or an all-presets file (".dspa"),
-// chosen by the text after the path's last "." exactly as written, into the
+// chosen by the text after the path's last "." (case counts: "SHOW.DSPS" is
+// no preset file), into the
 // model and sends it to the processor; any other name does nothing.
 //
 // g_pSourceLoadWnd (controls/PresetDialogs.h) holds the window from its

@@ -34,6 +34,8 @@ protected:
     {
         CVelmarView& view = Start();
         EXPECT_TRUE(RunToSynced());
+        // The start's last frames are out before the record starts afresh.
+        EXPECT_TRUE(Run([&] { return QueueSize() == 0; }));
         bar = std::make_shared<RecordingProgressBar>();
         g_pProgressBar.store(bar);
         emulator.ClearReceived();
@@ -156,6 +158,7 @@ TEST_F(ViewBatchTest, WriteAndReadBatchesGoOutInOrderNumberedAndEnd)
         EXPECT_TRUE(shown.empty());
         if (row.batch == Batch::All || row.batch == Batch::LivePreset) {
             // The outputs are off during the live blocks and as before after them.
+            ASSERT_GE(frames.size(), row.batch == Batch::All ? 82u : 10u);
             const std::size_t after = frames.size() - (row.batch == Batch::All ? 82 : 10);
             ASSERT_NE(g_DeviceImage.Output(0)[image::out::kOnOff], 0) << "the outputs are on to begin with";
             for (std::size_t n = 0; n < 10; ++n) {
