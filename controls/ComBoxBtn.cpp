@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "controls/SharedDrawing.h"
 #include "platform/gdi/Dc.h"
 #include "res/MessageIds.h"
 #include "res/SkinTable.h"
@@ -189,10 +190,10 @@ void CComBoxBtn::DrawItem(LPDRAWITEMSTRUCT item)
     if (caption.empty())
         return;
     dc->SetBkMode(TRANSPARENT);
-    CFont* oldFont = dc->SelectObject(font);
     dc->SetTextColor(color);
     CRect textRect = client;
     UINT format = DT_NOPREFIX;
+    CFont fitted;
     if (m_bMultiLine) {
         textRect.top += m_nMultiLineTop;
         format |= DT_WORDBREAK | (m_nAlign == 0 ? DT_LEFT : m_nAlign == 2 ? DT_RIGHT : DT_CENTER);
@@ -201,7 +202,10 @@ void CComBoxBtn::DrawItem(LPDRAWITEMSTRUCT item)
         // A face draws its arrow in a segment at its right: the text keeps clear of it.
         textRect.right -= hasFace ? std::max(m_nTextRight, res::kComboArrowZone) : m_nTextRight;
         format |= DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+        // A caption a little too long for its face is drawn narrower, not cut.
+        font = FitTextFont(*dc, *font, caption, textRect.Width(), fitted);
     }
+    CFont* oldFont = dc->SelectObject(font);
     dc->DrawText(caption, &textRect, format);
     dc->SelectObject(oldFont);
 }

@@ -2,6 +2,8 @@
 // Fonts and the background brush that the controls and the windows over them
 // share; created once at start-up by CreateSharedDrawingObjects.
 
+#include <string>
+
 #include "platform/core/Types.h"
 #include "platform/gdi/GdiObjects.h"
 
@@ -13,6 +15,12 @@ constexpr COLORREF kBackgroundColor = RGB(227, 228, 238);
 
 // Arial of heights 12, 14, 16 and 18 and a solid brush of kBackgroundColor.
 void CreateSharedDrawingObjects();
+
+// The font that draws text within width pixels: font itself when the text
+// fits, else fitted, made from font as much narrower as needed but no
+// narrower than kLeastFitPercent of its width (the text may still clip then).
+constexpr int kLeastFitPercent = 70;
+CFont* FitTextFont(CDC& dc, CFont& font, const std::string& text, int width, CFont& fitted);
 
 // Copies bitmap unscaled to the top-left corner of dc; nothing for an empty bitmap.
 void DrawBitmap(CDC& dc, CBitmap& bitmap);

@@ -18,6 +18,7 @@ constexpr int kLabelHeight = 15;
 constexpr DWORD kNormalWeight = 1;
 constexpr int kGainTextLimit = 6;
 constexpr int kEditFontHeight = 11;
+constexpr int kEditFontPercent = 72;
 
 constexpr const char* kSlopeTexts[COutputDlg::kSlopeEntries]
     = { "12dB/Oct", "18dB/Oct", "24dB/Oct", "30dB/Oct", "36dB/Oct", "42dB/Oct", "48dB/Oct" };
@@ -135,8 +136,11 @@ void COutputDlg::InitControls()
 
 void COutputDlg::InitBandColumns()
 {
+    // Five characters ("20000", "4.233") fit the 25-pixel fields only narrowed.
+    CFont natural;
+    natural.CreateFont(kEditFontHeight, 400, "Arial");
     m_editFont.DeleteObject();
-    m_editFont.CreateFont(kEditFontHeight, 400, "Arial");
+    m_editFont.CreateStretched(natural, kEditFontPercent);
     for (int n = 0; n < kBands; ++n) {
         for (CNumEdit* edit : { &m_freqEdits[n], &m_qEdits[n], &m_gainEdits[n] })
             edit->SetFont(&m_editFont);

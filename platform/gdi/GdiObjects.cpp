@@ -1,6 +1,7 @@
 #include "platform/gdi/GdiObjects.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -159,6 +160,19 @@ bool CFont::CreateFontIndirect(const LOGFONT& lf)
 {
     return CreateFont(
         lf.lfHeight, lf.lfWeight, lf.lfFaceName, lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0);
+}
+
+bool CFont::CreateStretched(const CFont& base, int percent)
+{
+    if (!base.m_created)
+        return false;
+    constexpr int kLeast = 1, kMost = 4000; // QFont's stretch range
+    m_font = base.m_font;
+    m_font.setStretch(std::clamp(percent, kLeast, kMost));
+    m_face = base.m_face;
+    m_height = base.m_height;
+    m_created = true;
+    return true;
 }
 
 bool CFont::CreatePointFont(int tenthsOfPoint, const std::string& face, int weight, int dotsPerInch)

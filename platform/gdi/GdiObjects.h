@@ -126,6 +126,9 @@ public:
     bool CreateFont(int height, int weight, const std::string& face, bool italic = false, bool underline = false,
         bool strikeOut = false);
     bool CreateFontIndirect(const LOGFONT& lf);
+    // A copy of base drawn at percent of its width (1 to 4000); false when
+    // base is not created.
+    bool CreateStretched(const CFont& base, int percent);
     // Point size in tenths of a point at 96 dots per inch (90 is 9 points, 12
     // pixels em), or at a device's resolution (a printer's).
     bool CreatePointFont(int tenthsOfPoint, const std::string& face, int weight = FW_NORMAL, int dotsPerInch = 96);

@@ -124,6 +124,54 @@ TEST_F(ComboLookTest, TheArrowStaysClearOfTheText)
     }
 }
 
+// A caption too long for its room is drawn narrower, never narrower than
+// it must be, and down to a floor only.
+TEST_F(LookTest, AFittedFontNarrowsOnlyWhatIsTooWideAndStopsAtItsFloor)
+{
+    CClientDC dc(&parent);
+    const auto width = [&dc](CFont* font, const char* text) {
+        CFont* old = dc.SelectObject(font);
+        const int cx = dc.GetTextExtent(text).cx;
+        dc.SelectObject(old);
+        return cx;
+    };
+    const char* text = "High level";
+    const int natural = width(&g_fontArial14, text);
+    CFont fitted;
+    EXPECT_EQ(FitTextFont(dc, g_fontArial14, text, natural, fitted), &g_fontArial14);
+    for (const int room : { natural - 2, natural - 8 }) {
+        SCOPED_TRACE(room);
+        CFont* font = FitTextFont(dc, g_fontArial14, text, room, fitted);
+        ASSERT_EQ(font, &fitted);
+        EXPECT_LE(width(font, text), room);
+        EXPECT_GE(width(font, text), room - 3);
+    }
+    CFont* floor = FitTextFont(dc, g_fontArial14, text, natural / 3, fitted);
+    EXPECT_NEAR(width(floor, text), natural * kLeastFitPercent / 100, 2);
+}
+
+// Every entry of the surface's lists, in both languages, fits a face's text
+// room above the floor.
+TEST_F(LookTest, EveryListEntryFitsAComboFace)
+{
+    constexpr int kFace = 71, kLeft = 5;
+    const int room = kFace - kLeft - res::kComboArrowZone;
+    CClientDC dc(&parent);
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(14, FW_NORMAL, "Arial"));
+    for (const char* entry :
+        { "高电平", "低电平", "蓝牙", "光纤", "同轴", "播放器", "DSD HiFi", "High level", "RCA", "Bluetooth", "Optical",
+            "Coaxial", "Player", "关闭", "等级8", "OFF", "Grade8", "宁克", "贝塞尔", "巴特沃斯", "Link_Ril", "Bessel",
+            "Butter_W", "6dB/Oct", "24dB/Oct", "48dB/Oct", "默认全频", "一般模式", "毫秒", "厘米" }) {
+        SCOPED_TRACE(entry);
+        CFont fitted;
+        CFont* used = FitTextFont(dc, font, entry, room, fitted);
+        CFont* old = dc.SelectObject(used);
+        EXPECT_LE(dc.GetTextExtent(entry).cx, room);
+        dc.SelectObject(old);
+    }
+}
+
 TEST_F(ComboLookTest, TheDropListKeepsUnderscoresAndDescenders)
 {
     Make("");

@@ -1,6 +1,9 @@
 // The panel's band columns: their edits against the link group, the bypass
 // rules, the entry from the graph and the keys.
 
+#include <QLineEdit>
+
+#include "controls/NumEdit.h"
 #include "tests/dialogs/OutputDlgFixture.h"
 
 namespace paneltest
@@ -170,6 +173,47 @@ TEST_F(BandPanelTest, GraphicModeDisablesOnlyFrequencyAndQ)
         EXPECT_TRUE(Control(panel::kFirstBypass + n).IsWindowEnabled());
     }
     EXPECT_TRUE(host.eqMode);
+}
+
+// A field shows its whole text when, scrolled as it paints with the caret
+// after the last character, the carets before the first and after the last
+// both lie inside it.
+bool ShowsWhole(CNumEdit& edit)
+{
+    auto* line = qobject_cast<QLineEdit*>(edit.GetWidget());
+    if (line == nullptr)
+        return false;
+    const auto caretX = [line] { return line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
+    line->setCursorPosition(static_cast<int>(line->text().size()));
+    line->repaint();
+    const int end = caretX();
+    line->setCursorPosition(0); // no paint: the scroll stays
+    const int start = caretX();
+    const QRect inside = line->contentsRect();
+    return start >= inside.left() && end <= inside.right() + 1;
+}
+
+TEST_F(BandPanelTest, EveryBandFieldShowsEachOfItsValuesWhole)
+{
+    const struct {
+        UINT first;
+        int low, high;
+    } rows[]
+        = { { panel::kFirstFreqEdit, 20, 20000 }, { panel::kFirstQEdit, 0, 295 }, { panel::kFirstGainEdit, 0, 400 } };
+    for (const auto& row : rows)
+        for (const int n : { 0, 30 }) {
+            auto& edit = Control<CNumEdit>(row.first + static_cast<UINT>(n));
+            const int step = row.high > 1000 ? 7 : 1;
+            for (int v = row.low; v <= row.high; v += step) {
+                edit.SetValue(v);
+                if (!ShowsWhole(edit)) {
+                    ADD_FAILURE() << "field " << row.first + n << " cuts \"" << edit.GetWindowText() << "\"";
+                    break;
+                }
+            }
+            edit.SetValue(row.high);
+            EXPECT_TRUE(ShowsWhole(edit)) << edit.GetWindowText();
+        }
 }
 
 } // namespace

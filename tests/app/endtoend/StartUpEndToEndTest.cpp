@@ -203,24 +203,34 @@ TEST_F(ReplugEndToEndTest, AnArrivalLinksAnewAndReadsBackBeforeAnyWrite)
     StartApplication();
     CVelmarView* view = View();
     ASSERT_TRUE(Wait([&] { return LogText().find("plugged in") != std::string::npos; })) << LogText();
-    ASSERT_TRUE(Wait([&] { return Synced() && view->m_bConnected == 1; })) << LogText();
-    // After the plug-in: the identity read and the read-back before any write.
-    const std::string text = LogText();
-    std::ofstream(m_log + ".cut") << text.substr(text.find("plugged in"));
-    const std::string saved = m_log;
-    m_log += ".cut";
-    const auto frames = Frames();
-    m_log = saved;
+    // The frames after the plug-in, through the start's reads matched in order.
     const auto reads = StartReads();
-    std::size_t next = 0;
-    for (const LoggedFrame& f : frames) {
-        if (next < reads.size() && Matches(f, reads[next])) {
-            ++next;
-        } else if (next < reads.size()) {
-            EXPECT_NE(f.cls, CMD_WRITE) << f.hex;
+    std::vector<LoggedFrame> before; // the frames up to the last matched read
+    const auto readsAfterPlugIn = [&] {
+        const std::string text = LogText();
+        const std::string cut = m_log + ".cut";
+        std::ofstream(cut) << text.substr(text.find("plugged in"));
+        const std::string saved = m_log;
+        m_log = cut;
+        const auto frames = Frames();
+        m_log = saved;
+        std::size_t next = 0;
+        before.clear();
+        for (const LoggedFrame& f : frames) {
+            if (next == reads.size())
+                break;
+            before.push_back(f);
+            if (Matches(f, reads[next]))
+                ++next;
         }
-    }
-    EXPECT_EQ(next, reads.size()) << text;
+        return next;
+    };
+    // The link that was up before the removal may still look synchronised for a
+    // moment: only the reads logged after the plug-in count.
+    ASSERT_TRUE(Wait([&] { return readsAfterPlugIn() == reads.size() && Synced() && view->m_bConnected == 1; }))
+        << LogText();
+    for (const LoggedFrame& f : before)
+        EXPECT_NE(f.cls, CMD_WRITE) << f.hex;
 }
 
 } // namespace
