@@ -104,6 +104,8 @@ public:
     // ==== Device link (VelmarViewLink*.cpp) ====
     // --- VelmarViewLink.cpp ---
     void PostLinkMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The count a failure of the present link is posted with (WM_LINK_FAILED's wParam).
+    WPARAM LinkGeneration() const { return m_nLinkGeneration.load(); }
     // Stops the link's worker (full: also forgets it and leaves the link
     // closed); TRUE after a full stop.
     virtual BOOL StopLink(BOOL full);
@@ -275,6 +277,10 @@ private:
 
     // The window the link posts to; cleared when the window goes (read by the worker).
     std::atomic<HWND> m_hLinkWnd { nullptr };
+    // Counts the links a failure or the removal notice ended; a failure is
+    // posted with the count of its time, so one from a link ended since (a
+    // worker's last words before a quick replug) cannot end the new link.
+    std::atomic<WPARAM> m_nLinkGeneration { 1 };
 
     // ===================================================================
     // The surface's controls: their members, binding, set-up, keyboard and

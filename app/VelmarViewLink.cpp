@@ -45,6 +45,8 @@ std::vector<MessageEntry> CVelmarView::LinkMessages()
 void CVelmarView::PostLinkMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // A window destroyed meanwhile, or one whose handle is cleared, drops the message.
+    if (message == WM_LINK_FAILED)
+        wParam = m_nLinkGeneration.load();
     ::PostMessage(m_hLinkWnd.load(), message, wParam, lParam);
 }
 
@@ -78,8 +80,11 @@ void CVelmarView::OnDeviceChange(UINT event, const std::string& path)
 {
     if (!m_usbLink)
         return;
+    const int wasConnected = m_bConnected;
     m_usbLink->OnDeviceChange(event, path);
     SyncLinkState();
+    if (wasConnected && !m_bConnected)
+        ++m_nLinkGeneration;
 }
 
 BOOL CVelmarView::FindHidDevice()

@@ -34,11 +34,13 @@ std::string FirmwareOutdatedText()
 }
 } // namespace
 
-LRESULT CVelmarView::OnLinkFailed(WPARAM, LPARAM)
+LRESULT CVelmarView::OnLinkFailed(WPARAM generation, LPARAM)
 {
-    // A second failure, or one after the user disconnected, does nothing.
-    if (!m_bConnected)
+    // A second failure, one after the user disconnected, or one from a link
+    // the removal notice ended before this one began, does nothing.
+    if (!m_bConnected || (generation != 0 && generation != m_nLinkGeneration.load()))
         return 0;
+    ++m_nLinkGeneration; // what the ended link's worker posted after this is stale
     StopLink(TRUE);
     clk::SleepMs(kFailurePauseMs);
     g_bUpgrading = 0;

@@ -39,6 +39,7 @@ struct DeviceNotifier::Impl {
     void StartVirtual();
     void OnInotify();
     void CheckVirtual(bool mayArrive);
+    bool WatchOpen() const; // the server has not closed the watch
     void OnWatchReadable();
     void DropWatch();
 
@@ -175,12 +176,15 @@ void DeviceNotifier::Impl::CheckVirtual(bool mayArrive)
 {
     const std::string devicePath = virtualhid::DevicePath(socketPath);
     if (watchFd.Valid()) {
-        // Present: it goes away when its socket no longer takes connections.
-        if (!unixsock::IsListening(socketPath)) {
-            DropWatch();
-            sink.OnDeviceChange(DBT_DEVICEREMOVECOMPLETE, devicePath);
+        // Present while its socket takes connections and its watch is open. A
+        // watch the server closed means it went away, even when a new server
+        // listens already (unplugged and back before these events were read):
+        // then the removal, and the arrival below.
+        if (unixsock::IsListening(socketPath) && WatchOpen()) {
+            return;
         }
-        return;
+        DropWatch();
+        sink.OnDeviceChange(DBT_DEVICEREMOVECOMPLETE, devicePath);
     }
     unixsock::Fd fd = unixsock::Connect(socketPath);
     const BYTE watch[] = { virtualhid::kWatch };
@@ -207,6 +211,13 @@ void DeviceNotifier::Impl::OnWatchReadable()
     }
     DropWatch();
     sink.OnDeviceChange(DBT_DEVICEREMOVECOMPLETE, virtualhid::DevicePath(socketPath));
+}
+
+bool DeviceNotifier::Impl::WatchOpen() const
+{
+    BYTE byte = 0;
+    const ssize_t n = ::recv(watchFd.Get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
 }
 
 void DeviceNotifier::Impl::DropWatch()

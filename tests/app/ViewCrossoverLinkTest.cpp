@@ -179,12 +179,15 @@ TEST_F(ViewCrossoverLinkTest, EachGeneralSettingIsStoredAndSentAsItem144TheDelay
             continue;
         }
         EXPECT_EQ(g_SystemBlock[static_cast<std::size_t>(row.byte)], row.index);
-        ASSERT_TRUE(Run([&] { return !Frames().empty(); }));
+        // The crossover mode's role table follows its general frame.
+        const std::size_t least = row.listId == 3966 ? 2 : 1;
+        ASSERT_TRUE(Run([&] { return Frames().size() >= least; }))
+            << "queue " << QueueSize() << " connected " << view.m_bConnected << " shown " << shown.size()
+            << (shown.empty() ? "" : shown.back()) << " received " << Received().size();
         const auto frames = Frames();
-        if (row.listId == 3966) // then the role table and the outputs its role presets changed
-            ASSERT_GE(frames.size(), 2u);
-        else
+        if (row.listId != 3966) { // the crossover mode's role presets change outputs too
             ASSERT_EQ(frames.size(), 1u);
+        }
         EXPECT_EQ(frames[0].Class(), CMD_WRITE);
         EXPECT_EQ(frames[0].header.block, BLOCK_SYSTEM);
         EXPECT_EQ(frames[0].header.channel, SYS_GENERAL);

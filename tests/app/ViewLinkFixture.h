@@ -5,6 +5,7 @@
 // deadline to the next while the user-interface thread runs the events.
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -74,7 +75,10 @@ private:
 };
 
 // Moves the clock while it runs: whenever a thread waits with a limit, the
-// clock jumps to that deadline.
+// clock jumps to that deadline, at most one jump a real millisecond. Unpaced,
+// the worker's idle polls would run as fast as the processor allows and, on a
+// loaded machine, push a test's frames out of the emulator's bounded record
+// before the test looks.
 class ClockDriver
 {
 public:
@@ -89,8 +93,10 @@ public:
             return;
         m_run = true;
         m_thread = std::thread([this] {
-            while (m_run)
+            while (m_run) {
                 m_clock.AdvanceToNextDeadline(2);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         });
     }
     void Stop()

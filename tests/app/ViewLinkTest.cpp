@@ -339,11 +339,32 @@ TEST_F(ViewLinkTest, ArrivalRemovalAndReopenThroughTheView)
     EXPECT_EQ(view.m_bConnected, 1);
     EXPECT_EQ(Processor().closes.load(), 1);
 
+    // The worker's failure, posted just before the removal notice, is still
+    // queued when the processor is back.
+    view.PostLinkMessage(WM_LINK_FAILED, 0, 0);
     view.OnDeviceChange(DBT_DEVICEREMOVECOMPLETE, kProcessorPath);
     EXPECT_EQ(view.m_bConnected, 0);
     EXPECT_EQ(Processor().closes.load(), 2);
     EXPECT_EQ(shown, Trace { "unable to connect" });
     EXPECT_EQ(view.ConnectImages(), kShownClosed);
+
+    // It does not end the link the arrival starts; a failure of that link does.
+    view.OnDeviceChange(DBT_DEVICEARRIVAL, kProcessorPath);
+    ASSERT_TRUE(RunToSynced());
+    EXPECT_EQ(view.m_bConnected, 1);
+    EXPECT_EQ(shown.size(), 1u);
+    // Its worker's failure ends it; a second one that worker posted on its
+    // way out, handled only after the next arrival, does not end the new link.
+    const WPARAM ended = view.LinkGeneration();
+    view.PostLinkMessage(WM_LINK_FAILED, 0, 0);
+    ASSERT_TRUE(Run([&] { return view.m_bConnected == 0; }));
+    EXPECT_EQ(shown, (Trace { "unable to connect", "unable to connect" }));
+    view.OnDeviceChange(DBT_DEVICEARRIVAL, kProcessorPath);
+    ASSERT_TRUE(RunToSynced());
+    view.PostMessage(WM_LINK_FAILED, ended, 0);
+    ::RunUntil([] { return false; }, 50);
+    EXPECT_EQ(view.m_bConnected, 1);
+    EXPECT_EQ(shown.size(), 2u);
 }
 
 TEST_F(ViewLinkTest, TheCloseButtonStopsTheLinkAndClosesTheDeviceOnce)

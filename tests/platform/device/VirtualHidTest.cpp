@@ -240,6 +240,34 @@ TEST_F(VirtualHidTest, RemovalAndArrivalAreNotifiedAndRemovalFailsIo)
     }
 }
 
+// Unplugged and back before the notifier reads a single event: both notices
+// still come, the removal first.
+TEST_F(VirtualHidTest, AnUnplugAndReplugReadTogetherAreARemovalThenAnArrival)
+{
+    ASSERT_TRUE(m_program.Start(m_socket));
+    RecordingSink sink;
+    DeviceNotifier notifier(sink);
+    ASSERT_TRUE(notifier.WatchesVirtual());
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 1500 && !done(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    };
+    m_program.Signal(SIGUSR1);
+    ASSERT_TRUE(waitFor([&] { return !std::filesystem::exists(m_socket); }));
+    m_program.Signal(SIGUSR1);
+    ASSERT_TRUE(waitFor([&] { return unixsock::IsListening(m_socket); }));
+    ASSERT_TRUE(sink.notices.empty()); // nothing read yet
+    ASSERT_TRUE(PumpUntil([&] { return sink.notices.size() >= 2; }));
+    ASSERT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(sink.notices[0].event, DBT_DEVICEREMOVECOMPLETE);
+    EXPECT_EQ(sink.notices[1].event, DBT_DEVICEARRIVAL);
+    EXPECT_EQ(sink.notices[1].path, m_path);
+    auto device = Open();
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(IsStatusReply(PollStatus(*device)));
+}
+
 TEST_F(VirtualHidTest, RemovalWhileAReplyIsInFlightIsAnError)
 {
     // The emulator takes the poll, then unplugs before its reply is read; it
