@@ -103,8 +103,8 @@ protected:
 
 std::atomic<Pump*> g_pump { nullptr };
 
-// Sends WM_DISPLAYCHANGE (32 bits per pixel, new width and height) to every top-level window.
-void BroadcastDisplayChange(const QRect& geometry)
+// Sends message to every top-level window, in handle order.
+void SendToTopLevelWindows(UINT message, WPARAM wParam, LPARAM lParam)
 {
     std::vector<HWND> handles;
     {
@@ -117,26 +117,20 @@ void BroadcastDisplayChange(const QRect& geometry)
     for (HWND h : handles) {
         CWnd* wnd = CWnd::FromHandle(h);
         if (wnd != nullptr && !(wnd->GetStyle() & WS_CHILD))
-            wnd->SendMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(geometry.width(), geometry.height()));
+            wnd->SendMessage(message, wParam, lParam);
     }
+}
+
+// Sends WM_DISPLAYCHANGE (32 bits per pixel, new width and height) to every top-level window.
+void BroadcastDisplayChange(const QRect& geometry)
+{
+    SendToTopLevelWindows(WM_DISPLAYCHANGE, 32, MAKELPARAM(geometry.width(), geometry.height()));
 }
 
 // Sends WM_SETTINGCHANGE (SPI_SETWORKAREA, 0) to every top-level window: the work area changed.
 void BroadcastWorkAreaChange()
 {
-    std::vector<HWND> handles;
-    {
-        Registry& r = Windows();
-        std::lock_guard lock(r.mutex);
-        for (const auto& [id, wnd] : r.windows)
-            handles.push_back(reinterpret_cast<HWND>(id));
-    }
-    std::sort(handles.begin(), handles.end());
-    for (HWND h : handles) {
-        CWnd* wnd = CWnd::FromHandle(h);
-        if (wnd != nullptr && !(wnd->GetStyle() & WS_CHILD))
-            wnd->SendMessage(WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
-    }
+    SendToTopLevelWindows(WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
 }
 
 void EnsurePump()
