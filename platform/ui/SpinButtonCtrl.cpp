@@ -211,12 +211,18 @@ void CSpinButtonCtrl::WriteBuddy()
     if (m_base == 16) {
         digits = "0x" + text::FormatC("%X", static_cast<unsigned>(m_pos));
     } else {
-        digits = text::FormatC("%d", std::abs(m_pos));
-        if (!(GetStyle() & UDS_NOTHOUSANDS))
-            for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-                digits.insert(static_cast<std::size_t>(i), ",");
-        if (m_pos < 0)
-            digits.insert(0, "-");
+        // Built front to back: the sign, then the magnitude's digits with a
+        // separator before each group of three that has digits ahead of it.
+        const long long pos = m_pos;
+        const std::string magnitude = text::FormatC("%lld", pos < 0 ? -pos : pos);
+        const bool grouped = !(GetStyle() & UDS_NOTHOUSANDS);
+        if (pos < 0)
+            digits += '-';
+        for (std::size_t i = 0; i < magnitude.size(); ++i) {
+            if (grouped && i > 0 && (magnitude.size() - i) % 3 == 0)
+                digits += ',';
+            digits += magnitude[i];
+        }
     }
     buddy->SetWindowText(digits);
 }

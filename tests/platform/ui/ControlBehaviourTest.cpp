@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
@@ -291,6 +292,40 @@ TEST_F(ControlBehaviourTest, HeldSpinRepeatsAndWritesItsBuddy)
     buddy.SetWindowText("abc");
     EXPECT_EQ(spin.GetPos32(&error), 1501);
     EXPECT_TRUE(error);
+}
+
+TEST_F(ControlBehaviourTest, SpinWritesItsPositionIntoTheBuddyWithSignAndSeparators)
+{
+    struct Row {
+        const char* name;
+        DWORD style;
+        int base;
+        int pos;
+        const char* text;
+    };
+    const Row rows[] = {
+        { "zero", 0, 10, 0, "0" },
+        { "three digits", 0, 10, 999, "999" },
+        { "four digits", 0, 10, 1000, "1,000" },
+        { "negative", 0, 10, -1234567, "-1,234,567" },
+        { "negative three digits", 0, 10, -123, "-123" },
+        { "largest", 0, 10, INT_MAX, "2,147,483,647" },
+        { "smallest", 0, 10, INT_MIN, "-2,147,483,648" },
+        { "no separators", UDS_NOTHOUSANDS, 10, -1234567, "-1234567" },
+        { "hexadecimal", 0, 16, 0xBEEF, "0xBEEF" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CEdit buddy;
+        CSpinButtonCtrl spin;
+        ASSERT_TRUE(buddy.Create(kChild, CRect(10, 10, 110, 30), &parent, 22));
+        ASSERT_TRUE(spin.Create(kChild | UDS_SETBUDDYINT | row.style, CRect(0, 0, 16, 20), &parent, 23));
+        spin.SetRange32(INT_MIN, INT_MAX);
+        spin.SetBuddy(&buddy);
+        spin.SetBase(row.base);
+        spin.SetPos32(row.pos);
+        EXPECT_EQ(buddy.GetWindowText(), row.text);
+    }
 }
 
 TEST_F(ControlBehaviourTest, ClickOnTheSelectedListItemStillReportsASelectionChange)
