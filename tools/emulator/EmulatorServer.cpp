@@ -33,7 +33,7 @@ void Answer(int fd, BYTE code)
 }
 } // namespace
 
-EmulatorServer::EmulatorServer(ProcessorEmulator& emulator, const EmulatorOptions& options, std::FILE* log)
+EmulatorServer::EmulatorServer(ProcessorEmulator& emulator, const EmulatorOptions& options, FrameLog& log)
     : m_emulator(emulator)
     , m_options(options)
     , m_log(log)
@@ -47,8 +47,7 @@ EmulatorServer::~EmulatorServer()
 
 void EmulatorServer::Log(const std::string& line)
 {
-    std::fprintf(m_log, "%s\n", line.c_str());
-    std::fflush(m_log);
+    m_log.Line(line);
 }
 
 bool EmulatorServer::Listen()

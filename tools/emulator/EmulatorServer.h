@@ -20,12 +20,13 @@
 #include "platform/device/UnixSocket.h"
 #include "tests/support/ProcessorEmulator.h"
 #include "tools/emulator/EmulatorOptions.h"
+#include "tools/emulator/FrameLog.h"
 
 class EmulatorServer
 {
 public:
     // log: where lines go (not owned, flushed after each line).
-    EmulatorServer(ProcessorEmulator& emulator, const EmulatorOptions& options, std::FILE* log);
+    EmulatorServer(ProcessorEmulator& emulator, const EmulatorOptions& options, FrameLog& log);
     ~EmulatorServer();
     EmulatorServer(const EmulatorServer&) = delete;
     EmulatorServer& operator=(const EmulatorServer&) = delete;
@@ -66,7 +67,7 @@ private:
 
     ProcessorEmulator& m_emulator;
     EmulatorOptions m_options;
-    std::FILE* m_log;
+    FrameLog& m_log;
     unixsock::Fd m_signals;
     unixsock::Fd m_listen;
     std::vector<Client> m_clients;

@@ -3,7 +3,7 @@
 #include "platform/core/Text.h"
 #include "tests/support/Hex.h"
 
-StreamServing::StreamServing(ProcessorEmulator& emulator, const StreamOptions& options, std::FILE* log)
+StreamServing::StreamServing(ProcessorEmulator& emulator, const StreamOptions& options, FrameLog& log)
     : m_emulator(emulator)
     , m_options(options)
     , m_log(log)
@@ -14,15 +14,14 @@ void StreamServing::SetUp(StreamResponder& responder, const char* name)
 {
     responder.SetReplyPieces(m_options.replyPiece, m_options.piecePauseMs);
     responder.SetDropMidReply(m_options.dropMidReply);
-    responder.SetFrameListener([log = m_log, name](const ParsedFrame& f) {
+    responder.SetFrameListener([log = &m_log, name](const ParsedFrame& f) {
         const FrameHeader& h = f.header;
         const std::string line = text::FormatC("%s frame: class %02X device %u source %u block %u channel %u item %u "
                                                "length %zu%s%s: ",
                                      name, h.cls, h.deviceId, h.source, h.block, h.channel, h.item, f.payload.size(),
                                      f.checksumOk ? "" : " BAD-CHECKSUM", f.trailerOk ? "" : " BAD-TRAILER")
             + testhex::Text(f.raw);
-        std::fprintf(log, "%s\n", line.c_str());
-        std::fflush(log);
+        log->Line(line);
     });
 }
 
@@ -36,7 +35,7 @@ bool StreamServing::Start()
             return false;
         }
         SetUp(m_pty->Responder(), "serial");
-        std::fprintf(m_log, "Serial port (pseudo-terminal): %s\n", m_pty->SlavePath().c_str());
+        m_log.Line("Serial port (pseudo-terminal): " + m_pty->SlavePath());
     }
     if (m_options.tcp) {
         m_tcp = EmulatorTcp::Listen(m_emulator, error);
@@ -45,8 +44,7 @@ bool StreamServing::Start()
             return false;
         }
         SetUp(m_tcp->Responder(), "tcp");
-        std::fprintf(m_log, "TCP: 127.0.0.1 port %d\n", m_tcp->Port());
+        m_log.Line(text::FormatC("TCP: 127.0.0.1 port %d", m_tcp->Port()));
     }
-    std::fflush(m_log);
     return true;
 }

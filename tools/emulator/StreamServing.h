@@ -8,13 +8,14 @@
 
 #include "tests/support/EmulatorPty.h"
 #include "tests/support/EmulatorTcp.h"
+#include "tools/emulator/FrameLog.h"
 #include "tools/emulator/StreamOptions.h"
 
 class StreamServing
 {
 public:
     // log: where lines go (not owned).
-    StreamServing(ProcessorEmulator& emulator, const StreamOptions& options, std::FILE* log);
+    StreamServing(ProcessorEmulator& emulator, const StreamOptions& options, FrameLog& log);
 
     // Opens what the options ask for and logs where it serves; false (the
     // reason on standard error) when one cannot be opened.
@@ -25,7 +26,7 @@ private:
 
     ProcessorEmulator& m_emulator;
     StreamOptions m_options;
-    std::FILE* m_log;
+    FrameLog& m_log;
     std::unique_ptr<EmulatorPty> m_pty;
     std::unique_ptr<EmulatorTcp> m_tcp;
 };

@@ -42,6 +42,7 @@ int main(int argc, char** argv)
         }
     }
 
+    FrameLog frameLog(log);
     ProcessorEmulator emulator;
     if (!options->imagePath.empty() && !LoadEmulatorImage(options->imagePath, emulator, error)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
@@ -84,12 +85,12 @@ int main(int argc, char** argv)
     sigaddset(&set, SIGUSR1);
     ::sigprocmask(SIG_BLOCK, &set, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
-    StreamServing serving(emulator, *streams, log);
+    StreamServing serving(emulator, *streams, frameLog);
     if (!serving.Start()) {
         return 1;
     }
 
-    EmulatorServer server(emulator, *options, log);
+    EmulatorServer server(emulator, *options, frameLog);
     const int code = server.Run();
     if (log != stdout) {
         std::fclose(log);

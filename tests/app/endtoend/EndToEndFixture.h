@@ -132,6 +132,9 @@ protected:
         std::string line;
         int reports = 0;
         while (std::getline(in, line)) {
+            // Each line is led by the emulator's time stamp in milliseconds.
+            const std::size_t tag = line.find_first_not_of(" 0123456789.");
+            line.erase(0, tag == std::string::npos ? line.size() : tag);
             if (line.rfind("report ", 0) == 0) {
                 ++reports;
                 continue;
