@@ -15,13 +15,22 @@ function(sabreli_include_root target scope)
   target_include_directories(${target} ${scope} ${root})
 endfunction()
 
-# sabreli_add_layer(<target> [DIRS <dir>...] [EXCLUDE <stem>...] [DEPS <target>...])
+# sabreli_precompile(<target> <header>...)
+# Precompiles the headers that most of the target's files include (the window
+# layer's and Qt's, GoogleTest's), once per target, unless SABRELI_PCH is off.
+function(sabreli_precompile target)
+  if(SABRELI_PCH AND ARGN)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# sabreli_add_layer(<target> [DIRS <dir>...] [EXCLUDE <stem>...] [DEPS <target>...] [PCH <header>...])
 # One static library from every source file below the listed folders (the
 # current folder when none is given); it sees its own folders and what it links.
 # EXCLUDE drops stems of the current folder ("main": main.cpp) that a program
 # of the folder builds.
 function(sabreli_add_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;EXCLUDE;DEPS;PCH" ${ARGN})
   if(NOT L_DIRS)
     set(L_DIRS .)
   endif()
@@ -41,6 +50,7 @@ function(sabreli_add_layer name)
     add_library(${name} STATIC ${srcs})
     sabreli_include_root(${name} PUBLIC ${dirs})
     target_link_libraries(${name} PUBLIC ${L_DEPS})
+    sabreli_precompile(${name} ${L_PCH})
   else()
     add_library(${name} INTERFACE)
     sabreli_include_root(${name} INTERFACE ${dirs})
@@ -48,10 +58,11 @@ function(sabreli_add_layer name)
   endif()
 endfunction()
 
-# sabreli_add_test(<target> DIRS <dir>... DEPS <target>...)
+# sabreli_add_test(<target> DIRS <dir>... DEPS <target>... [PCH <header>...])
+# GoogleTest's header is precompiled with the listed ones.
 # One GoogleTest executable from every test source below the listed folders.
 function(sabreli_add_test name)
-  cmake_parse_arguments(T "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(T "" "" "DIRS;DEPS;EXCLUDE;PCH" ${ARGN})
   set(srcs)
   foreach(d ${T_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
@@ -67,6 +78,7 @@ function(sabreli_add_test name)
   add_executable(${name} ${srcs})
   sabreli_include_root(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  sabreli_precompile(${name} <gtest/gtest.h> ${T_PCH})
   gtest_discover_tests(${name} TEST_PREFIX "${name}:" DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -71,7 +71,7 @@ TEST(FileIoPaths, LoadsRefuseWhatIsNoRegularFileWithoutBlocking)
 
 TEST(FileIoPaths, SavesWriteTheLinkTargetAndRefuseReadOnlyFiles)
 {
-    const std::string longName = std::string(250, 'n') + ".dsps"; // 255 bytes, the limit
+    const std::string longName = std::string(250, 'n').append(".dsps"); // 255 bytes, the limit
     struct Case {
         const char* name;
         std::function<fs::path(const fs::path& dir)> make; // lays out the folder, answers the path to save
