@@ -707,6 +707,9 @@ public:
     void CopyChannel(int source, int target);
     // The output's polarity button, level spin and slider from the model.
     void RefreshStrip(int output);
+    // After a link change: every strip, the crossover controls and the equaliser
+    // panel show what the model holds.
+    void ShowLinkedOutputs();
     // g_JointPairs from the role table of outputs 0..9; the active pairs' count.
     int BuildRolePairs();
     void OnJointTuning(); // 2247
