@@ -248,6 +248,9 @@ public:
     int m_nCurOut = 0;
     int m_bConnected = 0;
     int m_nPresetDlgMode = 0; // 0 none, 1 the recall dialog runs, 2 the store dialog runs
+    int m_nWriteBatches = 0; // write batches queued since the view began
+    int m_nWriteBatchesDone = 0; // of them, done or dropped
+    int m_nStoreBatch = 0; // the number of the last preset store's batch while it is on its way; 0 none
     int m_nModelVariant = 0;
     int m_bClosed = 0; // the close button has stopped the link
     CRect m_rcDrag; // presses here drag the main window
@@ -707,6 +710,9 @@ public:
     void CopyChannel(int source, int target);
     // The output's polarity button, level spin and slider from the model.
     void RefreshStrip(int output);
+    // After a link change: every strip, the crossover controls and the equaliser
+    // panel show what the model holds.
+    void ShowLinkedOutputs();
     // g_JointPairs from the role table of outputs 0..9; the active pairs' count.
     int BuildRolePairs();
     void OnJointTuning(); // 2247
@@ -862,6 +868,15 @@ public:
     // --- VelmarViewPresetDialogs.cpp: the preset menu's windows, each made for its run ---
     void OnPresetOpen(); // 32771, 32827
     void OnPresetSave(); // 32772, 32826
+    // The write batches on their way (DownloadAll, DownloadPreset): one more
+    // queued, a preset store among them.
+    void NoteWriteBatch(bool presetStore);
+    // WM_LINK_BATCH_DONE of a write batch: the oldest one on its way is done.
+    void NoteWriteBatchDone();
+    // While no link is up: the batches on their way are dropped, and a preset
+    // store among them is reported unfinished (posted, once).
+    void NoteLinkEnded();
+    LRESULT OnPresetStoreUnfinished(WPARAM, LPARAM); // WM_PRESET_STORE_UNFINISHED
 
 private:
     static std::vector<MessageEntry> PresetMessages(); // VelmarViewPresetDialogs.cpp

@@ -21,8 +21,6 @@ namespace
 constexpr int kOutputs = static_cast<int>(image::kOutputCount);
 constexpr int kHighPassItem = 31, kLowPassItem = 32;
 constexpr int kOutputKeyBase = 3 * 256; // the graph's key of output n: source 3, channel n
-constexpr int kUlfOutput = 5;
-constexpr int kUlfHighPassMaxHz = 100;
 
 // The slope list's entries: 6 to 48 dB/oct, then off.
 constexpr std::array<const char*, 8> kSlopeTexts
@@ -176,11 +174,14 @@ void CVelmarView::OnHpfFreqChanged()
         return;
     const int typed = m_spinHpfFreq.GetPos();
     const int lf = m_spinLpfFreq.GetPos();
-    int hf = std::min(typed, lf);
-    if (g_nCurChannel == kUlfOutput)
-        hf = std::min(hf, kUlfHighPassMaxHz);
+    const int hf = std::min(typed, lf);
     if (hf != typed)
         m_spinHpfFreq.SetPos(hf);
+    // A click into the edit commits the value it shows: unchanged, nothing to store or send.
+    if (hf == m_pXoverHpf->GetFreq()) {
+        m_graph.Redraw(kHighPassItem);
+        return;
+    }
     m_nHpfFreq = hf;
     m_pXoverHpf->SetFreq(hf, TRUE);
     CopyHpfFreqToGroup();
@@ -196,6 +197,10 @@ void CVelmarView::OnLpfFreqChanged()
     const int lf = std::max(typed, hf);
     if (lf != typed)
         m_spinLpfFreq.SetPos(lf);
+    if (lf == m_pXoverLpf->GetFreq()) {
+        m_graph.Redraw(kLowPassItem);
+        return;
+    }
     m_nLpfFreq = lf;
     m_pXoverLpf->SetFreq(lf, TRUE);
     CopyLpfFreqToGroup();
@@ -296,7 +301,9 @@ void CVelmarView::CopyBandToPair(int band)
         CFilter* target = other->GetEqBand(band);
         target->SetFreq(source->GetFreq(), TRUE);
         target->SetQIndex(source->GetQIndex());
-        target->SetGainIndex(source->GetGainIndex());
+        // A bypassed band reads as 0 dB: the partner keeps the gain it holds.
+        if (!source->IsBypassed())
+            target->SetGainIndex(source->GetGainIndex());
     }
     m_graph.Redraw(-1);
 }

@@ -8,6 +8,7 @@
 #include "dialogs/MainViewForDialogs.h"
 #include "image/SharedGlobals.h"
 #include "model/VelmarDoc.h"
+#include "platform/core/FileIo.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/UiServices.h"
 #include "protocol/DeviceFrame.h"
@@ -54,9 +55,7 @@ void CVelmarView::SaveModeFile()
     CFileDialog dialog(FALSE, {}, m_szSaveModeName, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, kModeFilter, this);
     if (dialog.DoModal() != IDOK)
         return;
-    std::string path = dialog.GetPathName();
-    if (path.find(kModeExtension) == std::string::npos)
-        path += kModeExtension;
+    const std::string path = fileio::WithExtension(dialog.GetPathName(), kModeExtension);
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
         const std::string question = ChineseMessages() ? "文件 " + path + " 已存在，是否替换?"

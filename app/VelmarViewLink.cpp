@@ -74,6 +74,7 @@ void CVelmarView::RegisterHidNotification()
 void CVelmarView::SyncLinkState()
 {
     m_bConnected = m_usbLink && m_usbLink->IsConnected() ? 1 : 0;
+    NoteLinkEnded();
 }
 
 void CVelmarView::OnDeviceChange(UINT event, const std::string& path)

@@ -160,6 +160,7 @@ void CVelmarView::DownloadAll()
             batch.Numbered(
                 BuildBlockFrame(preset, BLOCK_OUTPUT, n, 0, 1), preset == kProcessorPresets && n == kOutputs - 1);
     }
+    NoteWriteBatch(false);
     ShowBatchProgress(1, batch.Range());
 }
 
@@ -180,12 +181,18 @@ void CVelmarView::DownloadPreset(int source, int fromStore)
     } else {
         saved = SwitchLiveOutputsOff(batch);
     }
-    batch.Numbered(BuildSystemFrame(SYS_PRESET_NAME, source));
+    // A store sends the preset's name last and ends with it: a store cut short
+    // leaves the processor's preset under its old name.
+    if (!toStore)
+        batch.Numbered(BuildSystemFrame(SYS_PRESET_NAME, source));
     batch.Numbered(BuildBlockFrame(source, BLOCK_MUSIC, CHANNEL_MUSIC, 1, 0));
     for (int n = 0; n < kOutputs; ++n)
-        batch.Numbered(BuildBlockFrame(source, BLOCK_OUTPUT, n, 1, 0), toStore && n == kOutputs - 1);
-    if (!toStore)
+        batch.Numbered(BuildBlockFrame(source, BLOCK_OUTPUT, n, 1, 0));
+    if (toStore)
+        batch.Numbered(BuildSystemFrame(SYS_PRESET_NAME, source), true);
+    else
         RestoreLiveOutputs(batch, saved, true);
+    NoteWriteBatch(toStore);
     ShowBatchProgress(1, batch.Range());
 }
 

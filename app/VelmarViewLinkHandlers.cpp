@@ -53,6 +53,7 @@ LRESULT CVelmarView::OnLinkFailed(WPARAM generation, LPARAM)
         m_command.ClearQueue();
     }
     ReportLinkFailure();
+    NoteLinkEnded();
     return 0;
 }
 
@@ -87,8 +88,10 @@ LRESULT CVelmarView::OnAllPresetsRead(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CVelmarView::OnBatchDone(WPARAM, LPARAM)
+LRESULT CVelmarView::OnBatchDone(WPARAM, LPARAM kind)
 {
+    if (kind == 1) // the last item of a write batch
+        NoteWriteBatchDone();
     HideBusy();
     g_bBatchBusy = 0;
     return 0;

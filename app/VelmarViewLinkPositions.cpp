@@ -15,6 +15,7 @@ namespace
 {
 constexpr UINT kFirstPositionRadio = 2066;
 constexpr UINT kFirstDelaySpin = 2610;
+constexpr UINT kFirstDelayLabel = 8960;
 constexpr UINT kPositionLabel = 2072;
 constexpr int kPositions = static_cast<int>(image::kDelayPositionCount);
 
@@ -60,10 +61,13 @@ void CVelmarView::ShowDelayPosition()
     const int position = CurrentPosition();
     if (position >= kPositions)
         return; // an index the table does not hold shows nothing
-    // The labels 8960.. show the delays once the delay unit's text exists.
-    for (int i = 0; i < static_cast<int>(image::kDelaysPerPosition); ++i)
+    for (int i = 0; i < static_cast<int>(image::kDelaysPerPosition); ++i) {
+        const int delay = PositionDelay(position, i);
+        if (auto* label = dynamic_cast<CFontStatic*>(GetDlgItem(static_cast<int>(kFirstDelayLabel) + i)))
+            label->SetText(FormatDelay(delay));
         if (auto* spin = dynamic_cast<CNumSpin*>(GetDlgItem(static_cast<int>(kFirstDelaySpin) + i)))
-            spin->SetPos(PositionDelay(position, i));
+            spin->SetPos(delay);
+    }
     if (auto* radio = dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(kFirstPositionRadio) + position)))
         radio->SetCheck(1);
     UpdatePositionLabels(position);

@@ -4,6 +4,7 @@
 // frames holds g_csLink from before its first frame to after its last, so
 // the worker's own frames never fall between them; the dialogs run first.
 
+#include <algorithm>
 #include <mutex>
 
 #include "app/AppGlobals.h"
@@ -110,9 +111,21 @@ void CVelmarView::RefreshStrip(int output)
     if (out == nullptr)
         return;
     m_btnPolarity[output].SetCheck(out->GetPolarity() ? TRUE : FALSE);
-    const int gain = out->GetDeviceGain();
+    // Shown within the spin's range, as the full refresh does.
+    int lower = 0, upper = 0;
+    m_spinLevel[output].GetRange(lower, upper);
+    const int gain = std::clamp(static_cast<int>(out->GetDeviceGain()), lower, std::max(lower, upper));
     m_spinLevel[output].SetPos(gain);
     m_sliderLevel[output].SetValue(gain);
+}
+
+void CVelmarView::ShowLinkedOutputs()
+{
+    for (int n = 0; n < kOutputs; ++n)
+        RefreshStrip(n);
+    RefreshCrossoverPanel();
+    RefreshPanelFromModel();
+    m_graph.Redraw(-1);
 }
 
 int CVelmarView::BuildRolePairs()
@@ -167,6 +180,7 @@ void CVelmarView::OnJointTuning()
             m_btnRole[i].EnableWindow(TRUE);
         m_cbCrossoverMode.ShowWindow(SW_SHOW);
         m_btnJointTuning.SetCheck(FALSE);
+        ShowLinkedOutputs();
         return;
     }
     const int choice = AskPairDirection(kJointPair);
@@ -195,6 +209,7 @@ void CVelmarView::OnJointTuning()
     for (int i = 0; i < kRoleButtons; ++i)
         m_btnRole[i].EnableWindow(FALSE);
     m_cbCrossoverMode.ShowWindow(SW_HIDE);
+    ShowLinkedOutputs();
 }
 
 void CVelmarView::UnlinkPair(int first, int second)
@@ -207,6 +222,7 @@ void CVelmarView::UnlinkPair(int first, int second)
     for (const int n : { first, second })
         if (n != m_nCurOut)
             m_btnSelect[n].SetCheck(FALSE);
+    ShowLinkedOutputs();
 }
 
 void CVelmarView::TogglePairLink(CXPButton& button, int type, int first, int second, bool silence)
@@ -238,6 +254,7 @@ void CVelmarView::TogglePairLink(CXPButton& button, int type, int first, int sec
         SilenceLinkGroup(source, FALSE);
         SilenceAllOutputs(FALSE);
     }
+    ShowLinkedOutputs();
 }
 
 void CVelmarView::OnLink34()
@@ -268,6 +285,7 @@ void CVelmarView::ToggleFixedPair(CBitButton& button, int first, int second)
     }
     SilenceLinkGroup(first, FALSE);
     SilenceAllOutputs(FALSE);
+    ShowLinkedOutputs();
 }
 
 void CVelmarView::OnLinkFrontPair()
@@ -284,6 +302,7 @@ void CVelmarView::OnLinkAll()
 {
     if (m_btnLinkAll.GetCheck()) {
         UnlinkAllOutputs(); // also unchecks the other outputs' select buttons
+        ShowLinkedOutputs();
         return;
     }
     CAll_Link_Dlg dialog;
@@ -311,7 +330,7 @@ void CVelmarView::OnLinkAll()
         SilenceLinkGroup(source, FALSE);
         SilenceAllOutputs(FALSE);
     }
-    m_graph.Redraw(-1);
+    ShowLinkedOutputs();
     for (int n = 0; n < kLinkAllOutputs; ++n)
         if (n != m_nCurOut)
             m_btnSelect[n].SetCheck(TRUE);
@@ -322,6 +341,9 @@ void CVelmarView::OnGroupCombo(int n)
     if (n < 0 || n >= kLinkAllOutputs)
         return;
     const int group = m_listGroup[n].GetCurSel();
-    std::lock_guard lock(g_csLink);
-    AssignLinkGroup(group, n);
+    {
+        std::lock_guard lock(g_csLink);
+        AssignLinkGroup(group, n);
+    }
+    ShowLinkedOutputs();
 }

@@ -242,8 +242,10 @@ void CVelmarView::ApplyModelVariant(int variant)
         highPass->SetFreq(variant != 0 ? 20 : 256, TRUE);
         lowPass->SetFreq(variant != 0 ? 500 : 2000, TRUE);
     }
-    if (g_nCurChannel == kPairFirst)
+    if (g_nCurChannel == kPairFirst) {
+        RefreshCrossoverPanel();
         m_graph.Redraw(-1);
+    }
 }
 
 LRESULT CVelmarView::OnModelVariantChanged(WPARAM, LPARAM)

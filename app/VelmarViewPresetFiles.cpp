@@ -9,6 +9,7 @@
 #include "app/VelmarView.h"
 #include "image/SharedGlobals.h"
 #include "model/VelmarDoc.h"
+#include "platform/core/FileIo.h"
 #include "platform/ui/App.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/UiServices.h"
@@ -51,9 +52,7 @@ std::string CVelmarView::AskSavePath(
     CFileDialog dialog(FALSE, defaultExt, initial, kSaveFlags, filter, this);
     if (dialog.DoModal() != IDOK)
         return {};
-    std::string path = dialog.GetPathName();
-    if (path.find(ext) == std::string::npos)
-        path += ext;
+    const std::string path = fileio::WithExtension(dialog.GetPathName(), ext);
     std::error_code ec;
     if (std::filesystem::exists(path, ec)
         && UiServices().MessageBox(

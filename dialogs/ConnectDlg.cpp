@@ -66,14 +66,18 @@ void CConnectDlg::FillPortList()
     std::vector<SerialPortInfo> ports;
     EnumerateSerialPorts(ports, false); // on a failure the ports found before it stay
     m_list.ResetContent();
+    m_portNames.clear();
     int firstUsb = -1;
     int chosen = -1;
     for (const SerialPortInfo& port : ports) {
         if (port.portName.empty())
             continue;
-        const int index = m_list.AddString(port.portName);
+        // The user reads the port's friendly name; the link opens its port name.
+        const int index = m_list.AddString(port.displayName.empty() ? port.portName : port.displayName);
         if (index < 0)
             continue;
+        m_list.SetItemData(index, m_portNames.size());
+        m_portNames.push_back(port.portName);
         if (firstUsb < 0 && port.usb)
             firstUsb = index;
         if (chosen < 0 && port.portName == m_strPort)
@@ -88,7 +92,13 @@ void CConnectDlg::FillPortList()
     if (chosen < 0)
         chosen = firstUsb >= 0 ? firstUsb : 0;
     m_list.SetCurSel(chosen);
-    m_list.GetLBText(chosen, m_strPort);
+    m_strPort = PortNameAt(chosen);
+}
+
+std::string CConnectDlg::PortNameAt(int index) const
+{
+    const std::uintptr_t k = index >= 0 && index < m_list.GetCount() ? m_list.GetItemData(index) : m_portNames.size();
+    return k < m_portNames.size() ? m_portNames[k] : std::string(kNoPort);
 }
 
 void CConnectDlg::ReadInterface()
@@ -116,7 +126,7 @@ void CConnectDlg::OnPortSelChange()
 {
     const int index = m_list.GetCurSel();
     if (index >= 0)
-        m_list.GetLBText(index, m_strPort);
+        m_strPort = PortNameAt(index);
 }
 
 void CConnectDlg::OnOK()

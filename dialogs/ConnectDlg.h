@@ -4,6 +4,7 @@
 // program opens it yet. User-interface thread.
 
 #include <string>
+#include <vector>
 
 #include "controls/ButtonRadio.h"
 #include "platform/ui/ComboBox.h"
@@ -29,12 +30,15 @@ protected:
     void OnWifi();
     void OnCom();
     void OnPortSelChange();
-    // Lists the present serial ports (not opened) and selects the chosen one,
-    // else the first USB port, else the first; "NULL" alone when there is none.
+    // Lists the present serial ports (not opened) by their friendly names and
+    // selects the chosen one, else the first USB port, else the first; "NULL"
+    // alone when there is none.
     void FillPortList();
 
 private:
     void ReadInterface();
+    // The port name behind list entry index; "NULL" for the entry that stands for none.
+    std::string PortNameAt(int index) const;
 
     int m_nInterface = 0; // 0 USB, 1 network, 2 serial port
     CComboBox m_list;
@@ -43,4 +47,5 @@ private:
     CButtonRadio m_radioCom;
     CButton m_btnLink;
     std::string m_strPort;
+    std::vector<std::string> m_portNames; // the port name of each list entry
 };

@@ -1,10 +1,13 @@
 #include "dialogs/DataViewDlg.h"
 
+#include <filesystem>
+
 #include "dialogs/ListCtrlTextTable.h"
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "model/KTV_Data.h"
 #include "platform/core/ByteOrder.h"
+#include "platform/core/FileIo.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/ListCtrlPrint.h"
@@ -176,11 +179,21 @@ void CDataViewDlg::ExportListToSheet(const CListCtrl& list, const std::string& t
 
 BOOL CDataViewDlg::AskExportFileName(std::string& path)
 {
-    CFileDialog dialog(FALSE, {}, "CHS.xls", OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, "Excel(*.xls)|*.xls||", this);
+    // The dialog asks nothing: the name may still grow by the extension, and
+    // the question is about the file actually written.
+    CFileDialog dialog(FALSE, {}, "CHS.xls", OFN_PATHMUSTEXIST, "Excel(*.xls)|*.xls||", this);
     dialog.SetTitle(g_bChineseUI != 0 ? "导出" : "Load");
     if (dialog.DoModal() != IDOK)
         return FALSE;
-    path = dialog.GetPathName();
+    const std::string written = fileio::WithExtension(dialog.GetPathName(), ".xls");
+    std::error_code ec;
+    if (std::filesystem::exists(written, ec)
+        && MessageBox(g_bChineseMsg ? "文件 " + written + " 已存在, 是否替换?"
+                                    : "The file " + written + " exists. Replace it?",
+               {}, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2)
+            != IDOK)
+        return FALSE;
+    path = written;
     // An existing file stays: the export replaces it only once the new one is complete.
     EnsureFolders(path, TRUE);
     return TRUE;

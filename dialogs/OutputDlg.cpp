@@ -354,6 +354,13 @@ bool COutputDlg::FocusNextBandEdit(const CWnd* focus)
     const int at = IndexOf(order, focus);
     if (at < 0)
         return false;
-    order[(at + 1) % order.size()]->SetFocus(); // the edit that loses the focus commits
-    return true;
+    // The next edit that can take the focus: graphic mode disables the frequency and Q rows.
+    for (std::size_t step = 1; step < order.size(); ++step) {
+        CWnd* next = order[(static_cast<std::size_t>(at) + step) % order.size()];
+        if (next->IsWindowEnabled() && (next->GetStyle() & WS_VISIBLE) != 0) {
+            next->SetFocus(); // the edit that loses the focus commits
+            return true;
+        }
+    }
+    return false;
 }

@@ -282,10 +282,13 @@ void COutputDlg::CopyBandBypassToGroup(int n, BOOL bypassed)
 
 void COutputDlg::CopyBandToGroup(int n)
 {
-    ForEachGroupBand(n, [this](CFilter& band) {
+    // A bypassed band reads as 0 dB: the partners keep the gain they hold.
+    const bool bypassed = Band(n) != nullptr && Band(n)->IsBypassed();
+    ForEachGroupBand(n, [this, bypassed](CFilter& band) {
         band.SetFreq(m_nLastFreq, TRUE);
         band.SetQIndex(m_nLastQ);
-        band.SetGainIndex(m_nLastGain);
+        if (!bypassed)
+            band.SetGainIndex(m_nLastGain);
     });
     RedrawGraph(-1);
 }

@@ -1,5 +1,6 @@
 #include "dialogs/SourceSaveDlg.h"
 
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -8,6 +9,7 @@
 #include "dialogs/MainViewForDialogs.h"
 #include "image/SharedGlobals.h"
 #include "model/VelmarDoc.h"
+#include "platform/core/FileIo.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowDC.h"
@@ -203,14 +205,16 @@ std::string CSourceSaveDlg::AskSavePath(const char* filter, const char* ext, std
     CFileDialog dialog(FALSE, {}, {}, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, filter, this);
     if (dialog.DoModal() != IDOK)
         return {};
-    const std::string path = dialog.GetPathName() + "." + ext;
+    const std::string path = fileio::WithExtension(dialog.GetPathName(), std::string(".") + ext);
     std::error_code ec;
     if (std::filesystem::exists(path, ec)
         && UiServices().MessageBox(
                this, ReplaceQuestion(path), AfxGetAppName(), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2)
             != IDOK)
         return {};
-    *title = dialog.GetFileTitle();
+    // The caption names the file written, without its extension.
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    *title = name.substr(0, name.size() - std::strlen(ext) - 1);
     return path;
 }
 

@@ -10,9 +10,10 @@
 // block has arrived (WM_LINK_ALL_PRESETS_READ), whether or not this window is
 // still open.
 //
-// The extension is appended to the path chosen whatever it already ends
-// with ("show.dsps" gives "show.dsps.dsps"). The file dialog asks nothing;
-// this window asks before replacing the file it will actually write.
+// The extension is appended to the path chosen unless its name already ends
+// with it, in any case ("show" and "show.DSPS" give "show.dsps" and
+// "show.DSPS"). The file dialog asks nothing; this window asks before
+// replacing the file it will actually write.
 //
 // g_pSourceSaveWnd (controls/PresetDialogs.h) holds the window from its
 // initialisation until it is destroyed, so the slot buttons' right clicks

@@ -35,3 +35,5 @@ constexpr UINT WM_SLIDER_MOVING = 0x28D1;
 constexpr UINT WM_SLIDER_MOVED = 0x28D2;
 // Labels: a font could not be created; the label says so once (0, 0; posted to itself).
 constexpr UINT WM_LABEL_FONT_FAILED = WM_APP + 0x101; // 0x8101
+// View: the link ended before a preset store was accepted whole (0, 0; posted to itself).
+constexpr UINT WM_PRESET_STORE_UNFINISHED = WM_APP + 0x103; // 0x8103

@@ -1,11 +1,13 @@
 #include "platform/core/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,6 +178,18 @@ SaveResult SaveWholeFile(const std::string& path, std::span<const BYTE> data, st
         return { SaveResult::ReplaceFailed };
     }
     return { SaveResult::Ok };
+}
+
+std::string WithExtension(const std::string& path, const std::string& ext)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name
+        = slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const bool holds = !ext.empty() && name.size() > ext.size()
+        && std::equal(ext.begin(), ext.end(), name.end() - static_cast<std::ptrdiff_t>(ext.size()),
+            [&](char a, char b) { return lower(a) == lower(b); });
+    return holds ? path : path + ext;
 }
 
 } // namespace fileio

@@ -43,4 +43,9 @@ struct SaveResult {
 // regular file, cannot be replaced (ReplaceFailed).
 SaveResult SaveWholeFile(const std::string& path, std::span<const BYTE> data, std::string* error = nullptr);
 
+// The path a save writes for the path chosen: ext (".dsps") appended unless
+// the file name already ends with it, in any case, after at least one other
+// character ("show.DSPS" stays, ".dsps" and "show.dsps.bak" get it).
+std::string WithExtension(const std::string& path, const std::string& ext);
+
 } // namespace fileio

@@ -188,6 +188,56 @@ TEST_F(SurfaceCrossoverTest, ADraggedBandGoesToThePairPartnerOnlyWhileItsPairBut
     view->m_btnRearPair.SetCheck(FALSE);
 }
 
+TEST_F(SurfaceCrossoverTest, ABandwidthDragOfABypassedBandLeavesTheStoredGainOfItsPartners)
+{
+    constexpr int band = 4; // 50 Hz
+    const struct {
+        const char* name;
+        bool grouped, frontPair;
+    } rows[] = {
+        { "linked: the panel's copy", true, false },
+        { "front pair: the view's copy", false, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int i = 0; i < 10; ++i)
+            g_nLinkGroup[static_cast<std::size_t>(i)] = i;
+        if (row.grouped)
+            g_nLinkGroup[1] = 0;
+        view->m_btnFrontPair.SetCheck(row.frontPair ? TRUE : FALSE);
+        for (const int n : { 0, 1 }) {
+            CFilter& b = *Output(n).GetEqBand(band);
+            b.ResetBand(50);
+            b.SetQIndex(40);
+            b.SetGainIndex(260); // +6 dB
+            b.SetBypass(TRUE);
+            ASSERT_TRUE(b.IsBypassed());
+        }
+        view->SelectOutput(0);
+        CFilter& dragged = *Output(0).GetEqBand(band);
+        // Over the band's handle, then over its right bandwidth edge, and the edge dragged outwards.
+        const CPoint handle = dragged.GetHandleRect().CenterPoint();
+        const CPoint edge = dragged.GetRightEdgeRect().CenterPoint();
+        CWnd& graph = view->m_graph;
+        SendMouse(&graph, QEvent::MouseMove, QPoint(handle.x, handle.y));
+        SendMouse(&graph, QEvent::MouseMove, QPoint(edge.x, edge.y));
+        SendMouse(&graph, QEvent::MouseButtonPress, QPoint(edge.x, edge.y));
+        SendMouse(&graph, QEvent::MouseMove, QPoint(edge.x + 20, edge.y));
+        SendMouse(&graph, QEvent::MouseButtonRelease, QPoint(edge.x + 20, edge.y));
+        view->commands.clear();
+        view->PostMessage(WM_COMMAND, kMarkerCommand);
+        ASSERT_TRUE(RunUntil([&] { return !view->commands.empty() && view->commands.back().first == kMarkerCommand; }));
+        ASSERT_NE(dragged.GetQIndex(), 40) << "the edge was dragged";
+        CFilter& partner = *Output(1).GetEqBand(band);
+        EXPECT_EQ(partner.GetQIndex(), dragged.GetQIndex()) << "the bandwidth reached the partner";
+        for (CFilter* b : { &dragged, &partner })
+            b->SetBypass(FALSE);
+        EXPECT_EQ(dragged.GetGainIndex(), 260);
+        EXPECT_EQ(partner.GetGainIndex(), 260);
+    }
+    view->m_btnFrontPair.SetCheck(FALSE);
+}
+
 TEST_F(SurfaceCrossoverTest, ANoticeOfAnotherOutputOrItemIsIgnored)
 {
     LinkTwoFourNine();
@@ -215,8 +265,10 @@ TEST_F(SurfaceCrossoverTest, AFrequencyCrossingTheOtherFilterBecomesItsValueAndS
         { "high-pass above the low-pass", 2, 100, 1000, &CVelmarView::m_editHpfFreq, "5000", 1000, 1000, "1000Hz" },
         { "low-pass below the high-pass", 2, 300, 8000, &CVelmarView::m_editLpfFreq, "50", 300, 300, "300Hz" },
         { "high-pass within", 2, 100, 8000, &CVelmarView::m_editHpfFreq, "150", 150, 8000, "150Hz" },
-        { "output 5: high-pass at most 100 Hz", 5, 40, 20000, &CVelmarView::m_editHpfFreq, "150", 100, 20000, "100Hz" },
-        { "output 5: and still under the low-pass", 5, 40, 60, &CVelmarView::m_editHpfFreq, "150", 60, 60, "60Hz" },
+        { "output 5 takes 150 Hz like any other", 5, 40, 20000, &CVelmarView::m_editHpfFreq, "150", 150, 20000,
+            "150Hz" },
+        { "output 5 takes 2200 Hz", 5, 40, 20000, &CVelmarView::m_editHpfFreq, "2200", 2200, 20000, "2200Hz" },
+        { "output 5: still under the low-pass", 5, 40, 60, &CVelmarView::m_editHpfFreq, "150", 60, 60, "60Hz" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

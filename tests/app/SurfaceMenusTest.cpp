@@ -339,6 +339,27 @@ TEST_F(SurfaceMenusTest, AModelVariantRenamesOutputsFiveAndSixAndSetsTheCentreCr
     EXPECT_FALSE(view->m_btnSelect[5].GetCheck());
 }
 
+TEST_F(SurfaceMenusTest, AModelVariantShowsTheNewCrossoverWhenOutputFiveIsEdited)
+{
+    const struct {
+        int variant;
+        const char* hpf;
+        const char* lpf;
+    } rows[] = { { 1, "20Hz", "500Hz" }, { 0, "256Hz", "2000Hz" } };
+    view->SelectOutput(4);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.variant);
+        view->ApplyModelVariant(row.variant);
+        EXPECT_EQ(view->m_editHpfFreq.GetWindowText(), row.hpf);
+        EXPECT_EQ(view->m_editLpfFreq.GetWindowText(), row.lpf);
+    }
+    // Another output edited: its own crossover stays shown.
+    view->SelectOutput(0);
+    const std::string shown = view->m_editHpfFreq.GetWindowText();
+    view->ApplyModelVariant(1);
+    EXPECT_EQ(view->m_editHpfFreq.GetWindowText(), shown);
+}
+
 TEST_F(SurfaceMenusTest, TheVariantWordShowsOrHidesThePairsControlsAndLeavesTheCrossover)
 {
     CKTV_OutData& output4 = *view->m_pData->GetOutput(4);

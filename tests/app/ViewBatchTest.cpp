@@ -2,9 +2,11 @@
 // processor in which order, the numbering as the progress bar sees it, and
 // the batch ends; bracketed resends and silenced link groups.
 
+#include <atomic>
 #include <functional>
 
 #include "ViewLinkFixture.h"
+#include "image/TextFields.h"
 #include "platform/ui/Button.h"
 #include "tests/support/RecordingLinkOwner.h"
 
@@ -100,8 +102,9 @@ TEST_F(ViewBatchTest, WriteAndReadBatchesGoOutInOrderNumberedAndEnd)
         all.push_back({ CMD_WRITE, BLOCK_SYSTEM, SYS_PRESET_NAME, p });
         AddBlocks(all, p);
     }
-    std::vector<Expected> stored { { CMD_WRITE, BLOCK_SYSTEM, SYS_PRESET_NAME, 3 } };
+    std::vector<Expected> stored;
     AddBlocks(stored, 3);
+    stored.push_back({ CMD_WRITE, BLOCK_SYSTEM, SYS_PRESET_NAME, 3 }); // the name last
     std::vector<Expected> live;
     AddGainGroups(live);
     live.push_back({ CMD_WRITE, BLOCK_SYSTEM, SYS_PRESET_NAME, 0 });
@@ -167,6 +170,73 @@ TEST_F(ViewBatchTest, WriteAndReadBatchesGoOutInOrderNumberedAndEnd)
                 EXPECT_EQ(frames[after + n].payload.at(0), g_DeviceImage.Output(n)[image::out::kOnOff]) << n;
             }
         }
+    }
+}
+
+TEST_F(ViewBatchTest, AStoreCutShortLeavesThePresetUnderItsOldNameAndSaysSo)
+{
+    const struct {
+        const char* name;
+        int chinese;
+        const char* notice;
+    } rows[] = {
+        { "English", 0,
+            "The preset was not stored completely: the link ended during the store. The processor keeps part of "
+            "the new settings under the preset's old name. Store it again once connected." },
+        { "Chinese", 1, "音效保存未完成：连接已断开，设备中的音效只写入了一部分，仍为原来的名称。请连接后重新保存。" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        CVelmarView& view = Synced();
+        g_bChineseUI = row.chinese;
+        // New settings for preset 4 under the name "HALF", as the store dialog leaves them.
+        {
+            std::lock_guard lock(g_csLink);
+            for (int n = 0; n < 10; ++n) {
+                view.m_pData->GetOutput(n)->SetGain(static_cast<short>(7 + n));
+                view.m_pData->GetOutput(n)->SetGainGroupStamp(0);
+            }
+        }
+        StringToField(g_PresetImages[3].Header().data(), 16, "HALF");
+        // The processor leaves the bus once the music input and outputs 0..2 have arrived.
+        std::atomic<int> atUnplug { -1 };
+        auto storeFrames = [this] {
+            int n = 0;
+            for (const ParsedFrame& f : Received())
+                n += f.Class() == CMD_WRITE && f.header.source == 4;
+            return n;
+        };
+        const int listener = clock.AddAdvanceListener([&] {
+            if (atUnplug.load() < 0 && storeFrames() >= 4) {
+                emulator.Unplug();
+                atUnplug = storeFrames();
+            }
+        });
+        const std::size_t boxes = m_services.Boxes().size();
+        const auto notices = [&] {
+            int n = 0;
+            for (std::size_t k = boxes; k < m_services.Boxes().size(); ++k)
+                n += m_services.Boxes()[k].text == row.notice;
+            return n;
+        };
+        view.DownloadPreset(4, TRUE);
+        ASSERT_TRUE(Run([&] { return notices() > 0; }));
+        clock.RemoveAdvanceListener(listener);
+        EXPECT_EQ(view.m_bConnected, 0);
+        ASSERT_GE(atUnplug.load(), 4);
+        ASSERT_LT(atUnplug.load(), 12) << "the store was cut short";
+        // The processor's preset 4: part of the new blocks, the old name.
+        PresetImage after = emulator.Preset(4);
+        EXPECT_EQ(BytesToString(after.Header().data(), 16), "PRESET 4");
+        for (const ParsedFrame& f : Received())
+            EXPECT_FALSE(f.header.block == BLOCK_SYSTEM && f.header.channel == SYS_PRESET_NAME && f.header.source == 4);
+        // Back on the bus: the processor's preset 4 as it was left, and the notice shown once.
+        emulator.Replug();
+        view.OnDeviceChange(DBT_DEVICEARRIVAL, kProcessorPath);
+        ASSERT_TRUE(RunToSynced());
+        EXPECT_EQ(notices(), 1);
+        g_bChineseUI = 0;
     }
 }
 

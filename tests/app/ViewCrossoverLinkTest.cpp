@@ -136,6 +136,40 @@ TEST_F(ViewCrossoverLinkTest, AResetSendsEachResetOutputsWholeBlockInsideItsSile
     }
 }
 
+TEST_F(ViewCrossoverLinkTest, AClickIntoAFrequencyEditChangesAndSendsNothing)
+{
+    CVelmarView& view = Synced();
+    // Output 5 as a rear-right tweeter: a high-pass at 2200 Hz.
+    const struct {
+        const char* name;
+        CNumEdit CVelmarView::*edit;
+        int hpf, lpf;
+    } rows[] = {
+        { "high-pass edit", &CVelmarView::m_editHpfFreq, 2200, 20000 },
+        { "low-pass edit", &CVelmarView::m_editLpfFreq, 2200, 16000 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CKTV_OutData& output = *view.m_pData->GetOutput(5);
+        {
+            std::lock_guard lock(g_csLink);
+            output.GetHighPass()->SetFreq(row.hpf, FALSE);
+            output.GetLowPass()->SetFreq(row.lpf, FALSE);
+        }
+        view.SelectOutput(5);
+        emulator.ClearReceived();
+        CNumEdit& edit = view.*row.edit;
+        SendMouse(&edit, QEvent::MouseButtonPress, QPoint(4, 4));
+        SendMouse(&edit, QEvent::MouseButtonRelease, QPoint(4, 4));
+        // Two status polls later the worker has looked for pending changes twice.
+        ASSERT_TRUE(Run([&] { return Received().size() - Frames().size() >= 2; }));
+        EXPECT_TRUE(Frames().empty());
+        EXPECT_EQ(output.GetHighPass()->GetFreq(), row.hpf);
+        EXPECT_EQ(output.GetLowPass()->GetFreq(), row.lpf);
+        EXPECT_EQ(view.m_editHpfFreq.GetWindowText(), std::to_string(row.hpf) + "Hz");
+    }
+}
+
 TEST_F(ViewCrossoverLinkTest, EachGeneralSettingIsStoredAndSentAsItem144TheDelayUnitIsNot)
 {
     CVelmarView& view = Synced();

@@ -4,6 +4,7 @@
 
 #include <QTimer>
 #include <deque>
+#include <functional>
 
 #include "ViewLinkFixture.h"
 #include "app/AppGlobals.h"
@@ -324,6 +325,78 @@ TEST_F(ViewLinksTest, LinkAllQueuesTheSixBlocksInOneHoldOfTheLock)
     view.OnLinkAll();
     EXPECT_EQ(Groups(), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
     EXPECT_EQ(Button(view, 2250).GetCheck(), 0);
+}
+
+// What the surface shows of the outputs: every strip, the crossover edits and
+// the equaliser panel's band fields.
+std::vector<std::string> Shown(CVelmarView& view)
+{
+    std::vector<std::string> shown;
+    for (int n = 0; n < 10; ++n)
+        shown.push_back("strip " + std::to_string(n) + ": " + view.m_editLevel[n].GetWindowText() + " "
+            + std::to_string(view.m_spinLevel[n].GetPos()) + " " + std::to_string(view.m_sliderLevel[n].GetValue()));
+    shown.push_back("crossover: " + view.m_editHpfFreq.GetWindowText() + " " + view.m_editLpfFreq.GetWindowText());
+    for (int b = 0; b < 31; ++b)
+        for (const int first : { 5200, 4500, 5000 })
+            if (CWnd* field = view.OutputPanel().GetDlgItem(first + b))
+                shown.push_back(
+                    "band " + std::to_string(b) + " field " + std::to_string(first) + ": " + field->GetWindowText());
+    return shown;
+}
+
+TEST_F(ViewLinksTest, AfterEveryLinkChangeTheStripsAndThePanelShowTheModel)
+{
+    const struct {
+        const char* name;
+        int selected;
+        std::deque<Answer> answers;
+        std::function<void(CVelmarView&)> change;
+    } rows[] = {
+        { "joint tuning: 1 takes 0's settings", 1, { { true, 0 } },
+            [](CVelmarView& v) {
+                SetRole(0, 1);
+                SetRole(1, 7);
+                v.OnJointTuning();
+            } },
+        { "link34: 3 takes 2's", 3, { { true, 0 } }, [](CVelmarView& v) { v.OnLink34(); } },
+        { "Link56: 4 takes 5's", 4, { { true, 1 } }, [](CVelmarView& v) { v.OnLink56(); } },
+        { "front pair", 1, {}, [](CVelmarView& v) { v.OnLinkFrontPair(); } },
+        { "rear pair", 3, {}, [](CVelmarView& v) { v.OnLinkRearPair(); } },
+        { "group list: 4 joins 2", 4, {},
+            [](CVelmarView& v) {
+                v.m_listGroup[4].SetCurSel(2);
+                v.OnGroupCombo(4);
+            } },
+        { "link all from 2", 0, { { true, 2 } }, [](CVelmarView& v) { v.OnLinkAll(); } },
+        { "front pair off", 1, {},
+            [](CVelmarView& v) {
+                v.m_btnFrontPair.SetCheck(TRUE);
+                v.OnLinkFrontPair();
+            } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        CVelmarView& view = Synced();
+        view.SelectOutput(row.selected);
+        // Every output its own levels and band 4, shown.
+        DistinctGains(view);
+        {
+            std::lock_guard lock(g_csLink);
+            for (int n = 0; n < 10; ++n) {
+                Output(view, n).GetEqBand(4)->SetGainIndex(210 + 10 * n);
+                Output(view, n).GetEqBand(4)->SettleDeviceFreq();
+            }
+        }
+        view.UpdateAllControls();
+        answers = row.answers;
+        row.change(view);
+        EXPECT_TRUE(answers.empty());
+        const auto afterLink = Shown(view);
+        view.UpdateAllControls(); // what the model holds, shown
+        EXPECT_EQ(afterLink, Shown(view));
+    }
+    EXPECT_EQ(unexpected, 0);
 }
 
 TEST_F(ViewLinksTest, WithoutAProcessorTheLinksChangeTheModelAndQueueNothing)

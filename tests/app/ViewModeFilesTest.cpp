@@ -90,15 +90,17 @@ TEST_F(ViewModeFilesTest, TheExtensionIsAddedUnlessTheNameHoldsIt)
         const char* written;
     } rows[] = {
         { "show", "show.klac" },
-        { "x.KLAC", "x.KLAC.klac" },
-        { "a.klac.bak", "a.klac.bak" },
+        { "x.KLAC", "x.KLAC" },
+        { "twice.klac", "twice.klac" },
+        { "a.klac.bak", "a.klac.bak.klac" },
     };
     for (const auto& row : rows) {
         SaveAs(row.chosen);
         EXPECT_TRUE(std::filesystem::exists(PathOf(row.written))) << row.chosen;
         EXPECT_EQ(ReadAll(PathOf(row.written)).size(), 29u) << row.chosen;
     }
-    EXPECT_FALSE(std::filesystem::exists(PathOf("x.KLAC")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("x.KLAC.klac")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("twice.klac.klac")));
     EXPECT_TRUE(m_services.Boxes().empty());
 }
 

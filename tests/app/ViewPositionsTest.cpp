@@ -1,6 +1,9 @@
 // The listening positions on the view, and the controls a closed link resets.
 
+#include <functional>
+
 #include "ViewLinkFixture.h"
+#include "platform/core/ByteOrder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressCtrl.h"
 
@@ -58,6 +61,42 @@ TEST_F(ViewPositionsTest, ChoosingAPositionSendsItChecksItsRadioAndNamesIt)
     view.SendMessage(WM_LINK_SETUP_READ, 0, 0);
     for (int n = 0; n < 4; ++n)
         EXPECT_EQ(Radio(view, n)->GetCheck(), 0) << n;
+}
+
+TEST_F(ViewPositionsTest, APositionShowsItsSixDelaysInTheCurrentUnit)
+{
+    CVelmarView& view = Start();
+    ASSERT_TRUE(RunToSynced());
+    // Position 1's delays: 0, 48 (1 ms), 96, 144, 192, 240 steps.
+    for (std::size_t i = 0; i < image::kDelaysPerPosition; ++i)
+        bytes::PutU16(&g_DelayPositions[(image::kDelaysPerPosition + i) * 2], static_cast<std::uint16_t>(48 * i));
+    const struct {
+        const char* name;
+        int unit;
+        int chinese;
+        std::function<void()> choose;
+        std::vector<std::string> labels;
+    } rows[] = {
+        { "chosen, ms", 0, 0, [&] { view.SelectDelayPosition(1); },
+            { "0.000MS", "1.000MS", "2.000MS", "3.000MS", "4.000MS", "5.000MS" } },
+        { "after a file, cm", 1, 0, [&] { view.ApplyDelayPosition(1, FALSE); },
+            { "0.00CM", "34.60CM", "69.20CM", "103.80CM", "138.40CM", "173.00CM" } },
+        { "chosen again, ms in Chinese", 0, 1, [&] { view.ApplyDelayPosition(1, FALSE); },
+            { "0.000毫秒", "1.000毫秒", "2.000毫秒", "3.000毫秒", "4.000毫秒", "5.000毫秒" } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        g_nDelayUnit = row.unit;
+        g_bChineseUI = row.chinese;
+        for (int i = 0; i < 6; ++i)
+            view.GetDlgItem(8960 + i)->SetWindowText("");
+        row.choose();
+        std::vector<std::string> labels;
+        for (int i = 0; i < 6; ++i)
+            labels.push_back(view.GetDlgItem(8960 + i)->GetWindowText());
+        EXPECT_EQ(labels, row.labels);
+    }
+    g_nDelayUnit = 0;
 }
 
 TEST_F(ViewPositionsTest, AClosedLinkResetsTheControlsThatShowIt)

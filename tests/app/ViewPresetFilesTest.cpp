@@ -102,9 +102,11 @@ TEST_F(ViewPresetFiles, NamesGetTheirExtensionOnlyWhenThePathLacksIt)
     };
     const Row rows[] = {
         { Command::SavePreset, "show", "show.dsps", "show" },
-        { Command::SavePreset, "show.dsps.bak", "show.dsps.bak", "show.dsps" },
+        { Command::SavePreset, "show.dsps.bak", "show.dsps.bak.dsps", "show.dsps.bak" },
         { Command::SavePreset, "my.show.dsps", "my.show.dsps", "my.show" },
+        { Command::SavePreset, "LOUD.Dsps", "LOUD.Dsps", "LOUD" },
         { Command::AskAllPresets, "bank", "bank.sxba", "bank" },
+        { Command::AskAllPresets, "bank.SXBA", "bank.SXBA", "bank" },
         { Command::AskAllPresets, "bank.txt", "bank.txt.sxba", "bank.txt" },
     };
     for (const Row& row : rows) {

@@ -18,6 +18,7 @@ namespace
 struct Port {
     const char* name;
     int usb;
+    const char* friendly = ""; // the name the system gives the user; empty: none
 };
 
 // A port source that lists the ports, then answers error (empty: success).
@@ -27,6 +28,7 @@ SerialPortSource Ports(std::vector<Port> ports, std::string error = {})
         for (const Port& p : ports) {
             SerialPortInfo info;
             info.portName = p.name;
+            info.displayName = p.friendly;
             info.devicePath = SerialPortPath(p.name);
             info.usb = p.usb;
             out.push_back(info);
@@ -160,6 +162,33 @@ TEST_F(ConnectDlgTest, ThePortListHoldsThePortsFoundAndSelectsByTheRules)
         EXPECT_EQ(List(dlg).GetCurSel(), c.selected);
         EXPECT_EQ(dlg.GetPort(), c.entries[static_cast<std::size_t>(c.selected)]);
     }
+}
+
+TEST_F(ConnectDlgTest, TheListShowsFriendlyNamesAndTheChoiceIsThePortName)
+{
+    ScopedSerialPortSource use(Ports({ { "ttyS0", 0 }, { "ttyUSB0", 1, "CP2102 USB to UART (ttyUSB0)" },
+        { "ttyACM0", 1, "Karaoke processor (ttyACM0)" } }));
+    g_nLinkType = LINK_SERIAL;
+    CConnectDlg dlg;
+    ASSERT_EQ(RunModal(dlg,
+                  [&] {
+                      EXPECT_EQ(Entries(dlg),
+                          (std::vector<std::string> {
+                              "ttyS0", "CP2102 USB to UART (ttyUSB0)", "Karaoke processor (ttyACM0)" }));
+                      EXPECT_EQ(List(dlg).GetCurSel(), 1);
+                      EXPECT_EQ(dlg.GetPort(), "ttyUSB0");
+                      PickPort(dlg, 2);
+                      EXPECT_EQ(dlg.GetPort(), "ttyACM0");
+                      PickPort(dlg, 0);
+                      EXPECT_EQ(dlg.GetPort(), "ttyS0");
+                      PickPort(dlg, 2);
+                      Click(dlg, IDOK);
+                  }),
+        IDOK);
+    // Opened again, the port chosen by its name is selected under its friendly name.
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(List(dlg).GetCurSel(), 2);
+    EXPECT_EQ(dlg.GetPort(), "ttyACM0");
 }
 
 TEST_F(ConnectDlgTest, TheChosenPortIsFoundAgainByItsWholeName)

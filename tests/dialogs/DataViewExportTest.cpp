@@ -141,7 +141,7 @@ TEST_F(DataViewExportTest, TheSheetHoldsTheListAsShownInBothLanguages)
         ASSERT_EQ(asked.filters.size(), 1u);
         EXPECT_EQ(asked.filters[0].label, "Excel(*.xls)");
         EXPECT_EQ(asked.filters[0].patterns, std::vector<std::string> { "*.xls" });
-        EXPECT_EQ(asked.flags, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST);
+        EXPECT_EQ(asked.flags, static_cast<DWORD>(OFN_PATHMUSTEXIST)); // the question comes after the extension
         EXPECT_EQ(BoxTexts(), std::vector<std::string> {}); // success is silent
 
         const xlstest::ReadBack book = xlstest::ReadWithXlrd(path);
@@ -215,9 +215,11 @@ TEST_F(DataViewExportTest, AFailedExportShowsItsMessageAndKeepsTheOldFile)
     };
     const Case cases[] = {
         { "an old file is replaced", existingFile, UINT64_MAX, {}, { "report.xls" }, true },
-        { "a name without extension is used as typed",
-            [](const QTemporaryDir& d) { return d.filePath("report").toStdString(); }, UINT64_MAX, {}, { "report" },
-            true },
+        { "a name without extension gets it", [](const QTemporaryDir& d) { return d.filePath("report").toStdString(); },
+            UINT64_MAX, {}, { "report.xls" }, true },
+        { "a name ending in .XLS keeps it",
+            [](const QTemporaryDir& d) { return d.filePath("report.XLS").toStdString(); }, UINT64_MAX, {},
+            { "report.XLS" }, true },
         { "the write fails halfway", existingFile, 3000, { "导出文件错误!" }, { "report.xls" }, false },
         { "a folder of that name",
             [](const QTemporaryDir& d) {
@@ -244,17 +246,25 @@ TEST_F(DataViewExportTest, AFailedExportShowsItsMessageAndKeepsTheOldFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir d;
-        const std::string path = c.prepare(d);
+        const std::string chosen = c.prepare(d);
+        const std::string path = fileio::WithExtension(chosen, ".xls");
         const auto before = fileio::ReadWholeFile(path, 1 << 20);
+        // Whatever is there under the name written is replaced only after the question.
+        std::vector<std::string> expected = c.messages;
+        std::error_code ec;
+        if (fs::exists(path, ec)) {
+            Services().AnswerMessageBox(IDOK);
+            expected.insert(expected.begin(), "The file " + path + " exists. Replace it?");
+        }
         FailingBuffer output(c.outputLimit);
         dlg.m_pExportOutput = &output;
         const size_t boxes = Services().Boxes().size();
-        Export(path);
+        Export(chosen);
         dlg.m_pExportOutput = nullptr;
 
         std::vector<std::string> shown = BoxTexts();
         shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(boxes));
-        EXPECT_EQ(shown, c.messages);
+        EXPECT_EQ(shown, expected);
         if (!c.messages.empty()) {
             EXPECT_EQ(Services().Boxes().back().type, MB_OK);
         }

@@ -2,6 +2,8 @@
 // rules, the entry from the graph and the keys.
 
 #include <QLineEdit>
+#include <algorithm>
+#include <vector>
 
 #include "controls/NumEdit.h"
 #include "tests/dialogs/OutputDlgFixture.h"
@@ -131,18 +133,43 @@ TEST_F(BandPanelTest, ArrowsMoveBetweenSlidersWithWrapAround)
     }
 }
 
-TEST_F(BandPanelTest, EnterWalksFrequencyQGainRowsAndCommits)
+TEST_F(BandPanelTest, EnterWalksEveryBandFieldThatTakesTheFocusAndCommits)
 {
-    struct Row {
-        UINT from, to;
-    };
-    for (const Row row : { Row { 5200, 5201 }, Row { 5230, 4500 }, Row { 4530, 5000 }, Row { 5030, 5200 } }) {
-        CWnd& from = Control(row.from);
-        from.SetFocus();
-        ASSERT_TRUE(harness::RunUntil([&] { return CWnd::GetFocus() == &from; }));
-        harness::KeyClick(from, Qt::Key_Return);
-        EXPECT_EQ(CWnd::GetFocus(), &Control(row.to)) << row.from;
+    // The rows in the order Enter walks them: frequency, Q, gain; each left to right.
+    std::vector<UINT> fields;
+    for (const UINT first : { 5200u, 4500u, 5000u })
+        for (UINT n = 0; n < 31; ++n)
+            fields.push_back(first + n);
+    const struct {
+        const char* name;
+        BYTE graphic;
+        UINT firstWalked; // graphic mode walks the gain row only
+    } modes[] = { { "parametric", 0, 5200 }, { "graphic", 1, 5000 } };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        data->GetOutput(0)->SetAllBypass(mode.graphic);
+        dlg->UpdateFromModel();
+        const auto first = std::find(fields.begin(), fields.end(), mode.firstWalked);
+        const std::vector<UINT> walked(first, fields.end());
+        for (std::size_t k = 0; k < walked.size(); ++k) {
+            CWnd& from = Control(walked[k]);
+            from.SetFocus();
+            ASSERT_TRUE(harness::RunUntil([&] { return CWnd::GetFocus() == &from; })) << walked[k];
+            harness::KeyClick(from, Qt::Key_Return);
+            const UINT to = k + 1 < walked.size() ? walked[k + 1] : mode.firstWalked;
+            EXPECT_EQ(CWnd::GetFocus(), &Control(to)) << walked[k];
+        }
+        // The last gain edit's value is taken on the way.
+        Control(5030).SetFocus();
+        ASSERT_TRUE(harness::RunUntil([&] { return CWnd::GetFocus() == &Control(5030); }));
+        harness::TypeText(Control(5030), mode.graphic ? "-3.5" : "6.5");
+        harness::KeyClick(Control(5030), Qt::Key_Return);
+        EXPECT_EQ(BandOf(0, 30).GetGainIndex(), mode.graphic ? 165 : 265);
+        EXPECT_EQ(CWnd::GetFocus(), &Control(mode.firstWalked));
     }
+    // A frequency typed in parametric mode is taken as well.
+    data->GetOutput(0)->SetAllBypass(0);
+    dlg->UpdateFromModel();
     Control(5230).SetFocus();
     harness::TypeText(Control(5230), "900");
     harness::KeyClick(Control(5230), Qt::Key_Return);

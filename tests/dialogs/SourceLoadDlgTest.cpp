@@ -147,13 +147,12 @@ TEST_F(SourceLoadDlgTest, RenameThroughTheMenuStoresWhatTheFieldHolds)
         QString typed;
         bool connected;
         std::string field; // store 5's bytes afterwards
-        std::string label;
         bool refused;
     };
     const Row rows[] = {
-        { "fifteen bytes of twenty typed", "ABCDEFGHIJKLMNOPQRST", true, "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO", false },
-        { "blank", "   ", true, "", "Source5", true },
-        { "without a processor", "Live", false, "Live", "Source5", false },
+        { "fifteen bytes of twenty typed", "ABCDEFGHIJKLMNOPQRST", true, "ABCDEFGHIJKLMNO", false },
+        { "blank", "   ", true, "", true },
+        { "without a processor", "Live", false, "Live", false },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

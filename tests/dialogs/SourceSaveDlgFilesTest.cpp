@@ -92,7 +92,9 @@ TEST_F(SourceSaveFiles, OnePresetFileAppendsItsExtensionAndHoldsTheDocumentsPres
     };
     const Row rows[] = {
         { "show", "show.dsps", "show", true },
-        { "again.dsps", "again.dsps.dsps", "again", true },
+        { "again.dsps", "again.dsps", "again", true },
+        { "LOUD.DSPS", "LOUD.DSPS", "LOUD", true },
+        { "old.dsps.bak", "old.dsps.bak.dsps", "old.dsps.bak", true },
         { "offline", "offline.dsps", "offline", false },
     };
     for (const Row& row : rows) {
@@ -160,7 +162,7 @@ TEST_F(SourceSaveFiles, AllPresetsQueuesSixtySixNumberedStoreReads)
 {
     RecordingMainView view;
     Save(view, true, Path("all.dspa"));
-    EXPECT_EQ(g_strPresetFilePath, Path("all.dspa.dspa"));
+    EXPECT_EQ(g_strPresetFilePath, Path("all.dspa"));
     EXPECT_EQ(g_strPresetFileTitle, "all");
     EXPECT_EQ(view.progressCounts, std::vector<int> { 66 });
     EXPECT_EQ(view.batchSequence, 66);

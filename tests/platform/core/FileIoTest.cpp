@@ -42,4 +42,31 @@ TEST(FileIo, FailuresAreReported)
     EXPECT_NE(error.find("cannot create"), std::string::npos);
 }
 
+TEST(FileIo, AnExtensionIsAddedOnlyWhenTheNameDoesNotEndWithIt)
+{
+    const struct {
+        const char* chosen;
+        const char* ext;
+        const char* written;
+    } rows[] = {
+        { "/m/second", ".dsps", "/m/second.dsps" },
+        { "/m/second.dsps", ".dsps", "/m/second.dsps" },
+        { "/m/second.DSPS", ".dsps", "/m/second.DSPS" },
+        { "/m/Second.DsPs", ".dsps", "/m/Second.DsPs" },
+        { "/m/second.dsp", ".dsps", "/m/second.dsp.dsps" },
+        { "/m/second.dsps.bak", ".dsps", "/m/second.dsps.bak.dsps" },
+        { "/m/seconddsps", ".dsps", "/m/seconddsps.dsps" },
+        { "/m/.dsps", ".dsps", "/m/.dsps.dsps" },
+        { "/m/old.dsps/second", ".dsps", "/m/old.dsps/second.dsps" },
+        { "bank.SXBA", ".sxba", "bank.SXBA" },
+        { "bank.dspa", ".sxba", "bank.dspa.sxba" },
+        { "room.Klac", ".klac", "room.Klac" },
+        { "report.XLS", ".xls", "report.XLS" },
+        { "report.xlsx", ".xls", "report.xlsx.xls" },
+        { "音效.dsps", ".dsps", "音效.dsps" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(fileio::WithExtension(row.chosen, row.ext), row.written) << row.chosen;
+}
+
 } // namespace
