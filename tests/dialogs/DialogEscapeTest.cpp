@@ -64,7 +64,7 @@ TEST_F(DialogEscapeTest, EscapeClosesTheModalWindowsAsCancel)
         { "joint tuning", [] { return std::make_unique<CCH_Link_Dlg>(); } },
         { "link all", [] { return std::make_unique<CAll_Link_Dlg>(); } },
         { "connect", [] { return std::make_unique<CConnectDlg>(); } },
-                { "link monitor", [] { return std::make_unique<CLockDataDlg>(); } },
+        { "link monitor", [] { return std::make_unique<CLockDataDlg>(); } },
         { "model", [] { return std::make_unique<CSelectModalDlg>(); } },
         { "preset name",
             [&] {
@@ -81,7 +81,7 @@ TEST_F(DialogEscapeTest, EscapeClosesTheModalWindowsAsCancel)
                 dlg->m_pData = &data;
                 return dlg;
             } },
-                            };
+    };
     for (const bool chinese : { false, true }) {
         g_bChineseUI = chinese ? 1 : 0;
         for (const Row& row : rows) {
