@@ -9,6 +9,7 @@
 #include "Gallery.h"
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
+#include "controls/FontStatic.h"
 #include "controls/NumEdit.h"
 #include "controls/XPButton.h"
 #include "res/SkinTable.h"
@@ -114,7 +115,7 @@ TEST_F(GalleryTest, DrawsEveryWindowInBothLanguagesWithAContactSheet)
 bool DrawsItsOwnText(CWnd* w)
 {
     return dynamic_cast<CNumEdit*>(w) != nullptr || dynamic_cast<CComBoxBtn*>(w) != nullptr
-        || dynamic_cast<CBitButton*>(w) != nullptr;
+        || dynamic_cast<CBitButton*>(w) != nullptr || dynamic_cast<CFontStatic*>(w) != nullptr;
 }
 
 // The part of w's window (screen coordinates) that its ancestors up to top
