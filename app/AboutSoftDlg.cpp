@@ -9,7 +9,8 @@
 
 namespace
 {
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+// Dark text: the labels stand on the background's light panel.
+constexpr COLORREF kDarkText = RGB(30, 30, 40);
 constexpr int kTextHeight = 16;
 } // namespace
 
@@ -36,7 +37,7 @@ BOOL CAboutSoftDlg::OnInitDialog()
     SetWindowText(g_bChineseUI.load() ? "关于" : "About");
     // 3.
     for (CFontStatic* label : { &m_lblSoftLabel, &m_lblDeviceLabel, &m_lblSoftVersion, &m_lblDeviceVersion })
-        label->SetTextColor(kWhite);
+        label->SetTextColor(kDarkText);
     for (CFontStatic* label : { &m_lblSoftLabel, &m_lblDeviceLabel, &m_lblSoftVersion, &m_lblDeviceVersion })
         label->SetFontSize(kTextHeight);
     // 4.

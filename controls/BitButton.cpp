@@ -199,7 +199,13 @@ void CBitButton::Paint(LPDRAWITEMSTRUCT item)
     GetWindowRect(&window);
 
     const bool disabled = (item->itemState & ODS_DISABLED) != 0;
-    const Look look = CurrentLook(disabled);
+    Look look = CurrentLook(disabled);
+    // Without a disabled picture the face of its state is drawn dimmed, with its caption.
+    const bool dimmed = disabled && look.bitmap == 0;
+    if (dimmed) {
+        look = CurrentLook(false);
+        look.color = buttons::DimColor(look.color);
+    }
 
     CBitmap bitmap;
     if (look.bitmap != 0 && bitmap.LoadBitmap(look.bitmap)) {
@@ -210,6 +216,8 @@ void CBitButton::Paint(LPDRAWITEMSTRUCT item)
         CBitmap stretched;
         buttons::StretchBitmap(bitmap, window.Width(), window.Height(), &stretched);
         bitmap.DeleteObject();
+        if (dimmed)
+            buttons::DimBitmap(stretched);
         CDC memory;
         memory.CreateCompatibleDC(dc);
         CBitmap* old = memory.SelectObject(&stretched);

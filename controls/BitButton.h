@@ -3,7 +3,8 @@
 // chosen by its checked state and by whether the mouse is over it and held
 // down (the pressed picture only while the held button is also under the
 // cursor), writes its caption over the bitmap in the colour and font of that
-// state, and takes the size of the bitmap it paints. It never toggles
+// state, and takes the size of the bitmap it paints. Disabled without a
+// disabled picture, it draws the face of its state dimmed, with its caption. It never toggles
 // itself: the owner sets the checked state. The preset dialogs' slot buttons
 // (ids 2401..2406 in the save dialog, 2419..2424 in the load dialog) report a
 // right click to every open preset dialog with WM_PRESET_SLOT_RCLICK (slot

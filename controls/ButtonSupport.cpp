@@ -1,5 +1,7 @@
 #include "controls/ButtonSupport.h"
 
+#include <QImage>
+
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Wnd.h"
 
@@ -47,6 +49,38 @@ void StretchBitmap(const CBitmap& source, int width, int height, CBitmap* result
     dst.StretchBlt(0, 0, width, height, &src, 0, 0, size.cx, size.cy, SRCCOPY);
     src.SelectObject(oldSrc);
     dst.SelectObject(oldDst);
+}
+
+namespace
+{
+constexpr int kGreyRed = 120, kGreyGreen = 122, kGreyBlue = 132;
+constexpr int kKeepPercent = 60;
+
+int Toward(int value, int grey)
+{
+    return (value * kKeepPercent + grey * (100 - kKeepPercent)) / 100;
+}
+} // namespace
+
+void DimBitmap(CBitmap& bitmap)
+{
+    QImage& image = bitmap.Image();
+    if (image.isNull())
+        return;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = qRgba(Toward(qRed(row[x]), kGreyRed), Toward(qGreen(row[x]), kGreyGreen),
+                Toward(qBlue(row[x]), kGreyBlue), qAlpha(row[x]));
+    }
+}
+
+COLORREF DimColor(COLORREF color)
+{
+    return RGB(
+        Toward(GetRValue(color), kGreyRed), Toward(GetGValue(color), kGreyGreen), Toward(GetBValue(color), kGreyBlue));
 }
 
 } // namespace buttons

@@ -27,4 +27,10 @@ int DrawTypeFromStyle(DWORD style);
 // source is empty or the size is not positive.
 void StretchBitmap(const CBitmap& source, int width, int height, CBitmap* result);
 
+// The disabled look of a face that has no picture of its own: every pixel
+// (and the caption's colour) moved 40 % of the way to a neutral grey, so the
+// face reads as dimmed and a caption keeps a contrast of 4.5:1 on it.
+void DimBitmap(CBitmap& bitmap);
+COLORREF DimColor(COLORREF color);
+
 } // namespace buttons

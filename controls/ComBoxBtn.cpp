@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "controls/ButtonSupport.h"
 #include "controls/SharedDrawing.h"
 #include "platform/gdi/Dc.h"
 #include "res/MessageIds.h"
@@ -156,7 +157,11 @@ void CComBoxBtn::DrawItem(LPDRAWITEMSTRUCT item)
     UINT faceId = m_nFaceId;
     CFont* font = &m_fontNormal;
     COLORREF color = m_crNormal;
-    if (item->itemState & ODS_DISABLED) {
+    // Without a disabled picture the normal face is drawn dimmed, with its caption.
+    const bool dimmed = (item->itemState & ODS_DISABLED) != 0 && m_nDisabledId == 0;
+    if (dimmed) {
+        color = buttons::DimColor(m_crNormal);
+    } else if (item->itemState & ODS_DISABLED) {
         faceId = m_nDisabledId;
         color = m_crDisabled;
     } else if (m_bActive) {
@@ -169,6 +174,8 @@ void CComBoxBtn::DrawItem(LPDRAWITEMSTRUCT item)
     GetClientRect(&client);
     CBitmap face;
     const bool hasFace = faceId != 0 && face.LoadBitmap(faceId);
+    if (hasFace && dimmed)
+        buttons::DimBitmap(face);
     if (hasFace) {
         const CSize size = face.GetSize();
         if (size.cx != client.Width() || size.cy != client.Height()) {

@@ -103,6 +103,15 @@ void CCH_Link_Dlg::OnClose()
     OnCancel();
 }
 
+BOOL CCH_Link_Dlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        OnCancel();
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
 void CCH_Link_Dlg::OnHiddenRadio(int)
 {
     UpdateData(TRUE);

@@ -3,7 +3,7 @@
 // 370): two picture buttons that act as a radio pair (left: copy the pair's
 // first output to its second, m_nChoice 0; right: the reverse, 1), OK and
 // Cancel as pictures of the current language, over a painted background. The
-// window's close box is Cancel. The caption names the pair (m_nType, set by
+// window's close box and Escape are Cancel. The caption names the pair (m_nType, set by
 // the caller before running it: 0 front, 1 rear, 2 sub). Only returns the
 // choice: the surface links and copies. User-interface thread only.
 
@@ -21,6 +21,9 @@ public:
 
     void OnLeftChoice(); // 2420
     void OnRightChoice(); // 2421
+
+    // Escape cancels: the window's own Cancel item is a hidden, disabled one.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     BOOL OnInitDialog() override;

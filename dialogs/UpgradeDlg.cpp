@@ -372,6 +372,10 @@ void CUpgradeDlg::OnDestroy()
 BOOL CUpgradeDlg::PreTranslateMessage(MSG* msg)
 {
     if (msg != nullptr && msg->message == WM_KEYDOWN) {
+        if (msg->wParam == VK_ESCAPE && !IsBusy()) {
+            EndDialog(IDCANCEL); // the window has no close box of its own
+            return TRUE;
+        }
         if (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)
             SetFocus();
         return FALSE; // on to the focused window, without dialog keys

@@ -6,8 +6,9 @@
 // the window keeps handling events; then the link's worker runs the transfer
 // and moves the bar. The same window restores the processor's factory
 // settings. While an update searches or runs, closing, browsing and the reset
-// are refused with a message and start does nothing; Enter and Escape close
-// nothing.
+// are refused with a message and start does nothing, and Enter and Escape
+// close nothing; otherwise Escape closes the window as Cancel (it has no close
+// box of its own).
 //
 // While the window exists, g_pUpgradeProgress and g_pUpgradeStatus
 // (link/LinkOwner.h) hold its bar and its status text for the link; both are
@@ -67,7 +68,7 @@ protected:
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
     void OnClose() override;
     void OnDestroy() override;
-    // Enter and Escape reach no button: the dialog's own OK and Cancel end nothing.
+    // Enter and Escape reach no button (PreTranslateMessage): the dialog's own OK and Cancel end nothing.
     void OnOK() override { }
     void OnCancel() override { }
 

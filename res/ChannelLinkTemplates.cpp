@@ -54,7 +54,7 @@ DialogTemplate PairLinkTemplate()
     t.caption = "Grouping of Front channel";
     t.fontFace = "Arial";
     t.fontPoints = 10;
-    constexpr DWORD kPicture = kShown | WS_TABSTOP | BS_OWNERDRAW;
+    constexpr DWORD kPicture = kShown | WS_TABSTOP | BS_PUSHBUTTON; // skinned buttons make themselves owner-drawn
     constexpr DWORD kKept = WS_DISABLED; // created hidden and disabled, never shown
     t.items = {
         { kLeftChoice, "BUTTON", 28, 43, 14, 11, "", kPicture | WS_GROUP },

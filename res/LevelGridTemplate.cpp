@@ -53,7 +53,8 @@ DialogTemplate LevelGridTemplate()
     t.fontFace = "Arial";
     t.fontPoints = 7;
     auto& items = t.items;
-    items.push_back({ kCloseButton, "BUTTON", 832, 3, 19, 19, "", WS_VISIBLE | BS_OWNERDRAW });
+    // A skinned button: it makes itself owner-drawn.
+    items.push_back({ kCloseButton, "BUTTON", 832, 3, 19, 19, "", WS_VISIBLE | BS_PUSHBUTTON });
     for (int b = 0; b < kSetupBytes; ++b) {
         const int x = 430 + 40 * b;
         items.push_back({ kFirstSetupBox + static_cast<UINT>(b), "EDIT", x, 7, 30, 12, "", kBoxStyle | WS_DISABLED });

@@ -52,6 +52,11 @@ void ApplyControlLook(QWidget* widget, const ControlLook& look, QPalette::ColorR
             palette.setColor(group, QPalette::Text, look.text);
             palette.setColor(group, QPalette::ButtonText, look.text);
         }
+        // Disabled, the owner's text a quarter of the way to grey: dimmed, still legible on the owner's ground.
+        const auto dim = [](int v) { return (v * 3 + 128) / 4; };
+        const QColor dimmed(dim(look.text.red()), dim(look.text.green()), dim(look.text.blue()));
+        for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+            palette.setColor(QPalette::Disabled, role, dimmed);
         for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
             palette.setColor(group, background, look.background);
     }

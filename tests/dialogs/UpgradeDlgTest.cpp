@@ -221,6 +221,25 @@ TEST_F(UpgradeDlgTest, OpensWithThePathItsLinksAndTheUsbPortAndClearsTheLinksWhe
     EXPECT_EQ(g_pUpgradeStatus.load(), nullptr);
 }
 
+TEST_F(UpgradeDlgTest, EscapeClosesTheIdleWindowAsCancelInBothLanguages)
+{
+    for (const int chinese : { 0, 1 }) {
+        g_bChineseUI = chinese;
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        CUpgradeDlg dlg(view);
+        bool escaped = false;
+        const int result = RunModal(dlg, [&] {
+            harness::KeyClick(*dlg.GetDlgItem(static_cast<int>(ids::kPathEdit)), Qt::Key_Escape);
+            escaped = dlg.GetResult() == IDCANCEL;
+            if (!escaped)
+                dlg.EndDialog(-2);
+        });
+        EXPECT_TRUE(escaped);
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_TRUE(BoxTexts().empty());
+    }
+}
+
 TEST_F(UpgradeDlgTest, SearchRefusesClosingBrowsingAndResetKeepsEventsRunningAndEndsUnableToConnect)
 {
     source.present = false;

@@ -11,7 +11,12 @@
 #include <map>
 #include <memory>
 
+#include "app/AboutDlg.h"
+#include "app/AboutSoftDlg.h"
+#include "app/VersionDlg.h"
 #include "controls/SharedDrawing.h"
+#include "dialogs/AllLinkDlg.h"
+#include "dialogs/CHLinkDlg.h"
 #include "dialogs/ConnectDlg.h"
 #include "dialogs/CurSYSDlg.h"
 #include "dialogs/DataViewDlg.h"
@@ -116,6 +121,32 @@ void DrawEveryWindow(const std::function<void(const Shot&)>& seen)
             CLockDataDlg dlg;
             if (dlg.Create())
                 Show(dlg, "link-monitor" + lang, seen);
+        }
+        {
+            CCH_Link_Dlg dlg;
+            if (dlg.Create())
+                Show(dlg, "joint-tuning" + lang, seen);
+        }
+        {
+            CAll_Link_Dlg dlg;
+            if (dlg.Create())
+                Show(dlg, "link-all" + lang, seen);
+        }
+        {
+            CAboutSoftDlg dlg;
+            dlg.m_strDeviceVersion = "DSP-V1.0.3";
+            if (dlg.Create())
+                Show(dlg, "about" + lang, seen);
+        }
+        {
+            CAboutDlg dlg;
+            if (dlg.Create())
+                Show(dlg, "about-box" + lang, seen);
+        }
+        {
+            CVersionDlg dlg;
+            if (dlg.Create())
+                Show(dlg, "help" + lang, seen);
         }
         CKTV_Data data;
         data.LoadFromImage(&g_DeviceImage, 0);

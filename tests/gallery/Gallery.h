@@ -5,6 +5,7 @@
 // gallery folder without it), with a contact sheet of them all.
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <string>
@@ -21,6 +22,8 @@ struct Shot {
     std::string name; // file name without ".png", e.g. "main-en"
     QImage image;
     CWnd* window;
+    // Where the window's client origin lies in the image.
+    QPoint origin = QPoint(0, 0);
 };
 
 // Draws every window in both languages and hands each shot to seen while the

@@ -9,7 +9,9 @@
 #include "Gallery.h"
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
+#include "controls/FontStatic.h"
 #include "controls/NumEdit.h"
+#include "controls/XPButton.h"
 #include "res/SkinTable.h"
 #include "tests/app/AppFixture.h"
 
@@ -33,7 +35,15 @@ void DrawAll(
         seen(gallery::Shot { name,
             whole.copy(edge, edge, whole.width() - 2 * edge, whole.height() - 2 * edge)
                 .convertToFormat(QImage::Format_RGB32),
-            frame });
+            frame, QPoint(-edge, -edge) });
+        // As the read-back shows it: the progress window disables the frame.
+        frame->EnableWindow(FALSE);
+        const QImage busy = gallery::Picture(*frame);
+        seen(gallery::Shot { std::string("main-busy") + (name + 4),
+            busy.copy(edge, edge, busy.width() - 2 * edge, busy.height() - 2 * edge)
+                .convertToFormat(QImage::Format_RGB32),
+            frame, QPoint(-edge, -edge) });
+        frame->EnableWindow(TRUE);
     }
     gallery::DrawEveryWindow(seen);
 }
@@ -105,7 +115,7 @@ TEST_F(GalleryTest, DrawsEveryWindowInBothLanguagesWithAContactSheet)
 bool DrawsItsOwnText(CWnd* w)
 {
     return dynamic_cast<CNumEdit*>(w) != nullptr || dynamic_cast<CComBoxBtn*>(w) != nullptr
-        || dynamic_cast<CBitButton*>(w) != nullptr;
+        || dynamic_cast<CBitButton*>(w) != nullptr || dynamic_cast<CFontStatic*>(w) != nullptr;
 }
 
 // The part of w's window (screen coordinates) that its ancestors up to top
@@ -146,10 +156,41 @@ TEST_F(GalleryTest, EveryNumericEditAndCaptionMeetsTheContrastRule)
                     continue; // clipped away by a parent: it shows nothing
 
                 shot.window->ScreenToClient(&box);
-                const double contrast
-                    = gallery::TextContrast(shot.image, QRect(box.left, box.top, box.Width(), box.Height()));
+                const double contrast = gallery::TextContrast(
+                    shot.image, QRect(box.left, box.top, box.Width(), box.Height()).translated(shot.origin));
                 EXPECT_GE(contrast, 4.5) << shot.name << ": control " << w->GetDlgCtrlID() << " \""
                                          << w->GetWindowText() << "\"";
+                ++checked;
+            }
+        });
+    EXPECT_GT(checked, 0);
+}
+
+// Every visible skinned button shows a face: not one flat colour where it
+// stands (an item nobody draws, or a disabled face left blank).
+TEST_F(GalleryTest, EverySkinnedButtonShowsItsFace)
+{
+    int checked = 0;
+    DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
+        [&](const gallery::Shot& shot) {
+            std::vector<CWnd*> all;
+            Descendants(shot.window, all);
+            for (CWnd* w : all) {
+                if (!w->IsWindowVisible()
+                    || (dynamic_cast<CBitButton*>(w) == nullptr && dynamic_cast<CXPButton*>(w) == nullptr))
+                    continue;
+                if (ShownRect(w, shot.window).IsRectEmpty())
+                    continue;
+                CRect box;
+                w->GetWindowRect(&box);
+                shot.window->ScreenToClient(&box);
+                // Inside its edge, so nothing around it counts.
+                const QRect inside = QRect(box.left, box.top, box.Width(), box.Height())
+                                         .translated(shot.origin)
+                                         .adjusted(1, 1, -1, -1);
+                EXPECT_GE(gallery::TextContrast(shot.image, inside), 1.5)
+                    << shot.name << ": button " << w->GetDlgCtrlID() << " \"" << w->GetWindowText()
+                    << "\" shows no face";
                 ++checked;
             }
         });
