@@ -81,7 +81,8 @@ TEST_F(ViewStartWritesTest, EditsAtEveryMomentOfTheStartWriteNothingAndTheSurfac
     // During the reads.
     bool edited = false;
     ASSERT_TRUE(Run([&] {
-        if (!edited && std::ranges::any_of(Received(), [](const ParsedFrame& f) { return f.header.block == BLOCK_MUSIC; })) {
+        if (!edited
+            && std::ranges::any_of(Received(), [](const ParsedFrame& f) { return f.header.block == BLOCK_MUSIC; })) {
             Edit(view, 2);
             edited = true;
         }
@@ -108,7 +109,8 @@ TEST_F(ViewStartWritesTest, AnItemTheStartDoesNotReadGoesOutWhenTheReadBackEndsO
     ASSERT_TRUE(::RunUntil([&] { return view.m_bConnected != 0; }));
     bool edited = false;
     ASSERT_TRUE(Run([&] {
-        if (!edited && std::ranges::any_of(Received(), [](const ParsedFrame& f) { return f.header.block == BLOCK_MUSIC; })) {
+        if (!edited
+            && std::ranges::any_of(Received(), [](const ParsedFrame& f) { return f.header.block == BLOCK_MUSIC; })) {
             view.SelectDelayPosition(2); // the listening position: system item 64
             bytes::PutU16(&g_SystemBlock[image::sys::kMasterLevel], 12);
             view.SendSystemItem(SYS_GENERAL, 0);

@@ -98,10 +98,7 @@ protected:
     }
     static void Press(CUpgradeDlg& dlg, UINT id) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     // The view's and the link's connected states agree.
-    void ExpectOneLinkState()
-    {
-        EXPECT_EQ(View().m_bConnected != 0, Link().IsConnected());
-    }
+    void ExpectOneLinkState() { EXPECT_EQ(View().m_bConnected != 0, Link().IsConnected()); }
 
     std::filesystem::path folder;
 };
@@ -164,7 +161,14 @@ TEST_F(ViewUpdateEndsTest, EveryStartAndEveryEndLeaveTheUpdateEndedTheWindowClos
                 ASSERT_TRUE(Run([] { return g_bUpgrading.load() != 0; }));
                 ExpectOneLinkState();
                 if (end.end == End::UnplugMidTransfer) {
-                    ASSERT_TRUE(Run([&] { return Sent(UPG_MVA_DATA); }));
+                    // The clock stands once a data block has gone: the rest waits.
+                    ASSERT_TRUE(Run([&] {
+                        if (!Sent(UPG_MVA_DATA))
+                            return false;
+                        driver.Stop();
+                        return true;
+                    }));
+                    ASSERT_FALSE(Sent(UPG_MVA_END));
                     Unplug();
                 }
                 ASSERT_TRUE(Run([&] { return !dlg.IsBusy() && g_bUpgrading.load() == 0; }));
@@ -179,7 +183,8 @@ TEST_F(ViewUpdateEndsTest, EveryStartAndEveryEndLeaveTheUpdateEndedTheWindowClos
             EXPECT_EQ(closed, 1) << "the window closes";
             EXPECT_EQ(shown, end.shown.empty() ? Trace {} : Trace { end.shown });
             const auto boxes = Boxes();
-            const auto mine = std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end());
+            const auto mine
+                = std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end());
             EXPECT_EQ(std::ranges::count(mine, "Update successfully!"), end.box.empty() ? 0 : 1);
             EXPECT_EQ(std::ranges::count(mine, "Don't close up the update!"), 0);
             if (end.end == End::Restart) {
