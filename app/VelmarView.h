@@ -17,6 +17,8 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ViewWindowFactory.h"
 #include "controls/BitButton.h"
@@ -187,7 +189,9 @@ public:
     // the numbering goes on) or of processor preset source.
     void RequestPresetReadback(int source, int unused);
     // Queues the write of a system item while the view is connected to a
-    // synchronised processor; otherwise nothing.
+    // synchronised processor. Connected but not yet synchronised, the item is
+    // written when the read-back ends (one the start reads is not: the
+    // processor's value stands). Without a link nothing.
     void SendSystemItem(int item, int source);
     // The batch's progress display: bar 1414 and the progress window's bar
     // get the range 0..range (the last item's number) at 0, g_bBatchBusy := 1,
@@ -477,6 +481,21 @@ private:
     std::unique_ptr<DeviceNotifier> m_hidNotifier;
     res::ConnectButtonImages m_connectImages = res::ConnectButtonImagesFor(false, false);
     BOOL m_bSourceChanging = FALSE;
+    // A link start's reads are still to end: their read-back restores the
+    // system items as the processor reported them.
+    bool m_bStartReadsPending = false;
+    // System items changed while the link was up but not synchronised
+    // (item, source), written once the read-back has ended.
+    std::vector<std::pair<int, int>> m_deferredItems;
+    // What every start of a link does on the view: no item deferred, the
+    // start's reads to come.
+    void NoteLinkStart();
+    // Writes the deferred items (the start's read items dropped when the
+    // read-back was the start's).
+    void SendDeferredItems(bool startReadBack);
+    // Closes the link of the current type (USB, network or serial); the
+    // worker is stopped first by the caller.
+    void CloseCurrentLink();
     std::array<BYTE, 10> m_abSavedOnOff {}; // a silenced link group's switches
     BYTE m_nSavedOnOff = 0; // a bracketed resend's switch
     // ==== end of the device link ====
@@ -788,9 +807,10 @@ public:
     // WM_MODEL_VARIANT_CHANGED: m_nModelVariant from g_wModelVariant and the
     // surface to match; the crossover stays.
     LRESULT OnModelVariantChanged(WPARAM, LPARAM);
-    // While synchronised, under one hold of g_csLink: the factory reset
-    // (system item 137), every pending stamp cleared, and the start's reads.
-    void QueueFactoryReset();
+    // While synchronised, under one hold of g_csLink: the queue emptied, the
+    // factory reset (system item 137), every pending stamp and request
+    // cleared, and the start's reads; true. Otherwise nothing and false.
+    bool QueueFactoryReset();
     // The factory of the windows the commands open (the default one from construction).
     void SetWindowFactory(std::unique_ptr<IViewWindowFactory> factory);
     // The open level grid and quick-preset window, or null.
@@ -902,6 +922,7 @@ public:
     void SetTransferBarRange(int lower, int upper) override;
     void CloseTransportLink() override;
     int ConnectTransportForUpgrade(bool reuse) override;
+    void LinkStateChanged() override { SyncLinkState(); }
 
     // --- VelmarViewSerial.cpp ---
     // The serial link on the port named portName ("/dev/" followed by it);

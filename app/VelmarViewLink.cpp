@@ -82,6 +82,8 @@ void CVelmarView::OnDeviceChange(UINT event, const std::string& path)
     if (!m_usbLink)
         return;
     const int wasConnected = m_bConnected;
+    if (event == DBT_DEVICEARRIVAL && !wasConnected)
+        NoteLinkStart(); // an arrival that starts no link changes nothing that matters here
     m_usbLink->OnDeviceChange(event, path);
     SyncLinkState();
     if (wasConnected && !m_bConnected)

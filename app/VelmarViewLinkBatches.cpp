@@ -1,7 +1,9 @@
 // Batches queued by the user-interface thread: numbered reads and writes with
 // the progress display, and single system items.
 
+#include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "app/VelmarView.h"
 #include "app/VelmarViewLinkIds.h"
@@ -73,10 +75,33 @@ void CVelmarView::RequestPresetReadback(int source, int)
 
 void CVelmarView::SendSystemItem(int item, int source)
 {
+    if (!m_bConnected || !m_usbLink)
+        return;
+    if (g_bLinkSynced.load() == 0) {
+        // Written once the read-back has ended, once however often it changes.
+        const std::pair<int, int> key { item, source };
+        if (std::find(m_deferredItems.begin(), m_deferredItems.end(), key) == m_deferredItems.end())
+            m_deferredItems.push_back(key);
+        return;
+    }
+    std::lock_guard lock(g_csLink);
+    m_command.QueuePacket(BuildSystemFrame(item, source));
+}
+
+void CVelmarView::SendDeferredItems(bool startReadBack)
+{
+    auto items = std::exchange(m_deferredItems, {});
     if (!CanSendEdits())
         return;
     std::lock_guard lock(g_csLink);
-    m_command.QueuePacket(BuildSystemFrame(item, source));
+    for (const auto& [item, source] : items) {
+        // The start read these: the processor's values stand.
+        const bool readByStart
+            = item == SYS_GENERAL || item == SYS_OUTPUT_ROLES || item == SYS_AUX_LEVELS || item == SYS_PRESET_NAME;
+        if (startReadBack && readByStart)
+            continue;
+        m_command.QueuePacket(BuildSystemFrame(item, source));
+    }
 }
 
 // ---- Numbered write batches ----

@@ -36,6 +36,8 @@ std::string FirmwareOutdatedText()
 
 LRESULT CVelmarView::OnLinkFailed(WPARAM generation, LPARAM)
 {
+    // A link started by another road (an update's search) counts as up.
+    SyncLinkState();
     // A second failure, one after the user disconnected, or one from a link
     // the removal notice ended before this one began, does nothing.
     if (!m_bConnected || (generation != 0 && generation != m_nLinkGeneration.load()))
@@ -44,10 +46,8 @@ LRESULT CVelmarView::OnLinkFailed(WPARAM generation, LPARAM)
     StopLink(TRUE);
     clk::SleepMs(kFailurePauseMs);
     g_bUpgrading = 0;
-    if (g_nLinkType.load() == LINK_USB)
-        CloseUsbLink(); // the network link closes with its transport
-    else if (g_nLinkType.load() == LINK_SERIAL)
-        CloseComLink(); // stops the port thread, which takes g_csLink: not held here
+    g_nLastUpgradeItem = 0;
+    CloseCurrentLink();
     {
         std::lock_guard lock(g_csLink);
         m_command.ClearQueue();
@@ -60,10 +60,10 @@ LRESULT CVelmarView::OnLinkFailed(WPARAM generation, LPARAM)
 LRESULT CVelmarView::OnFirmwareOutdated(WPARAM, LPARAM)
 {
     // The unanswered request stays queued; the next start empties the queue.
+    SyncLinkState();
     if (m_bConnected) {
         StopLink(TRUE);
-        if (g_nLinkType.load() == LINK_USB)
-            CloseUsbLink();
+        CloseCurrentLink();
     }
     AfxMessageBox(FirmwareOutdatedText());
     return 0;
@@ -71,6 +71,17 @@ LRESULT CVelmarView::OnFirmwareOutdated(WPARAM, LPARAM)
 
 LRESULT CVelmarView::OnPresetRead(WPARAM source, LPARAM)
 {
+    const bool startReadBack = m_bStartReadsPending && source == 0;
+    if (startReadBack) {
+        m_bStartReadsPending = false;
+        // What was edited while the start read replaces nothing the
+        // processor reported: its system items stand, and no request or
+        // stamp made meanwhile goes out.
+        std::lock_guard lock(g_csLink);
+        m_command.RestoreReportedSystemItems();
+        if (m_pData != nullptr)
+            m_pData->ClearAllModified();
+    }
     if (m_pData != nullptr)
         m_pData->LoadFromImage(&g_DeviceImage, static_cast<int>(source));
     UpdateAllControls(); // the surface shows what the processor holds
@@ -78,6 +89,7 @@ LRESULT CVelmarView::OnPresetRead(WPARAM source, LPARAM)
     // From now on every edit is stamped and sent.
     g_bLinkSynced = 1;
     g_bBatchBusy = 0;
+    SendDeferredItems(startReadBack);
     return 0;
 }
 

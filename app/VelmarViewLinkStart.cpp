@@ -28,8 +28,18 @@ bool CVelmarView::IsExpectedIdentity()
         g_abDeviceIdentity.begin(), [](char expected, BYTE got) { return static_cast<BYTE>(expected) == got; });
 }
 
+void CVelmarView::NoteLinkStart()
+{
+    m_deferredItems.clear();
+    m_bStartReadsPending = true;
+    // Only an update that runs keeps a removal notice from ending the link.
+    if (!g_bUpgrading.load())
+        g_nLastUpgradeItem = 0;
+}
+
 void CVelmarView::BeginIdentityRead()
 {
+    NoteLinkStart();
     {
         std::lock_guard lock(g_csLink);
         m_command.ClearQueue();
@@ -64,8 +74,7 @@ void CVelmarView::OnConnect()
     if (m_bConnected) {
         StopLink(TRUE);
         clk::SleepMs(kStopPauseMs);
-        if (g_nLinkType.load() == LINK_USB)
-            CloseUsbLink(); // the serial and network links close with their transports
+        CloseCurrentLink();
         return;
     }
     g_nLinkType = LINK_USB;
@@ -90,10 +99,7 @@ LRESULT CVelmarView::OnDeviceIdentity(WPARAM, LPARAM)
 void CVelmarView::GiveUpLink()
 {
     StopLink(TRUE);
-    if (g_nLinkType.load() == LINK_USB)
-        CloseUsbLink();
-    else if (g_nLinkType.load() == LINK_NETWORK)
-        CloseTcpLink();
+    CloseCurrentLink();
     {
         std::lock_guard lock(g_csLink);
         m_command.ClearQueue();
@@ -105,9 +111,28 @@ void CVelmarView::QueueStartReads()
 {
     // One lock for all of it: the worker sends none of the reads before all are queued.
     std::lock_guard lock(g_csLink);
+    m_bStartReadsPending = true;
+    m_command.ForgetReportedSystemItems();
     m_usbLink->SetBatchCount(0);
     RequestDeviceInfo(1);
     RequestPresetReadback(0);
+}
+
+void CVelmarView::CloseCurrentLink()
+{
+    switch (g_nLinkType.load()) {
+    case LINK_USB:
+        CloseUsbLink();
+        break;
+    case LINK_NETWORK:
+        CloseTcpLink();
+        break;
+    case LINK_SERIAL:
+        CloseComLink(); // stops the port thread, which takes g_csLink: not held here
+        break;
+    default:
+        break;
+    }
 }
 
 void CVelmarView::ConnectCurrentLink()
@@ -124,19 +149,20 @@ void CVelmarView::ConnectCurrentLink()
     }
     // A queue kept from an earlier end (outdated firmware, removal) must not
     // go out before the reads.
+    NoteLinkStart();
     {
         std::lock_guard lock(g_csLink);
         m_command.ClearQueue();
     }
     if (m_pData != nullptr)
         m_pData->ClearAllModified();
+    g_bLinkSynced = 0;
     m_usbLink->SetBatchCount(0);
     m_bConnected = 1;
     m_command.SetOwner(this);
     {
         std::lock_guard lock(g_csLink);
-        RequestDeviceInfo(1);
-        RequestPresetReadback(0);
+        QueueStartReads();
         g_abInReport.fill(0);
     }
     SetConnectButtonImage(true); // the button shows the link that is up

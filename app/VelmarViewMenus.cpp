@@ -265,18 +265,21 @@ LRESULT CVelmarView::OnModelVariantChanged(WPARAM, LPARAM)
 
 // ---- factory reset ----
 
-void CVelmarView::QueueFactoryReset()
+bool CVelmarView::QueueFactoryReset()
 {
-    if (g_bLinkSynced.load() == 0 || UsbLink() == nullptr)
-        return;
-    // One hold: no pending edit goes out after the reset and its read-back.
+    if (!CanSendEdits())
+        return false;
+    NoteLinkStart();
+    // One hold: nothing queued or pending before goes out after the reset,
+    // and no edit before the read-back has loaded the factory values.
     std::lock_guard lock(g_csLink);
+    m_command.ClearQueue();
     m_command.QueuePacket(BuildSystemFrame(SYS_FACTORY_RESET, 0));
     if (m_pData != nullptr)
         m_pData->ClearAllModified();
-    // No edit goes out before the read-back has loaded the factory values.
     g_bLinkSynced = 0;
     QueueStartReads();
+    return true;
 }
 
 void CVelmarView::RefreshLevelGrid()

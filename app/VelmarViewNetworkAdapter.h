@@ -19,6 +19,11 @@ public:
     void SetBatchCount(int count) override;
     int StartLink() override { return m_view.StartLink(); }
     void StopLinkFully() override { m_view.StopLink(TRUE); }
+    void QueueStartReads() override
+    {
+        m_view.NoteLinkStart();
+        m_view.QueueStartReads();
+    }
     void SetTransferBarPos(int pos) override { m_view.SetTransferBarPos(pos); }
     // The transfer text is the preset-name field's, as the USB link's close empties it.
     void SetTransferText(const std::string& text) override { m_view.SetPresetNameText(text); }

@@ -4,6 +4,8 @@
 
 #include "app/VelmarViewNetworkAdapter.h"
 #include "image/SharedGlobals.h"
+#include "link/SerialLink.h"
+#include "link/UpgradeTransfer.h"
 #include "link/UsbLink.h"
 
 void CVelmarView::StartOlderLinkThread()
@@ -16,7 +18,12 @@ void CVelmarView::StartOlderLinkThread()
             std::lock_guard lock(g_csLink);
             return m_usbLink ? m_usbLink->Worker().UsbTransact() : 0;
         };
+        roads.usbUpgrade = [this](clk::ManualResetEvent&) { return m_upgrade ? m_upgrade->Transact() : 0; };
         roads.network = [link = m_tcpLink.get()](clk::ManualResetEvent& stop) { return link->Transact(stop); };
+        if (m_serialLink) {
+            roads.serialStep = [link = m_serialLink.get()](clk::ManualResetEvent&) { return link->SerialStep(); };
+            roads.serialPort = &m_serialLink->Port();
+        }
         m_olderLink = std::make_unique<COlderLinkThread>(std::move(roads));
     }
     m_olderLink->Start();

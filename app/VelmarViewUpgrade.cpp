@@ -47,8 +47,9 @@ void CVelmarView::LoadFirmwareHistory()
 
 void CVelmarView::ReleaseUpgradeAndSerial()
 {
-    // The worker runs the update's transaction and the port thread feeds the
-    // engine: both end before what they use goes.
+    // The worker and the older link thread run the update's transaction and
+    // the port thread feeds the engine: all end before what they use goes.
+    StopOlderLinkThread();
     if (m_usbLink)
         m_usbLink->StopLink(false);
     m_upgrade.reset();

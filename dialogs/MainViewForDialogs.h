@@ -92,10 +92,11 @@ public:
     virtual int ReadAllPresetsToFile() = 0;
     // The view's firmware update, next to its USB link (link/UpgradeTransfer.h).
     virtual CUpgradeTransfer& FirmwareUpgrade() = 0;
-    // Under one hold of g_csLink: queues the write of the factory reset
-    // (system item 137, source 0) and then the reads a link start queues, so
-    // the surface shows the processor's values again.
-    virtual void QueueFactoryReset() = 0;
+    // While a synchronised processor is linked, under one hold of g_csLink:
+    // queues the write of the factory reset (system item 137, source 0) and
+    // then the reads a link start queues, so the surface shows the
+    // processor's values again; true. Otherwise nothing is queued: false.
+    virtual bool QueueFactoryReset() = 0;
 
     // ---- the equaliser resets, for the output equaliser panel ----
     // Under g_csLink: the equaliser of every output of the current output's

@@ -315,9 +315,9 @@ void CUpgradeDlg::OnFactoryReset()
           "Choose 'YES' to clear the data, and choose 'NO' to do nothing.";
     if (UiServices().MessageBox(this, question, AfxGetAppName(), MB_YESNO) != IDYES)
         return;
-    if (m_view.IsConnected())
-        m_view.QueueFactoryReset();
-    else
+    // A processor whose settings are not read yet takes no reset: it would
+    // be reported as done and never sent.
+    if (!m_view.QueueFactoryReset())
         UiServices().MessageBox(this, Chinese() ? "设备未连接" : "The device is not connected", AfxGetAppName(), MB_OK);
     EndDialog(IDOK);
 }

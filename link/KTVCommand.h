@@ -113,6 +113,15 @@ public:
     // Replaces the serial port object (tests).
     void SetSerialObject(std::unique_ptr<CSerial> serial) { m_serial = std::move(serial); }
 
+    // The system items a link start reads (general settings, output roles,
+    // auxiliary levels) as the processor reported them, kept apart from
+    // g_SystemBlock, which edits change. Caller holds g_csLink.
+    // Forgets the items reported so far.
+    void ForgetReportedSystemItems() { m_nReportedItems = 0; }
+    // Copies each item reported since ForgetReportedSystemItems back into
+    // g_SystemBlock, so an edit made while it was read leaves no trace.
+    void RestoreReportedSystemItems();
+
     // Receiver state, for the transports' checks and for tests.
     bool IsSynchronised() const { return m_bSynchronised; }
     int GetCollected() const { return m_nCollected; }
@@ -165,5 +174,7 @@ private:
 
     int m_nUpdateTextState = 0; // 1 once the data-step text of an update is shown
     int m_nResends = 0; // resend requests for the current head
+    std::array<BYTE, 32> m_abReportedSystem {}; // laid out as g_SystemBlock
+    unsigned m_nReportedItems = 0; // one bit per item of kReportedFields
     std::unique_ptr<CSerial> m_serial;
 };

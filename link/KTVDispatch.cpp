@@ -24,6 +24,18 @@ constexpr std::size_t kGeneralBytes = 8;
 constexpr std::size_t kRolesBytes = 12;
 constexpr std::size_t kAuxLevelBytes = 8;
 
+// The fields of g_SystemBlock that the reported items cover.
+struct ReportedField {
+    int item;
+    std::size_t offset;
+    std::size_t size;
+};
+constexpr ReportedField kReportedFields[] = {
+    { SYS_GENERAL, 0, kGeneralBytes },
+    { SYS_OUTPUT_ROLES, image::sys::kRoles, kRolesBytes },
+    { SYS_AUX_LEVELS, image::sys::kAuxLevels, kAuxLevelBytes },
+};
+
 // Copies what arrived, at most what the field holds; answers the bytes copied.
 std::size_t CopyInto(std::span<const BYTE> payload, std::span<BYTE> field)
 {
@@ -260,15 +272,32 @@ void CKTVCommand::OnSystemReply()
         break;
     }
     case SYS_GENERAL:
-        CopyInto(payload, std::span(g_SystemBlock).subspan(0, kGeneralBytes));
-        break;
     case SYS_OUTPUT_ROLES:
-        CopyInto(payload, std::span(g_SystemBlock).subspan(image::sys::kRoles, kRolesBytes));
-        break;
     case SYS_AUX_LEVELS:
-        CopyInto(payload, std::span(g_SystemBlock).subspan(image::sys::kAuxLevels, kAuxLevelBytes));
+        for (std::size_t k = 0; k < std::size(kReportedFields); ++k) {
+            const ReportedField& field = kReportedFields[k];
+            if (field.item != m_nChannel)
+                continue;
+            const auto stored = std::span(g_SystemBlock).subspan(field.offset, field.size);
+            CopyInto(payload, stored);
+            std::copy(
+                stored.begin(), stored.end(), m_abReportedSystem.begin() + static_cast<std::ptrdiff_t>(field.offset));
+            m_nReportedItems |= 1u << k;
+        }
         break;
     default:
         break;
+    }
+}
+
+void CKTVCommand::RestoreReportedSystemItems()
+{
+    static_assert(std::tuple_size_v<decltype(m_abReportedSystem)> == image::kSystemBlockSize);
+    for (std::size_t k = 0; k < std::size(kReportedFields); ++k) {
+        if ((m_nReportedItems & (1u << k)) == 0)
+            continue;
+        const ReportedField& field = kReportedFields[k];
+        const auto from = std::span(m_abReportedSystem).subspan(field.offset, field.size);
+        std::copy(from.begin(), from.end(), g_SystemBlock.begin() + static_cast<std::ptrdiff_t>(field.offset));
     }
 }

@@ -33,7 +33,7 @@ void CLinkTimerService::Tick()
     {
         std::lock_guard lock(g_csLink);
         if (m_engine.GetQueueSize() < (network ? 1 : 2))
-            m_engine.QueuePacket(m_model.SendNextDirty());
+            m_engine.QueuePacket(m_model.NextIdleFrame());
     }
     if (network)
         TcpTick();

@@ -108,6 +108,15 @@ void CLinkWorker::SignalEvent(Event e)
         m_events->event[e].Set();
 }
 
+bool CLinkWorker::Pause(std::int64_t ms)
+{
+    if (!m_events || std::this_thread::get_id() != m_thread.get_id()) {
+        clk::SleepMs(ms);
+        return true;
+    }
+    return clk::WaitForAny({ &m_events->event[kEnd] }, ms) == clk::kWaitTimeout;
+}
+
 bool CLinkWorker::IsEventSet(Event e) const
 {
     return m_events && m_events->event[e].IsSet();
@@ -167,7 +176,7 @@ int CLinkWorker::WriteUsbReports()
         return 0;
     CSendData* head = m_engine.GetHead();
     if (!head) {
-        m_engine.QueuePacket(m_model.SendNextDirty());
+        m_engine.QueuePacket(m_model.NextIdleFrame());
         return 0;
     }
     bool failed = false;

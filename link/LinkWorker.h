@@ -7,7 +7,8 @@
 // stay set, so a running link makes one transaction after another.
 //
 // One transaction: with the queue empty, the model's next pending change (or
-// the status poll) is queued for the next transaction; otherwise the head goes
+// the status poll; only the poll until the read-back has synchronised the
+// model) is queued for the next transaction; otherwise the head goes
 // out as one HID output report (a head already sent and not answered goes
 // straight to reading), input reports are read kReadPauseMs apart into the
 // engine until it has a complete reply, and kReplyLimitSeconds after the
@@ -85,6 +86,11 @@ public:
 
     // Signals one of the worker's events; nothing when no worker exists.
     void SignalEvent(Event e);
+
+    // A pause of ms clock milliseconds on the worker (from its transactions)
+    // that a stop ends at once: true when it ran its length, false when the
+    // worker was told to end. Elsewhere a plain sleep.
+    bool Pause(std::int64_t ms);
 
     // The next transaction first drops the replies waiting in the device.
     void RequestDrain() { m_bDrain = true; }

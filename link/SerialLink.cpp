@@ -57,7 +57,7 @@ int CSerialLink::SerialStep()
         return 1;
     }
     if (!g_bUpgrading.load())
-        m_engine.QueuePacket(m_model.SendNextDirty());
+        m_engine.QueuePacket(m_model.NextIdleFrame());
     return 0;
 }
 

@@ -58,10 +58,7 @@ int CTcpLink::OpenTcpLink()
     m_view.SetBatchCount(0);
     m_view.SetConnected(true);
     m_bUp = true;
-    {
-        std::lock_guard lock(g_csLink);
-        m_engine.QueuePacket(BuildSystemRequestFrame(g_nIdentityItem, 0, 0));
-    }
+    m_view.QueueStartReads();
     m_view.SetConnectButtonImage(true);
     return 1;
 }
@@ -155,7 +152,7 @@ int CTcpLink::NormalTransact(clk::ManualResetEvent& stop)
         std::lock_guard lock(g_csLink);
         CSendData* head = m_engine.GetHead();
         if (head == nullptr) {
-            m_engine.QueuePacket(m_model.SendNextDirty());
+            m_engine.QueuePacket(m_model.NextIdleFrame());
             return 0; // sent by the next transaction
         }
         if (head->GetCommandCode() != 0)

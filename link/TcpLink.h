@@ -7,8 +7,8 @@
 // kReplyMs) and the firmware update's (kInfoPauseMs after UPG_MVA_INFO, a
 // reply within kInfoReplyMs for that item and kUpgradeReplyMs for the others).
 //
-// After connecting, the link reads the processor's identity first, as the
-// USB link does: the view's identity handler goes on only on a match.
+// After connecting, the link reads the processor's settings, preset names
+// and live parameters at once: no identity is checked on this link.
 //
 // Threads: Open, Close, Reconnect, OnTcpError, OnTcpData, ConnectForUpgrade
 // and ReportLinkFailure on the user-interface thread, which holds no
@@ -55,8 +55,8 @@ public:
     bool IsUp() const { return m_bUp.load(); }
 
     // Connects. Success: retry count 0, the queue and every pending stamp
-    // cleared, g_bLinkSynced := 0, batch number 0, connected, the identity
-    // read queued, Connect shown connected; 1. Failure: the connection
+    // cleared, g_bLinkSynced := 0, batch number 0, connected, the start's
+    // reads queued by the view, Connect shown connected; 1. Failure: the connection
     // closed, the failure text, Connect shown disconnected; 0. Starts no
     // worker.
     int OpenTcpLink();

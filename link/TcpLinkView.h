@@ -16,6 +16,11 @@ public:
     virtual int StartLink() = 0;
     // The view's full stop of its worker.
     virtual void StopLinkFully() = 0;
+    // The reads of a link start without the identity check: the nine system
+    // reads and the read-back of the live parameters, numbered from 0 (the
+    // view's RequestDeviceInfo(1) and RequestPresetReadback(0)). Takes
+    // g_csLink.
+    virtual void QueueStartReads() = 0;
     // The transfer bar (control 1414) to pos.
     virtual void SetTransferBarPos(int pos) = 0;
     // The transfer text and the caption static (control 2284); UTF-8.

@@ -1,6 +1,7 @@
 #include "link/UpgradeFrames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "link/KTVCommand.h"
@@ -53,10 +54,16 @@ FirmwareKind FirmwareKindOf(std::string_view path)
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos)
         return FirmwareKind::None;
+    // Any letter case, as the file dialog offers both.
     const std::string_view extension = name.substr(dot + 1);
-    if (extension == "MVA")
+    const auto is = [extension](std::string_view kind) {
+        return std::ranges::equal(extension, kind, [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    };
+    if (is("mva"))
         return FirmwareKind::Main;
-    if (extension == "contr")
+    if (is("contr"))
         return FirmwareKind::Controller;
     return FirmwareKind::None;
 }

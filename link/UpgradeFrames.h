@@ -50,7 +50,7 @@ constexpr std::size_t kLoaderPayload = 296;
 } // namespace upgrade
 
 // The kind by the text after the last '.' of the file name (the folder part
-// of the path does not count).
+// of the path does not count), "mva" or "contr" in any letter case.
 FirmwareKind FirmwareKindOf(std::string_view path);
 // 0x12 XOR every byte from index 4 to the end.
 BYTE FirmwareChecksum(std::span<const BYTE> file);

@@ -36,7 +36,10 @@ std::string FileErrorText()
     return Chinese() ? "固件文件错误!" : "Hex File error!";
 }
 
-constexpr const char* kWrongKindText = "升级文件类型错误！";
+std::string WrongKindText()
+{
+    return Chinese() ? "升级文件类型错误！" : "Wrong type of update file!";
+}
 constexpr const char* kControllerWarning
     = "          手控器升级之前请断开蓝牙、退出U盘，\n    并且升级过程中请勿触碰任何设备防止断电！！！";
 
@@ -65,19 +68,28 @@ CUpgradeTransfer::~CUpgradeTransfer()
 
 // ---- Before the transfer ----
 
+void CUpgradeTransfer::Unload()
+{
+    m_frames.Clear();
+    g_bMainFirmwareLoaded = 0;
+    g_bControllerFirmwareLoaded = 0;
+    g_nUpgradeBlocks = 0;
+}
+
 int CUpgradeTransfer::LoadUpgradeFile()
 {
     const std::string path = g_strFirmwarePath;
-    const FirmwareKind kind = FirmwareKindOf(path);
-    if (kind == FirmwareKind::None) {
-        g_strFirmwarePath.clear();
-        m_host.ShowMessageBox(kWrongKindText);
-        return 0;
-    }
     auto file = fileio::ReadWholeFile(path, upgrade::kMaxFileBytes);
     if (!file || file->empty()) {
+        Unload();
         g_strFirmwarePath.clear();
         m_host.ShowMessageBox(FileErrorText());
+        return 0;
+    }
+    const FirmwareKind kind = FirmwareKindOf(path);
+    if (kind == FirmwareKind::None) {
+        Unload(); // the path stays shown
+        m_host.ShowMessageBox(WrongKindText());
         return 0;
     }
     if (kind == FirmwareKind::Controller)
@@ -99,7 +111,20 @@ int CUpgradeTransfer::StopLinkForUpgrade()
         m_link.StopLink(true);
         CloseLink();
     }
+    m_host.LinkStateChanged();
     return 0;
+}
+
+void CUpgradeTransfer::Ended()
+{
+    g_nLastUpgradeItem = 0;
+    m_nLastUpgradeItem = 0;
+    m_host.LinkStateChanged();
+}
+
+bool CUpgradeTransfer::Pause(std::int64_t ms)
+{
+    return m_link.Worker().Pause(ms);
 }
 
 void CUpgradeTransfer::CloseLink()
@@ -125,7 +150,9 @@ CUpgradeTransfer::Search CUpgradeTransfer::BeginSearch()
         m_bFailed = false;
         g_nLastUpgradeItem = 0;
         m_nLastUpgradeItem = 0;
-        return m_networkConnect(false) != 0 ? Search::Connected : Search::Failed;
+        const Search result = m_networkConnect(false) != 0 ? Search::Connected : Search::Failed;
+        m_host.LinkStateChanged();
+        return result;
     }
     return TrySearch();
 }
@@ -149,6 +176,7 @@ CUpgradeTransfer::Search CUpgradeTransfer::TrySearch()
         if (m_host.ConnectTransportForUpgrade(reuse)) {
             m_bSearching = false;
             m_link.IgnoreArrivals(false);
+            m_host.LinkStateChanged();
             return Search::Connected;
         }
     }
@@ -164,6 +192,7 @@ CUpgradeTransfer::Search CUpgradeTransfer::TrySearch()
         m_nLastUpgradeItem = 0;
         g_bUpgrading = 1;
         m_link.StartLink();
+        m_host.LinkStateChanged();
         return Search::Connected;
     }
     if (usb && SecondsSinceLinkStart() <= kSearchSeconds)
@@ -176,6 +205,7 @@ CUpgradeTransfer::Search CUpgradeTransfer::TrySearch()
         std::lock_guard lock(g_csLink);
         m_engine.ClearQueue();
     }
+    Ended();
     return Search::Failed;
 }
 
@@ -188,6 +218,10 @@ void CUpgradeTransfer::OnUpgradeDone(WPARAM, LPARAM lParam)
     m_link.StopLink(true);
     g_bUpgrading = 0;
     CloseLink();
+    Ended();
+    // Every block went out: the bar says so, whatever steps it counted.
+    if (auto bar = g_pUpgradeProgress.load())
+        bar->SetPos(g_nUpgradeBlocks.load());
     m_host.ShowMessageBox(Chinese() ? "固件更新完成!" : "Update successfully!");
 }
 
@@ -196,6 +230,7 @@ void CUpgradeTransfer::OnUpgradeFailed()
     m_link.StopLink(true);
     g_bUpgrading = 0;
     CloseLink();
+    Ended();
     m_host.ShowMessageBox(Chinese() ? "固件更新失败！" : "The firmware update failed");
 }
 
@@ -252,9 +287,11 @@ std::int64_t CUpgradeTransfer::ReadPauseMs(int item)
 
 int CUpgradeTransfer::Transact()
 {
-    if (m_bFailed.load()) {
-        // Given up: the view stops the worker on the failure notice.
-        clk::SleepMs(kIdleMs);
+    if (m_bFailed.load() || !m_link.Device() || !g_bHidOpen.load()) {
+        // Given up (the view stops the worker on the failure notice), or no
+        // device to write to (an update over another transport): idle at
+        // the update's pace.
+        Pause(kIdleMs);
         return 0;
     }
     g_liLinkStart = clk::Now();
@@ -280,7 +317,7 @@ int CUpgradeTransfer::WriteUpgradeReports()
     CSendData* head = m_engine.GetHead();
     if (!head) {
         lock.unlock();
-        clk::SleepMs(kIdleMs);
+        Pause(kIdleMs);
         return 0;
     }
     m_nLastUpgradeItem = head->GetCommandCode();
@@ -322,7 +359,8 @@ void CUpgradeTransfer::SendLoaderEntryBurst()
         if (!device || !g_bHidOpen.load())
             return;
         device->Write(g_abOutReport);
-        clk::SleepMs(kBurstReportGapMs);
+        if (!Pause(kBurstReportGapMs))
+            return;
         if (auto status = g_pUpgradeStatus.load())
             status->SetText(searching);
     }
@@ -330,7 +368,7 @@ void CUpgradeTransfer::SendLoaderEntryBurst()
         std::lock_guard lock(g_csLink);
         m_engine.OnAckPopHead();
     }
-    clk::SleepMs(kBurstRestMs);
+    Pause(kBurstRestMs);
 }
 
 int CUpgradeTransfer::ReadUpgradeReply()
@@ -341,8 +379,9 @@ int CUpgradeTransfer::ReadUpgradeReply()
         if (!device)
             return 0;
         const bool received = device->GetInputReport(g_abInReport);
-        clk::SleepMs(ReadPauseMs(item));
-        if (!g_bHidOpen.load())
+        // The controller's items wait up to 30 s here: a stop (an unplug,
+        // the window's end) must not wait that long.
+        if (!Pause(ReadPauseMs(item)) || !g_bHidOpen.load())
             return 0;
         int complete = 0;
         if (received) {
@@ -350,14 +389,16 @@ int CUpgradeTransfer::ReadUpgradeReply()
             complete = m_engine.RxFromHid(static_cast<int>(HID_REPORT_SIZE));
         }
         if (!complete && SecondsSinceLinkStart() > kReplySeconds) {
-            clk::SleepMs(kFailurePauseMs);
+            if (!Pause(kFailurePauseMs))
+                return 0;
             if (g_bHidOpen.load())
                 Fail();
             return 0;
         }
         if (complete) {
             if (item == UPG_MVA_START) {
-                clk::SleepMs(kRestartMs);
+                if (!Pause(kRestartMs))
+                    return 0;
                 if (!m_link.ReopenUsbDevice())
                     Fail();
             }

@@ -51,6 +51,9 @@ public:
         (void)reuse;
         return 0;
     }
+    // The update started, stopped or closed a link: the view takes the
+    // link's connected state as its own.
+    virtual void LinkStateChanged() { }
 };
 
 // Range of the update's progress bars for the loaded file (file size / 296 + 6).
@@ -101,10 +104,13 @@ public:
 
     // ---- Before the transfer (user-interface thread) ----
     // Reads g_strFirmwarePath whole and takes it as the update's file; 1 when
-    // loaded. Refused, with g_strFirmwarePath emptied and nothing else changed:
-    // a name of neither kind ("升级文件类型错误！"); a file that cannot be read,
-    // is empty or larger than upgrade::kMaxFileBytes ("固件文件错误!" / "Hex
-    // File error!"). Controller firmware first shows the warning to keep the
+    // loaded. Every refusal unloads the file loaded before (no frames, both
+    // loaded flags and g_nUpgradeBlocks 0), so nothing is sent until a good
+    // file loads: a file that cannot be read, is empty or larger than
+    // upgrade::kMaxFileBytes ("固件文件错误!" / "Hex File error!", the path
+    // emptied); a name of neither kind, told apart by its extension in any
+    // letter case ("升级文件类型错误！" / "Wrong type of update file!", the
+    // path kept). Controller firmware first shows the warning to keep the
     // controller powered. Loaded: g_bMainFirmwareLoaded and
     // g_bControllerFirmwareLoaded by the kind, g_bUpgradeDone := 0,
     // g_nUpgradeBlocks and the view's transfer bar range from the file's size.
@@ -131,8 +137,8 @@ public:
 
     // ---- Endings (user-interface thread) ----
     // WM_LINK_UPGRADE_DONE: only for lParam kUpgradeDoneCode: stops the worker
-    // fully, g_bUpgrading := 0, closes the link, "固件更新完成!" / "Update
-    // successfully!".
+    // fully, g_bUpgrading := 0, closes the link, the update's bar full,
+    // "固件更新完成!" / "Update successfully!".
     void OnUpgradeDone(WPARAM wParam, LPARAM lParam);
     // An update that failed: stops and closes the link, g_bUpgrading := 0,
     // "固件更新失败！" / "The firmware update failed".
@@ -155,7 +161,8 @@ public:
     // One transaction: 1 after a frame was written and its reply completed.
     // The writer counts every try of the head and gives up (WM_LINK_FAILED,
     // once) on its third; a report the device refuses counts as a try and
-    // waits for no reply.
+    // waits for no reply. Without an open device it idles kIdleMs. Every
+    // pause is the worker's (CLinkWorker::Pause): a stop ends it at once.
     int Transact();
     int WriteUpgradeReports();
     int ReadUpgradeReply();
@@ -168,6 +175,11 @@ public:
 private:
     Search TrySearch();
     void CloseLink();
+    // The update has ended: its last item forgotten, the view told.
+    void Ended();
+    // Nothing loaded: no frames, both loaded flags and the block count 0.
+    void Unload();
+    bool Pause(std::int64_t ms);
     // Posts WM_LINK_FAILED once per transfer; later transactions idle.
     void Fail();
     void SendLoaderEntryBurst();

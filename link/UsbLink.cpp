@@ -106,12 +106,15 @@ void CUsbLink::OnDeviceChange(UINT event, const std::string& path)
     }
     if (event != DBT_DEVICEREMOVECOMPLETE)
         return;
+    // The processor leaves the bus by itself during two steps of an update
+    // that runs; an item left from an update that has ended counts for nothing.
     const int lastItem = g_nLastUpgradeItem.load();
-    if (!SameDevicePath(path, LoadDevicePath()) || g_bHidOpen.load() != 1 || lastItem == UPG_MVA_START
-        || lastItem == UPG_ENTER_LOADER)
+    const bool restarting = g_bUpgrading.load() != 0 && (lastItem == UPG_MVA_START || lastItem == UPG_ENTER_LOADER);
+    if (!SameDevicePath(path, LoadDevicePath()) || g_bHidOpen.load() != 1 || restarting)
         return;
     g_bHidOpen = 0; // a transfer in progress ends at once
     g_bUpgrading = 0;
+    g_nLastUpgradeItem = 0;
     StopAndCloseLink();
     ReportLinkFailure();
 }
@@ -174,6 +177,8 @@ void CUsbLink::RequestDeviceInfo(bool all)
 int CUsbLink::StartLink()
 {
     g_bFirmwareOutdated = 0;
+    if (!g_bUpgrading.load())
+        g_nLastUpgradeItem = 0; // a normal link: every removal notice counts
     m_worker.Start();
     g_bHidOpen = 1;
     m_bConnected = true;

@@ -80,10 +80,11 @@ public:
     // restarted processor itself).
     void IgnoreArrivals(bool ignore) { m_bIgnoreArrivals = ignore; }
     // Arrival while no link is up and arrivals are not ignored: OnHidArrival. Removal of the open device
-    // (paths compared ignoring case) while the processor is not restarting
-    // for a firmware update (last item UPG_MVA_START or UPG_ENTER_LOADER):
-    // g_bHidOpen and g_bUpgrading := 0, StopAndCloseLink, ReportLinkFailure;
-    // the queue is kept. Anything else: nothing.
+    // (paths compared ignoring case) unless an update runs (g_bUpgrading) and
+    // the processor restarts for it (last item UPG_MVA_START or
+    // UPG_ENTER_LOADER): g_bHidOpen, g_bUpgrading and g_nLastUpgradeItem :=
+    // 0, StopAndCloseLink, ReportLinkFailure; the queue is kept. Anything
+    // else: nothing.
     void OnDeviceChange(UINT event, const std::string& path) override;
     // Takes an arriving processor that no copy holds: opens it, clears the
     // queue and every pending stamp, batch count := 0, connected, USB link,
@@ -99,8 +100,9 @@ public:
     // auxiliary levels, output roles and the six preset names, numbered from
     // the batch count on and counting progress.
     void RequestDeviceInfo(bool all);
-    // Clears g_bFirmwareOutdated, starts the worker when none exists,
-    // g_bHidOpen := 1, connected. Answers 1.
+    // Clears g_bFirmwareOutdated (and g_nLastUpgradeItem unless an update
+    // runs), starts the worker when none exists, g_bHidOpen := 1, connected.
+    // Answers 1.
     int StartLink();
     // The worker's stop (CLinkWorker::Stop); full also clears g_bHidOpen and
     // connected.

@@ -217,6 +217,13 @@ std::unique_ptr<CSendData> CKTV_Data::SendNextDirty()
     return BuildParamFrame(BLOCK_POLL, 0, 0);
 }
 
+std::unique_ptr<CSendData> CKTV_Data::NextIdleFrame()
+{
+    if (!g_bLinkSynced.load())
+        return BuildParamFrame(BLOCK_POLL, 0, 0);
+    return SendNextDirty();
+}
+
 // ---- Archive --------------------------------------------------------------------------------
 
 void CKTV_Data::Serialize(CArchive& ar)

@@ -95,6 +95,11 @@ public:
     // microphone and the effect are never scanned. Never null. Link worker,
     // under g_csLink (taken here too).
     std::unique_ptr<CSendData> SendNextDirty();
+    // What a link's idle step sends: while no processor is synchronised
+    // (g_bLinkSynced clear) only the status poll, pending groups and requests
+    // left as they are; otherwise SendNextDirty. Never null. Link threads,
+    // under g_csLink.
+    std::unique_ptr<CSendData> NextIdleFrame();
 
     // The model's own archive form (no file uses it): the effect, the
     // microphone route, the music route and the output route, in this order.

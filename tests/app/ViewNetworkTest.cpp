@@ -120,7 +120,7 @@ protected:
     std::unique_ptr<NetworkClockDriver> tcpDriver;
 };
 
-TEST_F(ViewNetworkTest, TheStartReadsIdentitySettingsNamesAndLiveParametersInOrderAndLoadsTheModel)
+TEST_F(ViewNetworkTest, TheStartReadsSettingsNamesAndLiveParametersInOrderWithoutAnIdentityAndLoadsTheModel)
 {
     PresetImage live = tcpEmulator.Live();
     live.Output(2)[image::out::kDelay] = 1234 & 0xFF;
@@ -137,19 +137,18 @@ TEST_F(ViewNetworkTest, TheStartReadsIdentitySettingsNamesAndLiveParametersInOrd
     view.StopOlderLinkThread();
 
     const std::vector<ParsedFrame> reads = ReadsReceived();
-    ASSERT_EQ(reads.size(), 21u);
-    EXPECT_EQ(reads[0].header.channel, SYS_IDENTITY);
+    ASSERT_EQ(reads.size(), 20u);
     const int system[] = { SYS_GENERAL, SYS_AUX_LEVELS, SYS_OUTPUT_ROLES };
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(reads[1 + i].header.channel, system[i]) << i;
+        EXPECT_EQ(reads[i].header.channel, system[i]) << i;
     for (int source = 1; source <= 6; ++source) {
-        EXPECT_EQ(reads[3 + source].header.channel, SYS_PRESET_NAME);
-        EXPECT_EQ(reads[3 + source].header.source, source);
+        EXPECT_EQ(reads[2 + source].header.channel, SYS_PRESET_NAME);
+        EXPECT_EQ(reads[2 + source].header.source, source);
     }
-    EXPECT_EQ(reads[10].header.block, BLOCK_MUSIC);
+    EXPECT_EQ(reads[9].header.block, BLOCK_MUSIC);
     for (int ch = 0; ch < 10; ++ch) {
-        EXPECT_EQ(reads[11 + ch].header.block, BLOCK_OUTPUT);
-        EXPECT_EQ(reads[11 + ch].header.channel, ch);
+        EXPECT_EQ(reads[10 + ch].header.block, BLOCK_OUTPUT);
+        EXPECT_EQ(reads[10 + ch].header.channel, ch);
     }
     // The live image holds the emulator's live state, and the model was loaded from it.
     PresetImage device = tcpEmulator.Live();
@@ -160,27 +159,27 @@ TEST_F(ViewNetworkTest, TheStartReadsIdentitySettingsNamesAndLiveParametersInOrd
     EXPECT_EQ(view.m_pData->GetOutput(5)->GetPolarity(), 1);
 }
 
-TEST_F(ViewNetworkTest, AWrongIdentityClosesTheLinkAndReadsNothingMore)
+TEST_F(ViewNetworkTest, AFailureAndConnectCloseTheNetworkLink)
 {
-    tcpEmulator.SetIdentity("KESTRON-31EQ-V2.0");
-    CVelmarView& view = StartOnNetwork();
-    ASSERT_EQ(view.OpenTcpLink(), 1);
-    view.StartOlderLinkThread();
-    ASSERT_TRUE(RunNetwork([&] { return view.m_bConnected == 0; }));
-    const std::size_t frames = tcp->Responder().ReceivedFrames().size();
-    // Passes go on (each queues a poll it cannot send) while the clock moves.
-    const int passes = view.OlderLinkThread()->Passes();
-    ASSERT_TRUE(RunNetwork([&] { return view.OlderLinkThread()->Passes() > passes + 20; }));
-    view.StopOlderLinkThread();
-    EXPECT_EQ(tcp->Responder().ReceivedFrames().size(), frames);
-    // Only status polls followed the identity read until it was refused.
-    const std::vector<ParsedFrame> reads = ReadsReceived();
-    ASSERT_EQ(reads.size(), 1u);
-    EXPECT_EQ(reads[0].header.channel, SYS_IDENTITY);
-    EXPECT_FALSE(view.TcpLink()->Socket().IsOpen());
-    EXPECT_EQ(view.ConnectImages(), kShownClosed);
-    EXPECT_EQ(
-        std::string(g_abDeviceIdentity.begin(), g_abDeviceIdentity.end()), std::string(image::kIdentitySize, ' '));
+    for (const bool failure : { true, false }) {
+        SCOPED_TRACE(failure ? "failure" : "Connect");
+        CVelmarView& view = StartOnNetwork();
+        ASSERT_EQ(view.OpenTcpLink(), 1);
+        ASSERT_TRUE(view.TcpLink()->Socket().IsOpen());
+        driver.Start();
+        if (failure)
+            view.SendMessage(WM_LINK_FAILED, 0, 0);
+        else
+            view.SendMessage(WM_COMMAND, MAKEWPARAM(1413, BN_CLICKED), 0);
+        EXPECT_FALSE(view.TcpLink()->Socket().IsOpen());
+        EXPECT_FALSE(view.TcpLink()->IsUp());
+        EXPECT_EQ(view.m_bConnected, 0);
+        EXPECT_EQ(view.ConnectImages(), kShownClosed);
+        driver.Stop();
+        tcpDriver.reset();
+        Restart();
+        Processor().present = false;
+    }
 }
 
 TEST_F(ViewNetworkTest, NobodyListeningShowsTheFailureInTheLanguageAndLeavesTheLinkDown)

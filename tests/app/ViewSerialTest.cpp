@@ -3,6 +3,9 @@
 // view's open and close, its failure handling and link ends for the serial
 // link type, and the firmware update's connect step on the serial port.
 
+#include <chrono>
+#include <thread>
+
 #include "ViewLinkFixture.h"
 #include "app/VelmarViewLinkIds.h"
 #include "link/SerialLink.h"
@@ -126,6 +129,71 @@ TEST_F(ViewSerialTest, TheUpdatesConnectStepOpensTheChosenPortAfreshOrReportsAMi
     EXPECT_EQ(view.m_bConnected, 1);
     EXPECT_EQ(view.StopAndCloseLink(), 1);
     EXPECT_FALSE(Port().IsOpen());
+}
+
+TEST_F(ViewSerialTest, EveryEndOfTheViewClosesTheSerialLinkThatIsUp)
+{
+    enum class End { Connect, WrongIdentity, OutdatedFirmware, Failure };
+    const struct {
+        const char* name;
+        End end;
+    } rows[] = {
+        { "Connect pressed", End::Connect },
+        { "wrong identity", End::WrongIdentity },
+        { "outdated firmware", End::OutdatedFirmware },
+        { "failure", End::Failure },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        Processor().present = false;
+        CVelmarView& view = Start();
+        ::RunUntil([] { return false; }, 20);
+        g_nLinkType = LINK_SERIAL;
+        ASSERT_EQ(view.OpenComLink(portName), 1);
+        ASSERT_TRUE(Port().IsOpen());
+        driver.Start();
+        switch (row.end) {
+        case End::Connect:
+            view.SendMessage(WM_COMMAND, MAKEWPARAM(linkids::kConnectButton, BN_CLICKED), 0);
+            break;
+        case End::WrongIdentity:
+            std::ranges::copy(std::string("KESTRON-31EQ-V4.0"), g_abDeviceIdentity.begin());
+            view.SendMessage(WM_LINK_IDENTITY, 0, 0);
+            break;
+        case End::OutdatedFirmware:
+            view.SendMessage(WM_LINK_FIRMWARE_OUTDATED, 0, 0);
+            break;
+        case End::Failure:
+            view.SendMessage(WM_LINK_FAILED, 0, CSerialPort::kFailureCode);
+            break;
+        }
+        EXPECT_FALSE(Port().IsOpen());
+        EXPECT_FALSE(Port().IsThreadAlive());
+        EXPECT_EQ(view.m_bConnected, 0);
+        EXPECT_FALSE(view.UsbLink()->IsConnected());
+        EXPECT_EQ(view.ConnectImages(), kShownClosed);
+    }
+}
+
+TEST_F(ViewSerialTest, TheOlderLinkThreadHandsTheSerialPortItsRecords)
+{
+    CVelmarView& view = Start();
+    ::RunUntil([] { return false; }, 20);
+    g_nLinkType = LINK_SERIAL;
+    ASSERT_EQ(view.OpenComLink(portName), 1);
+    view.QueueStartReads();
+    view.StartOlderLinkThread();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pty->Responder().ReceivedFrames().empty() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    view.StopOlderLinkThread();
+    const auto frames = pty->Responder().ReceivedFrames();
+    ASSERT_FALSE(frames.empty()) << "the port wrote the head";
+    EXPECT_EQ(frames[0].header.block, BLOCK_SYSTEM);
+    EXPECT_EQ(frames[0].header.channel, SYS_GENERAL) << "the first of the start's reads";
+    driver.Start();
+    view.StopAndCloseLink();
 }
 
 } // namespace

@@ -2,8 +2,14 @@
 // manual clock: the update's end message, the factory reset with its
 // read-back, and the surface refreshed by a read-back.
 
+#include <QApplication>
+#include <QTimer>
+
 #include "ViewLinkFixture.h"
+#include "dialogs/UpgradeDlg.h"
 #include "link/UpgradeTransfer.h"
+#include "res/ResourceIds.h"
+#include "res/UpgradeTemplate.h"
 
 namespace
 {
@@ -55,6 +61,39 @@ TEST_F(ViewUpgradeTest, TheFactoryResetGoesOutBeforeTheStartReadsAndTheSurfaceEn
     EXPECT_EQ(systemItems[0], -137) << "the reset is written first";
     EXPECT_EQ(systemItems[1], SYS_GENERAL);
     EXPECT_EQ(view.m_sliderLevel[kOutput].GetValue(), kFactoryGain);
+}
+
+TEST_F(ViewUpgradeTest, AResetConfirmedBeforeTheProcessorIsReadSaysItIsNotConnectedInEitherLanguage)
+{
+    for (const auto& [chinese, text] :
+        { std::pair { 0, "The device is not connected" }, std::pair { 1, "设备未连接" } }) {
+        SCOPED_TRACE(text);
+        Restart();
+        CVelmarView& view = Start();
+        g_bChineseUI = chinese;
+        // Linked, the identity still unanswered: the clock stands.
+        ASSERT_TRUE(::RunUntil([&] { return view.m_bConnected != 0; }));
+        ASSERT_EQ(g_bLinkSynced.load(), 0);
+        const std::size_t before = m_services.Boxes().size();
+        int result = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CUpgradeDlg*>(CWnd::FromWidget(QApplication::activeModalWidget()));
+            ASSERT_NE(dialog, nullptr);
+            m_services.AnswerMessageBox(IDYES);
+            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(res::upgrade::kFactoryResetButton, BN_CLICKED), 0);
+            result = dialog->IsWindowVisible() ? 0 : 1;
+            if (dialog->IsWindowVisible())
+                dialog->EndDialog(IDCANCEL);
+        });
+        view.SendMessage(WM_COMMAND, ID_FIRMWARE_UPDATE, 0);
+        EXPECT_EQ(result, 1) << "the window ends";
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), before + 2);
+        EXPECT_EQ(boxes.back(), text);
+        ASSERT_TRUE(RunToSynced());
+        for (const ParsedFrame& f : Received())
+            EXPECT_FALSE(f.Class() == CMD_WRITE && f.header.channel == SYS_FACTORY_RESET) << "no reset was queued";
+    }
 }
 
 TEST_F(ViewUpgradeTest, OnlyTheUpdatesOwnDoneCodeClosesTheLinkWithTheSuccessText)

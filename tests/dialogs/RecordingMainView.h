@@ -148,7 +148,13 @@ public:
         sent.push_back({ item, source, { bytes.begin(), bytes.end() } });
     }
     CUpgradeTransfer& FirmwareUpgrade() override { return *upgrade; }
-    void QueueFactoryReset() override { ++factoryResets; }
+    bool QueueFactoryReset() override
+    {
+        if (!connected)
+            return false;
+        ++factoryResets;
+        return true;
+    }
     void ResetGroupEq() override { ++eqResets; }
     void ResetGroupEqAfterModeChange() override { ++eqModeResets; }
     bool IsConnected() const override { return connected; }

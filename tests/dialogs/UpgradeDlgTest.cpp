@@ -283,7 +283,7 @@ TEST_F(UpgradeDlgTest, SearchRefusesClosingBrowsingAndResetKeepsEventsRunningAnd
     EXPECT_EQ(host.boxes, std::vector<std::string> {}) << "the file was loaded once, without a message";
 }
 
-TEST_F(UpgradeDlgTest, UpdateRefusesClosingAndItsBarStopsShortOfTheEnd)
+TEST_F(UpgradeDlgTest, UpdateRefusesClosingAndItsBarEndsFullOnSuccess)
 {
     const std::size_t size = 700; // three data blocks
     view.connected = false;
@@ -308,8 +308,10 @@ TEST_F(UpgradeDlgTest, UpdateRefusesClosingAndItsBarStopsShortOfTheEnd)
         // One step per accepted frame: ceil(700 / 296) + 3 = 6 of 8.
         EXPECT_EQ(dlg.Bar().GetPos(), 6);
         EXPECT_EQ(TextOf(dlg, ids::kStatusText), "Update successfully!");
-        // The view's handler of the done message.
+        // The view's handler of the done message: the bar shows the whole.
         Stopped([&] { transfer->OnUpgradeDone(0, kUpgradeDoneCode); });
+        harness::DeliverPosted();
+        EXPECT_EQ(dlg.Bar().GetPos(), dlg.Bar().GetRangeUpper());
         EXPECT_FALSE(link->IsConnected());
         Services().AnswerMessageBox(IDOK);
         dlg.SendMessage(WM_CLOSE);
@@ -324,18 +326,92 @@ TEST_F(UpgradeDlgTest, UpdateRefusesClosingAndItsBarStopsShortOfTheEnd)
     EXPECT_TRUE(link->FindHidDevice());
 }
 
-TEST_F(UpgradeDlgTest, RefusedFileShowsTheEmptiedPathAndKeepsTheLinkUp)
+TEST_F(UpgradeDlgTest, RefusedFileKeepsItsPathShownAndTheLinkUp)
 {
     Connect();
-    const std::string file = WriteFile("firmware.mva", 100);
+    const std::string file = WriteFile("firmware.bin", 100);
     CUpgradeDlg dlg(view);
     ASSERT_TRUE(dlg.Create());
     dlg.GetDlgItem(static_cast<int>(ids::kPathEdit))->SetWindowText(file);
     Command(dlg, ids::kStartButton);
-    EXPECT_EQ(TextOf(dlg, ids::kPathEdit), "");
-    EXPECT_EQ(host.boxes, std::vector<std::string> { "升级文件类型错误！" });
+    EXPECT_EQ(TextOf(dlg, ids::kPathEdit), file);
+    EXPECT_EQ(host.boxes, std::vector<std::string> { "Wrong type of update file!" });
     EXPECT_TRUE(link->IsConnected());
     EXPECT_FALSE(dlg.IsBusy());
+    dlg.DestroyWindow();
+}
+
+TEST_F(UpgradeDlgTest, EveryMessageOfTheWindowFollowsTheLanguage)
+{
+    enum class Act { StartWithoutFile, StartWrongKind, CloseWhileUpdating, ResetNotConnected };
+    const struct {
+        const char* name;
+        Act act;
+        int chinese;
+        std::string text;
+    } rows[] = {
+        { "no file, English", Act::StartWithoutFile, 0, "Hex File error!" },
+        { "no file, Chinese", Act::StartWithoutFile, 1, "固件文件错误!" },
+        { "wrong kind, English", Act::StartWrongKind, 0, "Wrong type of update file!" },
+        { "wrong kind, Chinese", Act::StartWrongKind, 1, "升级文件类型错误！" },
+        { "close while updating, English", Act::CloseWhileUpdating, 0, "Don't close up the update!" },
+        { "close while updating, Chinese", Act::CloseWhileUpdating, 1, "更新中 请勿关闭!" },
+        { "reset not connected, English", Act::ResetNotConnected, 0, "The device is not connected" },
+        { "reset not connected, Chinese", Act::ResetNotConnected, 1, "设备未连接" },
+    };
+    const std::string wrongKind = WriteFile("firmware.hex", 100);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        g_bChineseUI = row.chinese;
+        g_strFirmwarePath.clear();
+        host.boxes.clear();
+        const std::size_t before = Services().Boxes().size();
+        view.connected = false;
+        CUpgradeDlg dlg(view);
+        RunModal(dlg, [&] {
+            switch (row.act) {
+            case Act::StartWithoutFile:
+                Command(dlg, ids::kStartButton);
+                break;
+            case Act::StartWrongKind:
+                dlg.GetDlgItem(static_cast<int>(ids::kPathEdit))->SetWindowText(wrongKind);
+                Command(dlg, ids::kStartButton);
+                break;
+            case Act::CloseWhileUpdating:
+                g_bUpgrading = 1;
+                dlg.SendMessage(WM_CLOSE);
+                g_bUpgrading = 0;
+                break;
+            case Act::ResetNotConnected:
+                Services().AnswerMessageBox(IDYES);
+                Command(dlg, ids::kFactoryResetButton);
+                break;
+            }
+            if (dlg.IsWindowVisible())
+                dlg.EndDialog(IDCANCEL);
+        });
+        std::vector<std::string> texts = host.boxes;
+        const auto& boxes = Services().Boxes();
+        for (std::size_t i = before; i < boxes.size(); ++i)
+            texts.push_back(boxes[i].text);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), row.text);
+    }
+}
+
+TEST_F(UpgradeDlgTest, WithoutSerialPortsTheListHoldsNullAlone)
+{
+    ScopedSerialPortSource ports([](std::vector<SerialPortInfo>&) { return std::string(); });
+    CUpgradeDlg dlg(view);
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(dlg.GetPort(), "NULL");
+    auto* list = dynamic_cast<CComboBox*>(dlg.GetDlgItem(static_cast<int>(ids::kPortList)));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 1);
+    std::string entry;
+    list->GetLBText(0, entry);
+    EXPECT_EQ(entry, "NULL");
+    EXPECT_EQ(list->GetCurSel(), 0);
     dlg.DestroyWindow();
 }
 
@@ -396,6 +472,7 @@ struct ResetCase {
     int result; // -1: the window stays open
     int resets;
     std::vector<std::string> boxes; // after the question
+    int chinese = 0;
 };
 
 class UpgradeResetTest : public UpgradeDlgTest, public ::testing::WithParamInterface<ResetCase>
@@ -406,6 +483,7 @@ TEST_P(UpgradeResetTest, FactoryResetAsksThenQueuesOrSaysNotConnected)
 {
     const ResetCase& c = GetParam();
     view.connected = c.connected;
+    g_bChineseUI = c.chinese;
     CUpgradeDlg dlg(view);
     bool open = true;
     const int result = RunModal(dlg, [&] {
@@ -420,14 +498,15 @@ TEST_P(UpgradeResetTest, FactoryResetAsksThenQueuesOrSaysNotConnected)
     EXPECT_EQ(view.factoryResets, c.resets);
     auto boxes = BoxTexts();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0].rfind("After restoring the factory settings", 0), 0u);
+    EXPECT_EQ(boxes[0].rfind(c.chinese ? "恢复出厂设置后" : "After restoring the factory settings", 0), 0u);
     boxes.erase(boxes.begin());
     EXPECT_EQ(boxes, c.boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, UpgradeResetTest,
     ::testing::Values(ResetCase { "No", IDNO, true, -1, 0, {} }, ResetCase { "YesConnected", IDYES, true, IDOK, 1, {} },
-        ResetCase { "YesNotConnected", IDYES, false, IDOK, 0, { "The device is not connected" } }),
+        ResetCase { "YesNotConnected", IDYES, false, IDOK, 0, { "The device is not connected" } },
+        ResetCase { "YesNotConnectedChinese", IDYES, false, IDOK, 0, { "设备未连接" }, 1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

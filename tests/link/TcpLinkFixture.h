@@ -42,6 +42,7 @@ public:
         return 1;
     }
     void StopLinkFully() override { Add("stop link"); }
+    void QueueStartReads() override { Add("start reads"); }
     void SetTransferBarPos(int pos) override { Add("bar " + std::to_string(pos)); }
     void SetTransferText(const std::string& text) override { Add("transfer '" + text + "'"); }
     void SetCaptionText(const std::string& text) override { Add("caption '" + text + "'"); }

@@ -33,21 +33,18 @@ std::unique_ptr<CSendData> UpgradeItem(int code)
     return record;
 }
 
-TEST_F(TcpLink, OpeningConnectsEmptiesTheQueueAndQueuesOnlyTheIdentityRead)
+TEST_F(TcpLink, OpeningConnectsEmptiesTheQueueAndHasTheViewQueueTheStartReadsWithoutAnIdentityRead)
 {
     Queue(Poll());
     g_bLinkSynced = 1;
     g_nTcpRetryCount = 2;
     ASSERT_EQ(link->OpenTcpLink(), 1);
     EXPECT_TRUE(SoonEnough([&] { return Responder().Connections() == 1; }));
-    EXPECT_EQ(view.Take(), (std::vector<std::string> { "batch 0", "connected", "button connected" }));
+    EXPECT_EQ(view.Take(), (std::vector<std::string> { "batch 0", "connected", "start reads", "button connected" }));
     EXPECT_EQ(g_nTcpRetryCount.load(), 0);
     EXPECT_EQ(g_bLinkSynced.load(), 0);
     std::lock_guard lock(g_csLink);
-    ASSERT_EQ(engine.GetQueueSize(), 1);
-    const auto head = engine.GetHead()->GetBuffer();
-    const auto identity = BuildSystemRequestFrame(SYS_IDENTITY, 0, 0);
-    EXPECT_TRUE(std::ranges::equal(head, identity->GetBuffer()));
+    EXPECT_EQ(engine.GetQueueSize(), 0) << "the old poll went; the reads are the view's";
 }
 
 TEST_F(TcpLink, NobodyListeningFailsInTheLanguageAndALaterWaitIsNotAnswered)

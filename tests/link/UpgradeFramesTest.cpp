@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UpgradeFramesTest,
         FrameCase { "Controller1000", FirmwareKind::Controller, 1000 }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(UpgradeFileTest, KindIsTheExactTextAfterTheLastPointOfTheName)
+TEST(UpgradeFileTest, KindIsTheTextAfterTheLastPointOfTheNameInAnyCase)
 {
     const struct {
         const char* path;
@@ -150,9 +150,12 @@ TEST(UpgradeFileTest, KindIsTheExactTextAfterTheLastPointOfTheName)
     } cases[] = {
         { "FIRMWARE.MVA", FirmwareKind::Main },
         { "/home/u/dsp.v2/FIRMWARE.MVA", FirmwareKind::Main },
-        { "firmware.mva", FirmwareKind::None },
+        { "firmware.mva", FirmwareKind::Main },
+        { "firmware.Mva", FirmwareKind::Main },
         { "a.b.contr", FirmwareKind::Controller },
-        { "x.CONTR", FirmwareKind::None },
+        { "x.CONTR", FirmwareKind::Controller },
+        { "x.contra", FirmwareKind::None },
+        { "x.mv", FirmwareKind::None },
         { "/data.MVA/firmware", FirmwareKind::None },
         { "MVA", FirmwareKind::None },
         { "a.MVA.bin", FirmwareKind::None },

@@ -21,17 +21,23 @@ struct LoadCase {
     std::size_t size;
     FirmwareKind kind; // None: refused
     const char* box; // the refusal's message box
+    bool pathKept = false; // a refused file's path stays shown
 };
 
 class UpgradeLoadTest : public UpgradeTransferFixture, public ::testing::WithParamInterface<LoadCase>
 {
 };
 
-TEST_P(UpgradeLoadTest, LoadsItsKindOrRefusesWithThePathEmptiedAndTheLinkUp)
+TEST_P(UpgradeLoadTest, LoadsItsKindOrRefusesUnloadingTheFileBeforeWithTheLinkUp)
 {
     const LoadCase& c = GetParam();
     Connect();
+    // A good file loaded before: a refusal leaves nothing of it.
+    g_strFirmwarePath = WriteFile("before.MVA", 600);
+    ASSERT_EQ(transfer->LoadUpgradeFile(), 1);
+    host.Take();
     g_strFirmwarePath = c.file ? WriteFile(c.file, c.size) : (folder / "gone.MVA").string();
+    const std::string path = g_strFirmwarePath;
     const int loaded = transfer->LoadUpgradeFile();
 
     EXPECT_TRUE(link->IsConnected());
@@ -39,9 +45,11 @@ TEST_P(UpgradeLoadTest, LoadsItsKindOrRefusesWithThePathEmptiedAndTheLinkUp)
     const auto boxes = host.Take();
     if (c.kind == FirmwareKind::None) {
         EXPECT_EQ(loaded, 0);
-        EXPECT_EQ(g_strFirmwarePath, "");
+        EXPECT_EQ(g_strFirmwarePath, c.pathKept ? path : "");
         EXPECT_EQ(boxes, std::vector<std::string> { std::string("box '") + c.box + "'" });
         EXPECT_EQ(g_bMainFirmwareLoaded.load() + g_bControllerFirmwareLoaded.load(), 0);
+        EXPECT_EQ(g_nUpgradeBlocks.load(), 0);
+        EXPECT_EQ(transfer->Frames().Kind(), FirmwareKind::None);
         return;
     }
     EXPECT_EQ(loaded, 1);
@@ -55,9 +63,10 @@ TEST_P(UpgradeLoadTest, LoadsItsKindOrRefusesWithThePathEmptiedAndTheLinkUp)
 
 INSTANTIATE_TEST_SUITE_P(Files, UpgradeLoadTest,
     ::testing::Values(LoadCase { "Main", "FIRMWARE.MVA", 1000, FirmwareKind::Main, "" },
-        LoadCase { "LowerCaseMain", "firmware.mva", 1000, FirmwareKind::None, "升级文件类型错误！" },
+        LoadCase { "LowerCaseMain", "firmware.mva", 1000, FirmwareKind::Main, "" },
         LoadCase { "Controller", "a.b.contr", 300, FirmwareKind::Controller, "" },
-        LoadCase { "UpperCaseController", "x.CONTR", 300, FirmwareKind::None, "升级文件类型错误！" },
+        LoadCase { "UpperCaseController", "x.CONTR", 300, FirmwareKind::Controller, "" },
+        LoadCase { "WrongKind", "firmware.bin", 300, FirmwareKind::None, "Wrong type of update file!", true },
         LoadCase { "Empty", "empty.MVA", 0, FirmwareKind::None, "Hex File error!" },
         LoadCase { "Oversize", "huge.MVA", upgrade::kMaxFileBytes + 1, FirmwareKind::None, "Hex File error!" },
         LoadCase { "Missing", nullptr, 0, FirmwareKind::None, "Hex File error!" }),
@@ -262,6 +271,23 @@ TEST_F(UpgradeTransferTest, LoaderEntryBurstWritesPairsForOneSecondThenPops)
     EXPECT_TRUE(emulator.UpgradeSteps().empty()) << "no frame went out";
 }
 
+TEST_F(UpgradeTransferTest, AfterARefusedFileTheUpdateSendsNothingOfTheFileBefore)
+{
+    Connect();
+    g_strFirmwarePath = WriteFile("dsp.MVA", 600);
+    ASSERT_EQ(transfer->LoadUpgradeFile(), 1);
+    g_strFirmwarePath = WriteFile("notes.txt", 600);
+    ASSERT_EQ(transfer->LoadUpgradeFile(), 0);
+    // The link's connect step runs all the same: the worker finds nothing to send.
+    Driven([&] { return transfer->StopLinkForUpgrade(); });
+    ASSERT_EQ(transfer->BeginSearch(), CUpgradeTransfer::Search::Connected);
+    source.log.Clear();
+    const std::int64_t began = clk::NowMs();
+    ASSERT_TRUE(RunUntil([&] { return clk::NowMs() - began > 2000; }));
+    EXPECT_TRUE(emulator.UpgradeSteps().empty());
+    EXPECT_EQ(source.log.Count('W'), 0);
+}
+
 TEST_F(UpgradeTransferTest, DoneActsOnlyOnItsCodeAndFailureEndsTheUpdate)
 {
     Connect();
@@ -271,16 +297,20 @@ TEST_F(UpgradeTransferTest, DoneActsOnlyOnItsCodeAndFailureEndsTheUpdate)
     EXPECT_EQ(g_bUpgrading.load(), 1);
     host.Take();
 
+    bar->m_pos = 2;
     Driven([&] { transfer->OnUpgradeDone(0, kUpgradeDoneCode); });
     EXPECT_FALSE(link->IsConnected());
     EXPECT_FALSE(link->IsDeviceOpen());
     EXPECT_EQ(g_bUpgrading.load(), 0);
     EXPECT_EQ(host.Take(), std::vector<std::string> { "box 'Update successfully!'" });
+    EXPECT_EQ(bar->m_pos.load(), 10 / 296 + 6) << "a success fills the bar";
 
-    // The failed-update handler from a running update.
+    // The failed-update handler from a running update; the bar stays.
     Connect();
     g_bUpgrading = 1;
+    bar->m_pos = 3;
     Driven([&] { transfer->OnUpgradeFailed(); });
+    EXPECT_EQ(bar->m_pos.load(), 3);
     EXPECT_FALSE(link->IsConnected());
     EXPECT_FALSE(link->IsDeviceOpen());
     EXPECT_EQ(g_bUpgrading.load(), 0);

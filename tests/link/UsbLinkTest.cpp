@@ -28,6 +28,7 @@ TEST_F(UsbLinkTest, HotPlugDecisions)
     struct Row {
         const char* name;
         bool linkUp; // the processor is linked before the notice
+        int upgrading; // g_bUpgrading: an update runs
         int lastUpgradeItem;
         UINT event;
         const char* path;
@@ -38,16 +39,18 @@ TEST_F(UsbLinkTest, HotPlugDecisions)
     const std::vector<std::string> closed = { "kill timer 1", "bar 0", "name ''", "caption 'ORVANTA-PRO'", "meter 0",
         "hide busy", "connect off", "message 'unable to connect'" };
     const Row rows[] = {
-        { "processor arrives, no link up", false, 0, DBT_DEVICEARRIVAL, kProcessorPath, true, 1, { "connect on" } },
-        { "another device arrives", false, 0, DBT_DEVICEARRIVAL, kKeyboardPath, false, 0, {} },
-        { "arrival while a link is up", true, 0, DBT_DEVICEARRIVAL, kProcessorPath, true, 1, {} },
-        { "removal of another device", true, 0, DBT_DEVICEREMOVECOMPLETE, kKeyboardPath, true, 1, {} },
-        { "removal with no link up", false, 0, DBT_DEVICEREMOVECOMPLETE, kProcessorPath, false, 0, {} },
-        { "removal of the open device", true, 0, DBT_DEVICEREMOVECOMPLETE, "/dev/HIDRAW3", false, 1, closed },
-        { "removal while the processor enters its loader", true, UPG_ENTER_LOADER, DBT_DEVICEREMOVECOMPLETE,
+        { "processor arrives, no link up", false, 0, 0, DBT_DEVICEARRIVAL, kProcessorPath, true, 1, { "connect on" } },
+        { "another device arrives", false, 0, 0, DBT_DEVICEARRIVAL, kKeyboardPath, false, 0, {} },
+        { "arrival while a link is up", true, 0, 0, DBT_DEVICEARRIVAL, kProcessorPath, true, 1, {} },
+        { "removal of another device", true, 0, 0, DBT_DEVICEREMOVECOMPLETE, kKeyboardPath, true, 1, {} },
+        { "removal with no link up", false, 0, 0, DBT_DEVICEREMOVECOMPLETE, kProcessorPath, false, 0, {} },
+        { "removal of the open device", true, 0, 0, DBT_DEVICEREMOVECOMPLETE, "/dev/HIDRAW3", false, 1, closed },
+        { "removal while the processor enters its loader", true, 1, UPG_ENTER_LOADER, DBT_DEVICEREMOVECOMPLETE,
             kProcessorPath, true, 1, {} },
-        { "removal after the main firmware's start", true, UPG_MVA_START, DBT_DEVICEREMOVECOMPLETE, kProcessorPath,
+        { "removal after the main firmware's start", true, 1, UPG_MVA_START, DBT_DEVICEREMOVECOMPLETE, kProcessorPath,
             true, 1, {} },
+        { "removal with the start item left by an ended update", true, 0, UPG_MVA_START, DBT_DEVICEREMOVECOMPLETE,
+            kProcessorPath, false, 1, closed },
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -63,10 +66,12 @@ TEST_F(UsbLinkTest, HotPlugDecisions)
             ASSERT_TRUE(RunUntil([&] { return source.log.Count('W') == 1; })); // identity read out
         }
         g_nLastUpgradeItem = r.lastUpgradeItem;
+        g_bUpgrading = r.upgrading;
         g_bLinkSynced = 0;
         view.Take();
 
         Driven([&] { link->OnDeviceChange(r.event, r.path); });
+        g_bUpgrading = 0;
         EXPECT_EQ(link->IsConnected(), r.linkedAfter);
         EXPECT_EQ(link->IsDeviceOpen(), r.linkedAfter);
         EXPECT_EQ(link->Worker().HasWorker(), r.linkedAfter);

@@ -49,6 +49,8 @@ TEST_F(FirmwareUpdateEndToEndTest, TheCommandRunsTheWindowWhoseUpdateReachesTheR
             const auto texts = BoxTexts();
             return std::find(texts.begin(), texts.end(), "Update successfully!") != texts.end();
         })) << LogText();
+        // The bar's last position was posted before the message box showed.
+        Wait([&] { return dialog->Bar().GetPos() == dialog->Bar().GetRangeUpper(); });
         barPos = dialog->Bar().GetPos();
         barMax = g_nUpgradeBlocks.load();
         EXPECT_FALSE(dialog->IsBusy());
@@ -60,8 +62,8 @@ TEST_F(FirmwareUpdateEndToEndTest, TheCommandRunsTheWindowWhoseUpdateReachesTheR
 
     EXPECT_EQ(g_pUpgradeProgress.load(), nullptr);
     EXPECT_EQ(g_bUpgrading.load(), 0);
-    // One step per accepted frame: ceil(400 / 296) + 3 = 5 of 400 / 296 + 6 = 7.
-    EXPECT_EQ(barPos, 5);
+    // A success shows the whole bar: 400 / 296 + 6 = 7.
+    EXPECT_EQ(barPos, 7);
     EXPECT_EQ(barMax, 7);
     EXPECT_EQ(view->m_bConnected, 0) << "the update closed the link";
     EXPECT_FALSE(view->UsbLink()->Worker().HasWorker());

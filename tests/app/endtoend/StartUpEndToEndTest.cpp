@@ -159,7 +159,7 @@ class EndStateTest : public EndToEndTest, public ::testing::WithParamInterface<E
 {
 };
 
-TEST_P(EndStateTest, TheLinkEndsInThePartsEndStateAndTheApplicationClosesCleanly)
+TEST_P(EndStateTest, TheLinkEndsInItsClosedStateAndTheApplicationClosesCleanly)
 {
     const EndRow& row = GetParam();
     StartProgram(row.knobs);

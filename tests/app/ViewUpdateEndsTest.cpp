@@ -1,0 +1,279 @@
+// The firmware update through the view's firmware window against the
+// in-process emulator on the manual clock: every way an update can start and
+// end leaves it ended (window closable, link states equal) and Connect links
+// again; an item left by a failed update does not hide a later unplug; an
+// unplug during a controller update ends it without waiting out its pause.
+
+#include <QApplication>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ViewLinkFixture.h"
+#include "app/VelmarViewLinkIds.h"
+#include "dialogs/UpgradeDlg.h"
+#include "link/UpgradeTransfer.h"
+#include "res/ResourceIds.h"
+#include "res/UpgradeTemplate.h"
+
+namespace
+{
+
+namespace ids = res::upgrade;
+
+class ViewUpdateEndsTest : public ViewLinkFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewLinkFixture::SetUp();
+        folder = std::filesystem::temp_directory_path()
+            / ("sabreli-view-update-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        g_liPerfFreq = clk::kTicksPerSecond;
+    }
+    void TearDown() override
+    {
+        ViewLinkFixture::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        g_strFirmwarePath.clear();
+        g_bUpgradeDone = 0;
+        g_bMainFirmwareLoaded = 0;
+        g_bControllerFirmwareLoaded = 0;
+        g_nUpgradeBlocks = 0;
+    }
+    std::string WriteFile(const std::string& name, std::size_t size)
+    {
+        const auto path = folder / name;
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t i = 0; i < size; ++i)
+            out.put(static_cast<char>(i % 251));
+        return path.string();
+    }
+    std::vector<int> UpgradeItems() const
+    {
+        std::vector<int> items;
+        for (const auto& step : emulator.UpgradeSteps())
+            items.push_back(step.item);
+        return items;
+    }
+    bool Sent(int item) const { return std::ranges::count(UpgradeItems(), item) > 0; }
+    std::vector<std::string> Boxes() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : m_services.Boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+    // The processor leaves the bus and the view hears of it.
+    void Unplug()
+    {
+        emulator.Unplug();
+        Processor().present = false;
+        View().OnDeviceChange(DBT_DEVICEREMOVECOMPLETE, kProcessorPath);
+    }
+    void Replug()
+    {
+        emulator.Replug();
+        Processor().present = true;
+    }
+    // Opens the firmware window through the menu command and runs script in
+    // it; answers what the window ended with (-1: script never ran).
+    static void InWindow(CVelmarView& view, const std::function<void(CUpgradeDlg&)>& script)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CUpgradeDlg*>(CWnd::FromWidget(QApplication::activeModalWidget()));
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            script(*dialog);
+            if (dialog->IsWindowVisible())
+                dialog->EndDialog(-1);
+        });
+        view.SendMessage(WM_COMMAND, ID_FIRMWARE_UPDATE, 0);
+        EXPECT_TRUE(ran);
+    }
+    static void Press(CUpgradeDlg& dlg, UINT id) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // The view's and the link's connected states agree.
+    void ExpectOneLinkState() { EXPECT_EQ(View().m_bConnected != 0, Link().IsConnected()); }
+
+    std::filesystem::path folder;
+};
+
+enum class Begin { Linked, NotLinked, LinkedThenUnplugged };
+enum class End { Answered, NoReply, UnplugMidTransfer, Restart };
+
+TEST_F(ViewUpdateEndsTest, EveryStartAndEveryEndLeaveTheUpdateEndedTheWindowClosableAndConnectLinking)
+{
+    const struct {
+        const char* name;
+        Begin begin;
+    } begins[] = {
+        { "linked", Begin::Linked },
+        { "not linked", Begin::NotLinked },
+        { "linked then unplugged", Begin::LinkedThenUnplugged },
+    };
+    const struct {
+        const char* name;
+        End end;
+        std::string box; // the update's own message box
+        std::string shown; // the view's message window
+    } ends[] = {
+        { "answered", End::Answered, "Update successfully!", "" },
+        { "no reply", End::NoReply, "", "unable to connect" },
+        { "unplug mid-transfer", End::UnplugMidTransfer, "", "unable to connect" },
+        { "restart after the start", End::Restart, "Update successfully!", "" },
+    };
+    for (const auto& begin : begins) {
+        for (const auto& end : ends) {
+            SCOPED_TRACE(std::string(begin.name) + ", " + end.name);
+            Restart();
+            if (begin.begin == Begin::NotLinked)
+                Processor().present = false;
+            if (end.end == End::Restart)
+                emulator.SetRestartAfterStart(1000);
+            CVelmarView& view = Start();
+            if (begin.begin == Begin::NotLinked) {
+                ::RunUntil([] { return false; }, 20);
+                ASSERT_EQ(view.m_bConnected, 0);
+                Processor().present = true;
+            } else {
+                ASSERT_TRUE(RunToSynced());
+            }
+            if (begin.begin == Begin::LinkedThenUnplugged) {
+                Unplug();
+                ASSERT_EQ(view.m_bConnected, 0);
+                Replug();
+            }
+            shown.clear();
+            const std::size_t boxesBefore = m_services.Boxes().size();
+            const int plugsBefore = emulator.PlugCount();
+            const std::string file = WriteFile("dsp.MVA", 700); // three data blocks
+            int closed = 0;
+            InWindow(view, [&](CUpgradeDlg& dlg) {
+                if (end.end == End::NoReply)
+                    emulator.SetFault(ProcessorEmulator::Fault::NoReply);
+                dlg.GetDlgItem(static_cast<int>(ids::kPathEdit))->SetWindowText(file);
+                Press(dlg, ids::kStartButton);
+                ASSERT_TRUE(Run([] { return g_bUpgrading.load() != 0; }));
+                ExpectOneLinkState();
+                if (end.end == End::UnplugMidTransfer) {
+                    // The clock stands once a data block has gone: the rest waits.
+                    ASSERT_TRUE(Run([&] {
+                        if (!Sent(UPG_MVA_DATA))
+                            return false;
+                        driver.Stop();
+                        return true;
+                    }));
+                    ASSERT_FALSE(Sent(UPG_MVA_END));
+                    Unplug();
+                }
+                ASSERT_TRUE(Run([&] { return !dlg.IsBusy() && g_bUpgrading.load() == 0; }));
+                ::RunUntil([] { return false; }, 20);
+                EXPECT_EQ(view.m_bConnected, 0);
+                ExpectOneLinkState();
+                EXPECT_EQ(g_nLastUpgradeItem.load(), 0);
+                EXPECT_FALSE(Link().Worker().HasWorker());
+                dlg.SendMessage(WM_CLOSE);
+                closed = dlg.IsWindowVisible() ? 0 : 1;
+            });
+            EXPECT_EQ(closed, 1) << "the window closes";
+            EXPECT_EQ(shown, end.shown.empty() ? Trace {} : Trace { end.shown });
+            const auto boxes = Boxes();
+            const auto mine
+                = std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end());
+            EXPECT_EQ(std::ranges::count(mine, "Update successfully!"), end.box.empty() ? 0 : 1);
+            EXPECT_EQ(std::ranges::count(mine, "Don't close up the update!"), 0);
+            if (end.end == End::Restart) {
+                EXPECT_EQ(emulator.PlugCount(), plugsBefore + 1) << "it left the bus and came back";
+            }
+
+            if (end.end == End::UnplugMidTransfer)
+                Replug();
+            emulator.SetFault(ProcessorEmulator::Fault::NoReply, 0);
+            view.SendMessage(WM_COMMAND, MAKEWPARAM(linkids::kConnectButton, BN_CLICKED), 0);
+            EXPECT_EQ(view.m_bConnected, 1);
+            EXPECT_TRUE(RunToSynced()) << "Connect links again";
+        }
+    }
+}
+
+TEST_F(ViewUpdateEndsTest, AfterAFailedUpdateANormalLinkClosesOnTheRemovalNotice)
+{
+    CVelmarView& view = Start();
+    ASSERT_TRUE(RunToSynced());
+    const std::string file = WriteFile("dsp.MVA", 300);
+    InWindow(view, [&](CUpgradeDlg& dlg) {
+        // The start goes out, its reply never comes: the update fails after 0xB0.
+        emulator.SetFault(ProcessorEmulator::Fault::NoReply);
+        dlg.GetDlgItem(static_cast<int>(ids::kPathEdit))->SetWindowText(file);
+        Press(dlg, ids::kStartButton);
+        ASSERT_TRUE(Run([&] { return Sent(UPG_MVA_START); }));
+        ASSERT_TRUE(Run([&] { return !dlg.IsBusy(); }));
+        dlg.SendMessage(WM_CLOSE);
+    });
+    EXPECT_EQ(UpgradeItems(), std::vector<int> { UPG_MVA_START });
+    emulator.SetFault(ProcessorEmulator::Fault::NoReply, 0);
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(linkids::kConnectButton, BN_CLICKED), 0);
+    ASSERT_TRUE(RunToSynced());
+    shown.clear();
+
+    // The notice itself closes the link, not a reply time-out later.
+    const std::int64_t before = clk::NowMs();
+    Unplug();
+    EXPECT_EQ(view.m_bConnected, 0);
+    EXPECT_FALSE(Link().IsDeviceOpen());
+    EXPECT_EQ(shown, Trace { "unable to connect" });
+    EXPECT_LT(clk::NowMs() - before, 1000);
+}
+
+TEST_F(ViewUpdateEndsTest, AnUnplugDuringAControllerItemsPauseEndsTheUpdateAtOnceWhileTheWindowAnswers)
+{
+    CVelmarView& view = Start();
+    ASSERT_TRUE(RunToSynced());
+    const std::string file = WriteFile("hand.contr", 300);
+    InWindow(view, [&](CUpgradeDlg& dlg) {
+        dlg.GetDlgItem(static_cast<int>(ids::kPathEdit))->SetWindowText(file);
+        Press(dlg, ids::kStartButton);
+        // The clock stands while the reader pauses after a controller item.
+        ASSERT_TRUE(Run([&] {
+            if (!Sent(UPG_CONTR_START))
+                return false;
+            driver.Stop();
+            return true;
+        }));
+        ASSERT_EQ(g_bUpgrading.load(), 1);
+        // The window answers while the reader pauses.
+        dlg.SendMessage(WM_CLOSE);
+        EXPECT_TRUE(dlg.IsWindowVisible());
+        EXPECT_EQ(Boxes().back(), "Don't close up the update!");
+
+        // Should the stop wait out the pause, a guard moves the clock (long
+        // after a passing test has returned) and the test fails on the time.
+        std::atomic<bool> returned { false };
+        std::thread guard([&] {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!returned && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            while (!returned) {
+                clock.AdvanceMs(1000);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        const std::int64_t before = clk::NowMs();
+        Unplug();
+        returned = true;
+        guard.join();
+        EXPECT_EQ(clk::NowMs(), before) << "no pause was waited out";
+        EXPECT_EQ(g_bUpgrading.load(), 0);
+        EXPECT_EQ(view.m_bConnected, 0);
+        EXPECT_EQ(shown, Trace { "unable to connect" });
+        dlg.SendMessage(WM_CLOSE);
+        EXPECT_FALSE(dlg.IsWindowVisible());
+    });
+}
+
+} // namespace
