@@ -135,9 +135,10 @@ TEST(UpgradeEndToEndTest, SmallMainFileReachesTheRestartingProgramAndTheLinkConn
         EXPECT_FALSE(link.IsConnected());
         EXPECT_EQ(host.boxes, std::vector<std::string> { "Update successfully!" });
         EXPECT_EQ(CountOf(owner.Messages(), WM_LINK_FAILED), 0);
-        // One step per accepted frame: ceil(400 / 296) + 3 = 5 of 400 / 296 + 6 = 7.
-        EXPECT_EQ(bar->pos.load(), 5);
+        // One step per accepted frame, ceil(400 / 296) + 3 = 5 of 400 / 296 + 6 = 7;
+        // a success then fills the bar.
         EXPECT_EQ(g_nUpgradeBlocks.load(), 7);
+        EXPECT_EQ(bar->pos.load(), 7);
 
         // Connect links again: the identity is read.
         ASSERT_TRUE(link.FindHidDevice());
