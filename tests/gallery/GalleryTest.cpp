@@ -302,6 +302,38 @@ TEST_F(GalleryTest, EveryTextAControlDrawsShowsWhole)
     EXPECT_GT(checked, 0);
 }
 
+// A preset slot shows a name of the store's 15 bytes whole, in either
+// script, however wide its letters: narrower, smaller or on two lines.
+TEST_F(GalleryTest, EveryPresetSlotShowsAFifteenByteNameWhole)
+{
+    const char* names[] = { "PRESET 1", "Source6", "音效1", "Karaoke Night 1", "卡拉OK之夜第一1", "WWWWWWWWWWWWWWW",
+        "MMMMMM MMMMMMMM", "Ballroom-Dance9" };
+    int checked = 0;
+    DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
+        [&](const gallery::Shot& shot) {
+            std::vector<CWnd*> all;
+            Descendants(shot.window, all);
+            for (CWnd* w : all) {
+                // The preset windows' slots (the joint-tuning window's buttons share their ids).
+                auto* slot = dynamic_cast<CBitButton*>(w);
+                if (slot == nullptr || !w->IsWindowVisible() || CBitButton::SlotOfId(w->GetDlgCtrlID()) == 0
+                    || shot.name.rfind("preset-", 0) != 0)
+                    continue;
+                const std::string label = w->GetWindowText();
+                const CRect shown = VisiblePart(w, shot.window);
+                for (const char* name : names) {
+                    w->SetWindowText(name);
+                    const QRect ink = TextInk(w, shot.window, 0);
+                    EXPECT_TRUE(InsideAcross(ink, shown) && ink.top() > shown.top && ink.bottom() < shown.bottom - 1)
+                        << shot.name << ": slot " << w->GetDlgCtrlID() << " cuts \"" << name << "\"";
+                    ++checked;
+                }
+                w->SetWindowText(label);
+            }
+        });
+    EXPECT_GT(checked, 0);
+}
+
 // The colour most of the area shows.
 QRgb RowGround(const QImage& image, const QRect& area)
 {
