@@ -346,6 +346,61 @@ QRgb RowGround(const QImage& image, const QRect& area)
     })->first;
 }
 
+// The row's ink: the pixels that stand out from its ground.
+QRect RowInk(const QImage& image, const QRect& row)
+{
+    const QRgb ground = RowGround(image, row);
+    QRect ink;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(ground)) > 96)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Every entry of every drop list shows whole when the list opens: its ink
+// spans the entry's text and stays clear of the row's right end (and so of
+// the scroll bar).
+TEST_F(GalleryTest, EveryDropListShowsItsEntriesWhole)
+{
+    int checked = 0;
+    DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
+        [&](const gallery::Shot& shot) {
+            std::vector<CWnd*> all;
+            Descendants(shot.window, all);
+            for (CWnd* w : all) {
+                auto* combo = dynamic_cast<CComBoxBtn*>(w);
+                if (combo == nullptr || !w->IsWindowVisible() || !w->IsWindowEnabled() || combo->GetCount() == 0
+                    || combo->GetDropWnd() == nullptr)
+                    continue;
+                harness::Click(*combo, QPoint(5, 5));
+                ASSERT_TRUE(combo->GetDropWnd()->IsShown()) << shot.name << ": " << w->GetDlgCtrlID();
+                CDropListBox& list = combo->GetDropWnd()->List();
+                ASSERT_NE(list.GetFont(), nullptr);
+                const QFontMetrics metrics(list.GetFont()->Font());
+                for (int i = 0; i < list.GetCount(); ++i) {
+                    if (list.IsHeader(i))
+                        continue;
+                    list.SetTopIndex(i);
+                    CRect row;
+                    ASSERT_NE(list.GetItemRect(i, &row), LB_ERR);
+                    const QImage shown = list.RenderWithChildren().convertToFormat(QImage::Format_RGB32);
+                    std::string text;
+                    list.GetText(i, text);
+                    const QRect rowBox = QRect(row.left, row.top, row.Width(), row.Height()) & shown.rect();
+                    const QRect ink = RowInk(shown, rowBox);
+                    const int whole = metrics.horizontalAdvance(QString::fromStdString(text));
+                    EXPECT_TRUE(ink.width() >= whole - 3 && ink.right() < rowBox.right())
+                        << shot.name << ": list of " << w->GetDlgCtrlID() << " cuts \"" << text << "\" (ink "
+                        << ink.width() << " of " << whole << " pixels)";
+                    ++checked;
+                }
+                combo->GetDropWnd()->ShowDrop(FALSE);
+            }
+        });
+    EXPECT_GT(checked, 0);
+}
+
 // The speaker map draws a dark field under each delay edit that shows (its
 // white value needs it) and none where an edit is hidden (an empty field
 // would read as a value gone missing).
