@@ -291,7 +291,7 @@ TEST_F(GalleryTest, EveryTextAControlDrawsShowsWhole)
                 const QRect inImage = ink.translated(shot.origin);
                 EXPECT_TRUE(inImage.left() >= kEdgeRoom && inImage.right() < shot.image.width() - kEdgeRoom)
                     << shot.name << ": control " << w->GetDlgCtrlID() << " \"" << text << "\" crowds the window's edge";
-                if (const auto* edit = w->GetWidget()->findChild<QLineEdit*>()) {
+                if (const auto* edit = qobject_cast<const QLineEdit*>(w->GetWidget())) {
                     const int whole = QFontMetrics(edit->font()).horizontalAdvance(QString::fromStdString(text));
                     EXPECT_GE(ink.width(), whole - 3)
                         << shot.name << ": edit " << w->GetDlgCtrlID() << " \"" << text << "\" hides part of its text";

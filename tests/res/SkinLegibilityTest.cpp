@@ -13,6 +13,7 @@
 #include "platform/gdi/Resources.h"
 #include "platform/ui/Styles.h"
 #include "res/DelayManagerTemplate.h"
+#include "res/DialogScales.h"
 #include "res/SkinTable.h"
 #include "res/SurfaceControls.h"
 #include "res/SurfaceTemplate.h"
@@ -105,7 +106,7 @@ TEST(SkinLegibility, TheSurfaceLaysADarkFieldUnderEveryNumericEditButTheDelayEdi
     // draws their fields, the background none (a hidden edit leaves no field).
     const auto places = res::SpeakerPlaces();
     const DialogTemplate surface = res::SurfaceTemplate();
-    const CDialogUnits units = surface.Units();
+    const CDialogUnits units = res::DialogUnitsFor(surface.id, surface.fontFace, surface.fontPoints);
     const QRgb white = qRgb(255, 255, 255);
     for (const UINT background : { 284u, 285u }) {
         const QImage image = LoadBitmapResource(background);

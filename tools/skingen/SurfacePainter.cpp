@@ -8,6 +8,7 @@
 #include "Look.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/Styles.h"
+#include "res/DialogScales.h"
 #include "res/SurfaceControls.h"
 #include "res/SurfaceTemplate.h"
 
@@ -199,7 +200,8 @@ void Strips(QPainter& p)
 void EditFields(QPainter& p)
 {
     const DialogTemplate t = res::SurfaceTemplate();
-    const CDialogUnits units = t.Units();
+    // The surface's own scale, as the view lays the edits out.
+    const CDialogUnits units = res::DialogUnitsFor(t.id, t.fontFace, t.fontPoints);
     const auto places = res::SpeakerPlaces();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
