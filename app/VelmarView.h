@@ -350,6 +350,10 @@ public:
     void UnlinkAllOutputs();
     // The places some output's role uses: their buttons enabled and delay edits shown; the others not.
     void UpdateSpeakerSlots();
+    // --- VelmarViewWindow.cpp ---
+    // The dark field under delay edit k (view coordinates), drawn while the edit shows.
+    CRect DelayFieldRect(int k) const;
+    void PaintDelayFields(CDC& dc);
 
     // --- VelmarViewCaptions.cpp: what the hidden name field and caption show ---
     // A file's title: its first 13 bytes in the processor's code page, never

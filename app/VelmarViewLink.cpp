@@ -217,6 +217,8 @@ void CVelmarView::HideBusy()
 
 void CVelmarView::SetConnectButtonImage(bool connected)
 {
+    if (connected)
+        m_msgBox.CloseMessage(); // a link that comes up ends the "unable to connect" shown before
     m_connectImages = res::ConnectButtonImagesFor(connected, g_bChineseUI.load() != 0);
     if (auto* button = dynamic_cast<CXPButton*>(GetDlgItem(linkids::kConnectButton)))
         button->SetBitmaps(

@@ -5,6 +5,7 @@
 // shows another value than its spin; the model keeps what it holds.
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "app/AppGlobals.h"
@@ -172,5 +173,10 @@ void CVelmarView::UpdateSpeakerSlots()
             continue;
         m_btnPlace[button - 2700].EnableWindow(TRUE);
         m_editDelay[spin - 2610].ShowWindow(SW_SHOW);
+    }
+    // The fields under the edits come and go with them.
+    for (int k = 0; k < static_cast<int>(std::size(m_editDelay)); ++k) {
+        const CRect field = DelayFieldRect(k);
+        InvalidateRect(&field, FALSE);
     }
 }

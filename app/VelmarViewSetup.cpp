@@ -48,6 +48,9 @@ std::array<UINT, 6> ImagesOf(const CWnd& control)
 void Skin(CXPButton& button)
 {
     const auto i = ImagesOf(button);
+    // A skin of a checked trio alone (Connect, minimise, close) shows it: the button is checked for good.
+    if (i[0] != 0 && i[3] == 0 && i[4] == 0 && i[5] == 0)
+        button.SetCheck(TRUE);
     button.SetBitmaps(i[0], i[1], i[2], i[3], i[4], i[5]);
 }
 

@@ -1,6 +1,9 @@
 // The surface as a window: its background, the drag of the main window by the
 // bare surface, the minimise and close buttons, and its destruction.
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/AppGlobals.h"
 #include "app/VelmarView.h"
 #include "controls/SharedDrawing.h"
@@ -10,6 +13,14 @@
 #include "platform/ui/App.h"
 #include "platform/ui/WindowDC.h"
 #include "res/ResourceIds.h"
+
+namespace
+{
+// The dark fields' colours, as the background draws its other edit fields.
+constexpr COLORREF kFieldColor = RGB(41, 41, 49), kFieldRimColor = RGB(90, 96, 110);
+// The right edge of the speaker map's panel, inside its rim.
+constexpr int kMapRight = 223;
+} // namespace
 
 std::vector<MessageEntry> CVelmarView::WindowMessages()
 {
@@ -29,6 +40,37 @@ void CVelmarView::OnPaint()
     const CSize size = background.GetSize();
     dc.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);
+    PaintDelayFields(dc);
+}
+
+CRect CVelmarView::DelayFieldRect(int k) const
+{
+    CRect field;
+    if (k < 0 || k >= static_cast<int>(std::size(m_editDelay)) || m_editDelay[k].GetSafeHwnd() == nullptr)
+        return field;
+    m_editDelay[k].GetWindowRect(&field);
+    ScreenToClient(&field);
+    field.InflateRect(3, 2);
+    // Inside the speaker map's panel.
+    field.right = std::min<LONG>(field.right, kMapRight);
+    return field;
+}
+
+void CVelmarView::PaintDelayFields(CDC& dc)
+{
+    // The speaker map's delay edits draw their values in white: each showing
+    // edit has a dark field under it, and a hidden one leaves none behind.
+    CPen rim;
+    rim.CreatePen(PS_SOLID, 1, kFieldRimColor);
+    CBrush body;
+    body.CreateSolidBrush(kFieldColor);
+    CPen* oldPen = dc.SelectObject(&rim);
+    CBrush* oldBrush = dc.SelectObject(&body);
+    for (int k = 0; k < static_cast<int>(std::size(m_editDelay)); ++k)
+        if (m_editDelay[k].GetSafeHwnd() != nullptr && (m_editDelay[k].GetStyle() & WS_VISIBLE) != 0)
+            dc.RoundRect(DelayFieldRect(k), CPoint(6, 6));
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
 }
 
 BOOL CVelmarView::OnEraseBkgnd(CDC*)

@@ -1,7 +1,10 @@
 #include "controls/BitButton.h"
 
+#include <algorithm>
+
 #include "controls/ButtonSupport.h"
 #include "controls/PresetDialogs.h"
+#include "controls/SharedDrawing.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Diagnostics.h"
 #include "res/MessageIds.h"
@@ -247,12 +250,35 @@ void CBitButton::Paint(LPDRAWITEMSTRUCT item)
             client.top += m_nTopMargin;
             dc->DrawText(caption, &client, static_cast<UINT>(m_nAlign) | DT_VCENTER | DT_CENTER);
         } else {
-            client.left -= 10;
-            dc->DrawText(caption, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            DrawFittedCaption(*dc, caption, client);
         }
     }
     if (selected)
         dc->SelectObject(oldFont);
+}
+
+void CBitButton::DrawFittedCaption(CDC& dc, const std::string& caption, CRect client)
+{
+    // A caption too long for the face is drawn narrower, smaller or on two lines, never cut.
+    CFont fitted;
+    const CSize room(client.Width() - 2 * kCaptionMargin, client.Height());
+    const FittedText fit = FitTextInBox(dc, *dc.GetCurrentFont(), caption, room, fitted);
+    CFont* old = dc.SelectObject(fit.font);
+    if (fit.lines.size() == 1) {
+        // Centred 5 pixels left of the face's centre, as far as that leaves the caption whole.
+        const int slack = client.Width() - 2 * kCaptionMargin - dc.GetTextExtent(caption).cx;
+        client.left -= std::clamp(slack, 0, kCaptionShift);
+        dc.DrawText(caption, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    } else {
+        CRect line = client;
+        const int lines = static_cast<int>(fit.lines.size());
+        for (int i = 0; i < lines; ++i) {
+            line.top = client.top + client.Height() * i / lines;
+            line.bottom = client.top + client.Height() * (i + 1) / lines;
+            dc.DrawText(fit.lines[static_cast<std::size_t>(i)], &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+    }
+    dc.SelectObject(old);
 }
 
 void CBitButton::SetLinkedHover(BOOL hover)

@@ -83,7 +83,12 @@ protected:
 
 private:
     enum { kNormal, kHover, kPressed };
+    // The caption keeps this many pixels from either side of the face, and
+    // is centred this much left of the face's centre where it has the room.
+    static constexpr int kCaptionMargin = 1, kCaptionShift = 10;
     void Paint(LPDRAWITEMSTRUCT item);
+    // The single-line caption in the selected font, fitted to the face.
+    void DrawFittedCaption(CDC& dc, const std::string& caption, CRect client);
     void SetLinkedHover(BOOL hover);
     void Repaint(BOOL erase);
     // True when this button is one of the open preset dialogs' own slot buttons.

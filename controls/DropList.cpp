@@ -4,11 +4,16 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/ui/SystemInfo.h"
+#include "platform/ui/WindowDC.h"
 #include "res/MessageIds.h"
 
 namespace
 {
 constexpr int kDefaultFontHeight = 14;
+// A row's text keeps these from the row's left and right edges.
+constexpr int kTextLeft = 4, kTextRight = 5;
+// A header's line is at least this long after its text.
+constexpr int kLeastHeaderLine = 8;
 // A row holds its font's cell and a margin above and below: each row's
 // frame reaches one pixel into its neighbours, which must not cut the
 // descenders and underscores of the row above.
@@ -116,8 +121,8 @@ void CDropListBox::DrawItem(LPDRAWITEMSTRUCT item)
     CRect client;
     GetClientRect(&client);
     CRect textRect(item->rcItem);
-    textRect.left = 4;
-    textRect.right = client.right - 5;
+    textRect.left = kTextLeft;
+    textRect.right = std::min(client.right, item->rcItem.right) - kTextRight;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(textColor);
     if (record.header) {
@@ -128,6 +133,30 @@ void CDropListBox::DrawItem(LPDRAWITEMSTRUCT item)
     dc->DrawText(text, &textRect, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     if (oldFont != nullptr)
         dc->SelectObject(oldFont);
+}
+
+int CDropListBox::WidestRow()
+{
+    if (GetSafeHwnd() == nullptr)
+        return 0;
+    CClientDC dc(this);
+    CFont* old = m_pFont != nullptr ? dc.SelectObject(m_pFont) : nullptr;
+    int widest = 0;
+    std::string text;
+    for (int i = 0; i < GetCount() && i < static_cast<int>(m_records.size()); ++i) {
+        GetText(i, text);
+        if (m_records[static_cast<std::size_t>(i)].header) {
+            CFont* plain = m_fontBold.IsCreated() ? dc.SelectObject(&m_fontBold) : nullptr;
+            widest = std::max(widest, dc.GetTextExtent(text).cx + 2 + kLeastHeaderLine);
+            if (plain != nullptr)
+                dc.SelectObject(plain);
+        } else {
+            widest = std::max(widest, dc.GetTextExtent(text).cx);
+        }
+    }
+    if (old != nullptr)
+        dc.SelectObject(old);
+    return widest + kTextLeft + kTextRight;
 }
 
 void CDropListBox::DrawHeader(CDC* dc, const CRect& item, const std::string& text, COLORREF color)
@@ -209,9 +238,14 @@ CRect CDropWnd::OpenUnder(const CRect& button, int width, int heightLimit)
     int height = heightLimit;
     if (count > 0 && count * itemHeight < height)
         height = count * itemHeight;
+    // Rows that do not all fit share the width with the scroll bar.
+    const int bar = count * itemHeight > height ? m_list.GetScrollBarWidth() : 0;
+    width = std::max(width, m_list.WidestRow() + bar);
 
     CRect rect(button.left, button.bottom - 1, button.left + width, button.bottom + height);
     const CRect work = GetWorkArea();
+    if (rect.right > work.right)
+        rect.OffsetRect(std::max(work.left - rect.left, work.right - rect.right), 0);
     if (rect.bottom > work.bottom) {
         rect.bottom = button.top;
         rect.top = rect.bottom - height;

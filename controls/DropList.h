@@ -53,6 +53,9 @@ public:
     // The font of the items (not owned; null keeps the current one); the
     // list makes its bold copy and takes the font's height as item height.
     void SetListFont(CFont* font);
+    // The width that shows every row whole: its text (a header's in bold,
+    // with room for its line) and the margins around it.
+    int WidestRow();
 
     void DrawItem(LPDRAWITEMSTRUCT item) override;
     void MeasureItem(LPMEASUREITEMSTRUCT item) override;
@@ -95,9 +98,11 @@ public:
     CDropListBox& List() { return m_list; }
     // Shows or hides the window and keeps the shown flag.
     void ShowDrop(BOOL show);
-    // Opens the list under the button (screen rectangle), width wide and as
+    // Opens the list under the button (screen rectangle), width wide (wider
+    // where an entry needs it, with the scroll bar beside the rows) and as
     // high as its items but at most heightLimit; above the button when it
-    // would end below the work area. Returns the list's rectangle.
+    // would end below the work area, and moved left when it would end beyond
+    // the work area's right edge. Returns the list's rectangle.
     CRect OpenUnder(const CRect& button, int width, int heightLimit);
     BOOL IsShown() const { return m_bShown; }
 

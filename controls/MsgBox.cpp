@@ -25,9 +25,29 @@ BOOL CMsgBox::Create(CWnd* parent)
 
 void CMsgBox::ShowMessage(const std::string& text)
 {
-    if (GetSafeHwnd() != nullptr)
+    // Failures reported while the box shows (the box's loop runs the events) add no second box.
+    if (m_bShowing)
+        return;
+    const HWND self = GetSafeHwnd();
+    if (self != nullptr)
         SetTimer(kTimerId, kTimerMs);
+    m_bShowing = TRUE;
+    m_nBox = UiServices().OpenMessageBoxes();
     AfxMessageBox(text, MB_OK);
+    // The window may have gone while the box was open.
+    if (self == nullptr || CWnd::FromHandle(self) == this) {
+        m_bShowing = FALSE;
+        m_nBox = -1;
+    }
+}
+
+void CMsgBox::CloseMessage()
+{
+    if (!m_bShowing)
+        return;
+    UiServices().CloseMessageBox(m_nBox);
+    m_bShowing = FALSE;
+    m_nBox = -1;
 }
 
 void CMsgBox::OnTimer(UINT_PTR id)

@@ -3,8 +3,10 @@
 // (checked trio first) by its checked state and by whether the mouse is over
 // it and held down, at once into its own window whenever a setter changes
 // its look and on every owner-draw request, sizing the window to the bitmap.
-// It draws no caption (the bitmaps carry the labels). A new button starts
-// checked. With auto-repeat on, holding the left button posts
+// It draws no caption (the bitmaps carry the labels). A new button is
+// unchecked, as its base reports it, so it shows the state its owner gives it
+// from the start (an owner whose skin is a checked trio alone checks it).
+// With auto-repeat on, holding the left button posts
 // WM_XPBUTTON_REPEAT (control id, count 1, 2, ...) to the parent every 80 ms
 // (timer 7) until the button comes up. The template buttons carry
 // BS_OWNERDRAW themselves. User-interface thread only.
@@ -88,7 +90,7 @@ private:
     UINT m_nFixedBitmap = 0;
     UINT m_nFixedCheckedBitmap = 0;
     BOOL m_bSound = FALSE;
-    BOOL m_bChecked = TRUE;
+    BOOL m_bChecked = FALSE;
     BOOL m_bFixed = FALSE;
     HCURSOR m_hCursor = nullptr;
     BOOL m_bUseHandCursor = TRUE;

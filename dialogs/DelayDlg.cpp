@@ -110,6 +110,9 @@ void CDelayDlg::InitControls()
 {
     const bool chinese = Chinese();
     const UINT files = chinese ? dly::kModeFilesChinese : dly::kModeFilesEnglish;
+    // The file and unit buttons' skins are checked trios alone: they show them checked.
+    for (CXPButton* button : { &m_btnOpen, &m_btnSave, &m_btnUnit })
+        button->SetCheck(TRUE);
     m_btnOpen.SetBitmaps(files + 2, files + 1, files, 0, 0, 0);
     m_btnSave.SetBitmaps(files + 5, files + 4, files + 3, 0, 0, 0);
     const int kind = KindOfUnit(Unit());

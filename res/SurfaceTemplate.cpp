@@ -28,9 +28,12 @@ int UnitsY(int px)
 // Edits show one line of the template font: 14 pixels high.
 constexpr int kEditHeight = 8;
 // Widths of the edits' longest texts in the template font ("-60dB", "50",
-// "20000Hz", "20.000") and of the legend's ("CH10", 15 pixels high).
-constexpr int kLevelEditWidth = 22, kPowerOnEditWidth = 11, kFrequencyEditWidth = 31, kDelayEditWidth = 25;
+// "20000Hz", "20.000") with the edit's margins and caret, and of the
+// legend's ("CH10", 15 pixels high).
+constexpr int kLevelEditWidth = 23, kPowerOnEditWidth = 11, kFrequencyEditWidth = 34, kDelayEditWidth = 26;
 constexpr int kLegendWidth = 24, kLegendHeight = 9;
+// The legend right after its toggles, so "CH10" keeps a few pixels from the surface's right edge.
+constexpr int kLegendX = 827;
 
 // Strips: x of each column's controls (dialog units).
 constexpr int kSelectX[] = { 9, 97, 178, 262, 349, 432, 520, 607, 686, 772 };
@@ -39,6 +42,8 @@ constexpr int kOnOffX[] = { 18, 106, 187, 272, 359, 442, 529, 616, 694, 781 };
 constexpr int kPolarityX[] = { 17, 105, 187, 272, 359, 442, 529, 616, 695, 782 };
 constexpr int kLevelEditX[] = { 61, 146, 229, 314, 400, 484, 569, 655, 735, 820 };
 
+// The centre row above the car and the subwoofer row below it hold three
+// edits each, side by side at the full edit width, centred under the car.
 constexpr SpeakerPlace kPlaces[] = {
     { 2700, 2580, 2610, { 38, 170 }, { 8, 173 }, "CH1" },
     { 2702, 2581, 2611, { 36, 185 }, { 8, 188 }, "CH2" },
@@ -50,12 +55,12 @@ constexpr SpeakerPlace kPlaces[] = {
     { 2708, 2588, 2618, { 36, 236 }, { 8, 239 }, "CH9" },
     { 2709, 2589, 2619, { 108, 219 }, { 122, 221 }, "CH10" },
     { 2711, 2591, 2621, { 106, 236 }, { 122, 239 }, "CH12" },
-    { 2717, 2597, 2627, { 54, 151 }, { 48, 141 }, "CH18" },
-    { 2715, 2595, 2625, { 92, 151 }, { 86, 141 }, "CH16" },
-    { 2716, 2596, 2626, { 72, 151 }, { 66, 141 }, "CH17" },
-    { 2712, 2592, 2622, { 52, 249 }, { 46, 263 }, "CH13" },
-    { 2714, 2594, 2624, { 92, 249 }, { 86, 263 }, "CH15" },
-    { 2713, 2593, 2623, { 72, 249 }, { 66, 263 }, "CH14" },
+    { 2717, 2597, 2627, { 54, 151 }, { 40, 141 }, "CH18" },
+    { 2715, 2595, 2625, { 92, 151 }, { 94, 141 }, "CH16" },
+    { 2716, 2596, 2626, { 72, 151 }, { 67, 141 }, "CH17" },
+    { 2712, 2592, 2622, { 52, 249 }, { 40, 263 }, "CH13" },
+    { 2714, 2594, 2624, { 92, 249 }, { 94, 263 }, "CH15" },
+    { 2713, 2593, 2623, { 72, 249 }, { 67, 263 }, "CH14" },
 };
 
 bool IsSmallPlace(UINT button)
@@ -170,7 +175,8 @@ void AddGraphAndCrossover(Builder& b)
 {
     b.Add(1000, 170, 23, 644, 146, Show::Visible);
     for (int k = 0; k < 10; ++k)
-        b.Add(2428 + k, 828, 23 + 15 * k, kLegendWidth, kLegendHeight, Show::Visible, "CH" + std::to_string(k + 1));
+        b.Add(
+            2428 + k, kLegendX, 23 + 15 * k, kLegendWidth, kLegendHeight, Show::Visible, "CH" + std::to_string(k + 1));
     for (int k = 0; k < 10; ++k)
         b.Skinned(2103 + k, 819, 25 + 15 * k, 11, 11, Show::Visible);
     b.Add(5500, 12, 88, kFrequencyEditWidth, kEditHeight, Show::Visible);
@@ -262,8 +268,8 @@ void AddHidden(Builder& b)
     // The eleventh and twelfth of the per-output families.
     b.Skinned(2113, 819, 175, 11, 11, D);
     b.Skinned(2114, 819, 190, 11, 11, D);
-    b.Add(2438, 828, 173, kLegendWidth, kLegendHeight, D, "CH11");
-    b.Add(2439, 828, 188, kLegendWidth, kLegendHeight, D, "CH12");
+    b.Add(2438, kLegendX, 173, kLegendWidth, kLegendHeight, D, "CH11");
+    b.Add(2439, kLegendX, 188, kLegendWidth, kLegendHeight, D, "CH12");
     b.Skinned(6713, 0, 0, 96, 39, D);
     b.Skinned(6714, 0, 0, 96, 39, D);
     b.Skinned(2707, 0, 0, 24, 24, D, "CH8");

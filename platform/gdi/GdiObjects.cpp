@@ -175,6 +175,16 @@ bool CFont::CreateStretched(const CFont& base, int percent)
     return true;
 }
 
+bool CFont::CreateResized(const CFont& base, int height, int percent)
+{
+    if (!base.m_created || height <= 0)
+        return false;
+    CreateStretched(base, percent);
+    m_font.setPixelSize(std::max(1, static_cast<int>(std::lround(height / kArialCellPerEm))));
+    m_height = height;
+    return true;
+}
+
 bool CFont::CreatePointFont(int tenthsOfPoint, const std::string& face, int weight, int dotsPerInch)
 {
     if (tenthsOfPoint <= 0 || dotsPerInch <= 0)

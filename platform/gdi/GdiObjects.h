@@ -129,6 +129,10 @@ public:
     // A copy of base drawn at percent of its width (1 to 4000); false when
     // base is not created.
     bool CreateStretched(const CFont& base, int percent);
+    // A copy of base of another cell height (positive, as CreateFont takes
+    // it) drawn at percent of its width; false when base is not created or
+    // the height is not positive.
+    bool CreateResized(const CFont& base, int height, int percent);
     // Point size in tenths of a point at 96 dots per inch (90 is 9 points, 12
     // pixels em), or at a device's resolution (a printer's).
     bool CreatePointFont(int tenthsOfPoint, const std::string& face, int weight = FW_NORMAL, int dotsPerInch = 96);

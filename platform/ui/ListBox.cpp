@@ -284,6 +284,11 @@ int CListBox::ListWidth() const
     return rc.Width() - ((m_bar != nullptr && !m_bar->isHidden()) ? m_bar->width() : 0);
 }
 
+int CListBox::GetScrollBarWidth() const
+{
+    return m_bar != nullptr ? m_bar->sizeHint().width() : 0;
+}
+
 void CListBox::UpdateScrollBar()
 {
     const int overflow = GetCount() - VisibleRows();

@@ -61,6 +61,8 @@ public:
     int GetTopIndex() const { return m_top; }
     int SetTopIndex(int index);
     int GetItemRect(int index, RECT* rect) const;
+    // The width a vertical scroll bar takes while it shows.
+    int GetScrollBarWidth() const;
     // The item under point (client coordinates) in the low word; the high word is 1 outside every item.
     UINT ItemFromPoint(CPoint point, BOOL& outside) const;
 

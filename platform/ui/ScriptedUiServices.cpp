@@ -40,8 +40,42 @@ int ScriptedUiServices::MessageBox(CWnd* owner, const std::string& text, const s
         else
             ++m_mismatches;
     }
-    m_boxes.push_back({ text, caption, type, HandleOf(owner), answer });
-    return answer;
+    const int under = ShowingMessageBoxes();
+    m_boxes.push_back({ text, caption, type, HandleOf(owner), answer, under, false });
+    const std::size_t index = m_boxes.size() - 1;
+    m_mostAtOnce = std::max(m_mostAtOnce, under + 1);
+    m_open.push_back(index);
+    while (!m_steps.empty() && !m_boxes[index].closed)
+        RunNextStep();
+    m_open.erase(std::find(m_open.begin(), m_open.end(), index));
+    if (m_boxes[index].closed) {
+        // As a user closing it: Cancel where there is one, else its only button.
+        const bool cancel = std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end();
+        m_boxes[index].answer = cancel || buttons.size() != 1 ? IDCANCEL : buttons.front();
+    }
+    return m_boxes[index].answer;
+}
+
+bool ScriptedUiServices::RunNextStep()
+{
+    if (m_steps.empty())
+        return false;
+    const std::function<void()> step = std::move(m_steps.front());
+    m_steps.pop_front();
+    step();
+    return true;
+}
+
+int ScriptedUiServices::ShowingMessageBoxes() const
+{
+    return static_cast<int>(
+        std::count_if(m_open.begin(), m_open.end(), [this](std::size_t i) { return !m_boxes[i].closed; }));
+}
+
+void ScriptedUiServices::CloseMessageBox(int index)
+{
+    if (index >= 0 && index < OpenMessageBoxes())
+        m_boxes[m_open[static_cast<std::size_t>(index)]].closed = true;
 }
 
 bool ScriptedUiServices::FileDialog(CWnd*, FileDialogRequest& request)

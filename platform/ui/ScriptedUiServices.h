@@ -3,9 +3,12 @@
 // answers from scripts, in order. Unscripted questions get the answer of a
 // user who presses Enter or Escape at once: a message box its default button
 // (MB_DEFBUTTONn), a file, folder or print dialog Cancel, a popup menu no entry.
+// Steps given to RunUnderMessageBoxes run under the boxes as the events
+// under a modal box do, so a box may open over another or be closed by them.
 
 #include <QPageSize>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +25,8 @@ public:
         UINT type = 0;
         HWND owner = nullptr;
         int answer = 0;
+        int openWith = 0; // boxes showing (open and not closed) under it when it opened
+        bool closed = false; // closed by CloseMessageBox
     };
     // What a user does in the print dialog.
     struct PrintAnswer {
@@ -65,6 +70,20 @@ public:
     // enabled entry of the popup chooses none and counts a mismatch.
     void AnswerPopupMenu(UINT command) { m_popupAnswers.push_back(command); }
 
+    // Steps that run while a box is open: each box opened while steps remain
+    // takes them one by one (a box that a step opens takes the next ones, as
+    // a box opened in a modal box's loop runs its own) until it is closed or
+    // none remain; then it answers. RunNextStep runs one with no box open.
+    void RunUnderMessageBoxes(std::vector<std::function<void()>> steps)
+    {
+        m_steps.insert(m_steps.end(), steps.begin(), steps.end());
+    }
+    bool RunNextStep();
+    size_t PendingSteps() const { return m_steps.size(); }
+    // Boxes open and not closed at this moment; the most there have been at once.
+    int ShowingMessageBoxes() const;
+    int MostMessageBoxesAtOnce() const { return m_mostAtOnce; }
+
     const std::vector<Box>& Boxes() const { return m_boxes; }
     const std::vector<FileDialogRequest>& FileDialogs() const { return m_fileDialogs; }
     const std::vector<FolderDialogRequest>& FolderDialogs() const { return m_folderDialogs; }
@@ -80,6 +99,8 @@ public:
     }
 
     int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) override;
+    int OpenMessageBoxes() const override { return static_cast<int>(m_open.size()); }
+    void CloseMessageBox(int index) override;
     bool FileDialog(CWnd* owner, FileDialogRequest& request) override;
     bool FolderDialog(CWnd* owner, FolderDialogRequest& request) override;
     bool PrintDialog(CWnd* owner, PrintDialogRequest& request) override;
@@ -92,6 +113,9 @@ private:
     std::deque<PrintAnswer> m_printAnswers;
     std::deque<UINT> m_popupAnswers;
     std::vector<Box> m_boxes;
+    std::vector<std::size_t> m_open; // indexes into m_boxes of the boxes waiting, the first opened first
+    std::deque<std::function<void()>> m_steps;
+    int m_mostAtOnce = 0;
     std::vector<FileDialogRequest> m_fileDialogs;
     std::vector<FolderDialogRequest> m_folderDialogs;
     std::vector<PrintDialogRequest> m_printDialogs;

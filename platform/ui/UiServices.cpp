@@ -4,10 +4,13 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/core/Text.h"
 #include "platform/ui/CommonDialogs.h"
@@ -98,7 +101,9 @@ public:
         }
         const size_t def = std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
         box.setDefaultButton(buttons[def]);
+        m_open.emplace_back(&box);
         box.exec();
+        m_open.erase(std::find(m_open.begin(), m_open.end(), QPointer<QMessageBox>(&box)));
         for (size_t i = 0; i < buttons.size(); ++i)
             if (box.clickedButton() == buttons[i])
                 return answers[i];
@@ -107,6 +112,14 @@ public:
             if (answer == IDCANCEL)
                 return IDCANCEL;
         return answers.size() == 1 ? answers.front() : IDCANCEL;
+    }
+
+    int OpenMessageBoxes() const override { return static_cast<int>(m_open.size()); }
+
+    void CloseMessageBox(int index) override
+    {
+        if (index >= 0 && index < OpenMessageBoxes() && m_open[static_cast<std::size_t>(index)] != nullptr)
+            m_open[static_cast<std::size_t>(index)]->reject();
     }
 
     bool FileDialog(CWnd* owner, FileDialogRequest& request) override
@@ -193,6 +206,10 @@ public:
         QAction* chosen = menu.exec(at);
         return chosen != nullptr ? chosen->data().toUInt() : 0;
     }
+
+private:
+    // The boxes waiting in exec, the first opened first.
+    std::vector<QPointer<QMessageBox>> m_open;
 };
 
 QtUiServices& QtServices()

@@ -72,6 +72,13 @@ public:
     virtual ~IUiServices() = default;
     // Returns the button chosen: IDOK, IDCANCEL, IDYES... (one of MessageBoxButtons(type)).
     virtual int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) = 0;
+    // The message boxes waiting for their answer now: each waits in its own
+    // loop, which runs the events meanwhile, so one may open over another.
+    virtual int OpenMessageBoxes() const = 0;
+    // Closes open box number index (0 the first that opened of those still
+    // waiting) as a user closing it would: its MessageBox answers Cancel
+    // where it has that button, else its only button. Nothing without such a box.
+    virtual void CloseMessageBox(int index) = 0;
     // True when the user chose a file; request.path holds it.
     virtual bool FileDialog(CWnd* owner, FileDialogRequest& request) = 0;
     // True when the user chose a folder; request.folder holds it.

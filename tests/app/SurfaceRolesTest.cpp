@@ -2,6 +2,12 @@
 // role presets, the role menu and its commands, the curve overlay toggles
 // and the hidden mix toggle grid.
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
+#include <algorithm>
+#include <map>
+
 #include "SurfaceFixture.h"
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
@@ -89,6 +95,36 @@ TEST_F(SurfaceRolesTest, FamiliesTakeTheirFirstOutputPlainRolesTheirLastAndAPlac
         Command(press.button);
         EXPECT_EQ(view->m_nCurOut, press.selects);
         EXPECT_EQ(g_nCurChannel, press.selects);
+    }
+}
+
+// A place's delay edit shows on its dark field while a role uses the place;
+// once none does, the edit goes and its field with it.
+TEST_F(SurfaceRolesTest, ADelayEditsFieldComesAndGoesWithItsPlace)
+{
+    CNumEdit& rearLeftHigh = view->m_editDelay[6]; // 2586, role 13
+    const auto ground = [&] {
+        QCoreApplication::processEvents();
+        view->UpdateWindow();
+        CRect box;
+        rearLeftHigh.GetWindowRect(&box);
+        view->ScreenToClient(&box);
+        const QImage shown = view->GetWidget()->grab().toImage();
+        std::map<QRgb, int> count;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                ++count[shown.pixel(x, y)];
+        return qGray(std::ranges::max_element(count, {}, [](const auto& c) { return c.second; })->first);
+    };
+    for (const bool used : { true, false, true }) {
+        SCOPED_TRACE(used);
+        SetRoles(used ? Roles { 13, 2, 3, 0, 0, 0, 0, 0, 0, 0 } : Roles { 1, 2, 3, 0, 0, 0, 0, 0, 0, 0 });
+        view->UpdateAllControls();
+        EXPECT_EQ(rearLeftHigh.IsWindowVisible() != FALSE, used);
+        if (used)
+            EXPECT_LT(ground(), 80) << "the edit shows without its field";
+        else
+            EXPECT_GT(ground(), 150) << "the hidden edit left its field";
     }
 }
 

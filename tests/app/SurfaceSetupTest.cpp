@@ -134,7 +134,7 @@ TEST_F(SurfaceSetupTest, OneControlOfEachVisibleFamilyAtItsPixelRectangle)
         { 1368, CRect(225, 305, 1277, 541) }, // the panel's frame
         { 6050, CRect(27, 608, 66, 628) }, // an on/off toggle
         { 1944, CRect(26, 651, 65, 670) }, // a polarity toggle, its language images' size
-        { 8630, CRect(92, 667, 125, 681) }, // a level edit
+        { 8630, CRect(92, 667, 126, 681) }, // a level edit
     };
     for (const auto& row : rows) {
         CRect rect;

@@ -367,6 +367,43 @@ TEST_F(ViewLinkTest, ArrivalRemovalAndReopenThroughTheView)
     EXPECT_EQ(shown.size(), 2u);
 }
 
+// Unplugged and plugged in again and again while nobody answers the box: the
+// events run under the open box, as under any modal box. A link that comes
+// up closes the "unable to connect" shown before, so no box ever opens over
+// another, and the last unplug's box is the one that shows.
+TEST_F(ViewLinkTest, ALinkThatComesUpClosesUnableToConnectSoOneShowsAfterThreeUnplugs)
+{
+    CVelmarView& view = Start();
+    ASSERT_TRUE(RunToSynced());
+    const auto replug = [&] {
+        view.OnDeviceChange(DBT_DEVICEARRIVAL, kProcessorPath);
+        ASSERT_TRUE(RunToSynced());
+    };
+    const auto unplug = [&] { view.OnDeviceChange(DBT_DEVICEREMOVECOMPLETE, kProcessorPath); };
+    int showingAfterThree = -1;
+    m_services.RunUnderMessageBoxes({
+        replug,
+        unplug,
+        replug,
+        unplug,
+        [&] { showingAfterThree = m_services.ShowingMessageBoxes(); },
+        replug,
+    });
+    unplug();
+    while (m_services.RunNextStep()) { }
+    EXPECT_EQ(shown, (Trace { "unable to connect", "unable to connect", "unable to connect" }));
+    EXPECT_EQ(showingAfterThree, 1);
+    EXPECT_EQ(m_services.MostMessageBoxesAtOnce(), 1);
+    const auto& boxes = m_services.Boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.text, "unable to connect");
+        EXPECT_TRUE(box.closed) << "the link that came up left it open";
+    }
+    EXPECT_EQ(view.m_bConnected, 1);
+    EXPECT_EQ(view.ConnectImages(), kShownConnected);
+}
+
 TEST_F(ViewLinkTest, TheCloseButtonStopsTheLinkAndClosesTheDeviceOnce)
 {
     CVelmarView& view = Start();

@@ -91,6 +91,40 @@ TEST_F(MsgBoxTest, TheBoxStaysOpenAfterTheTimerHasFiredUntilTheUserClosesIt)
     EXPECT_EQ(box.timers, 1);
 }
 
+// Messages reported while the box shows (as the events under a modal box
+// do) add no second box; CloseMessage closes it as the user would, and the
+// next message shows a box again.
+TEST_F(MsgBoxTest, AtMostOneBoxShowsAndCloseMessageClosesIt)
+{
+    CMsgBox box;
+    ASSERT_TRUE(box.Create(&view));
+    bool showingUnder = false;
+    services.RunUnderMessageBoxes({
+        [&] { box.ShowMessage("second"); },
+        [&] { box.ShowMessage("third"); },
+        [&] {
+            showingUnder = box.IsShowing();
+            box.CloseMessage();
+        },
+        [&] { box.ShowMessage("after"); },
+    });
+    box.ShowMessage("first");
+    EXPECT_TRUE(showingUnder);
+    EXPECT_FALSE(box.IsShowing());
+    // The closed box took no further step; with none showing, the next message shows a box.
+    ASSERT_EQ(services.PendingSteps(), 1u);
+    box.CloseMessage(); // none shows: nothing to close
+    EXPECT_TRUE(services.RunNextStep());
+    ASSERT_EQ(services.Boxes().size(), 2u);
+    EXPECT_EQ(services.Boxes()[0].text, "first");
+    EXPECT_TRUE(services.Boxes()[0].closed);
+    EXPECT_EQ(services.Boxes()[0].answer, IDOK);
+    EXPECT_EQ(services.Boxes()[1].text, "after");
+    EXPECT_FALSE(services.Boxes()[1].closed);
+    EXPECT_EQ(services.MostMessageBoxesAtOnce(), 1);
+    EXPECT_EQ(services.OpenMessageBoxes(), 0);
+}
+
 class KeyRecordingEdit : public CEdit
 {
 public:

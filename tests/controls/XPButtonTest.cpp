@@ -1,5 +1,5 @@
 // The hover bitmap button: checked trio first with no fallback, starting
-// checked, painting at once and sizing to the bitmap, and auto-repeat.
+// unchecked, painting at once and sizing to the bitmap, and auto-repeat.
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,9 @@ TEST_F(XPButtonTest, StateChoosesFromItsOwnTrioWithoutFallback)
     b.SetDisabledBitmaps(7, 8);
     b.SetFixedBitmaps(9, 10);
     b.SetFixed(TRUE);
-    EXPECT_EQ(b.CurrentBitmapId(), 9u); // a new button is checked
+    EXPECT_EQ(b.CurrentBitmapId(), 10u); // a new button is unchecked
+    b.SetCheck(TRUE);
+    EXPECT_EQ(b.CurrentBitmapId(), 9u);
     b.SetCheck(FALSE);
     EXPECT_EQ(b.CurrentBitmapId(), 10u);
     b.SetDisabledLook(TRUE);
@@ -75,6 +77,7 @@ TEST_F(XPButtonTest, PaintsAtOnceSizesToTheBitmapAndKeepsItsPictureForAnIdOfZero
 {
     CXPButton b;
     ASSERT_TRUE(b.Create(kChild, CRect(10, 10, 70, 50), &parent, 100));
+    b.SetCheck(TRUE);
     b.SetBitmaps(kChecked, kHover, kHover, 0, 0, 0);
     CRect rect;
     b.GetWindowRect(&rect);
@@ -95,6 +98,23 @@ TEST_F(XPButtonTest, PaintsAtOnceSizesToTheBitmapAndKeepsItsPictureForAnIdOfZero
     MoveTo(b, QPoint(5, 5));
     b.UpdateWindow();
     EXPECT_EQ(b.Surface().pixelColor(10, 10), LoadBitmapResource(kHover).pixelColor(10, 10));
+}
+
+// A new button shows the state it reports, through its base as well, from
+// its first picture on: unchecked until its owner checks it.
+TEST_F(XPButtonTest, ANewButtonShowsItsUncheckedStateFromItsFirstPicture)
+{
+    CXPButton b;
+    ASSERT_TRUE(b.Create(kChild, CRect(10, 10, 30, 30), &parent, 100));
+    b.SetBitmaps(kChecked, kHover, kHover, kUnchecked, kHover, kHover);
+    DeliverPosted();
+    const QImage shown = parent.RenderWithChildren();
+    EXPECT_EQ(shown.pixelColor(20, 20), LoadBitmapResource(kUnchecked).pixelColor(10, 10));
+    EXPECT_EQ(b.GetCheck(), FALSE);
+    EXPECT_EQ(b.CButton::GetCheck(), BST_UNCHECKED);
+    b.SetCheck(TRUE);
+    EXPECT_EQ(parent.RenderWithChildren().pixelColor(20, 20), LoadBitmapResource(kChecked).pixelColor(10, 10));
+    EXPECT_EQ(b.CButton::GetCheck(), BST_CHECKED);
 }
 
 TEST_F(XPButtonTest, AutoRepeatCountsOverAHeldPressAndResetsBeforeTheClick)

@@ -2,18 +2,27 @@
 // are written for a person to judge (scripts/screenshots), and every text a
 // control draws at run time meets the contrast rule of docs/look.md.
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
+#include <QSignalBlocker>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "Gallery.h"
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
+#include "controls/DropList.h"
 #include "controls/FontStatic.h"
 #include "controls/NumEdit.h"
 #include "controls/XPButton.h"
 #include "res/SkinTable.h"
+#include "res/SurfaceTemplate.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/WindowHarness.h"
 
 namespace
 {
@@ -195,6 +204,238 @@ TEST_F(GalleryTest, EverySkinnedButtonShowsItsFace)
             }
         });
     EXPECT_GT(checked, 0);
+}
+
+// The part of the top window (client coordinates) where w shows: its
+// rectangle less what its ancestors and the top window cut away.
+CRect VisiblePart(CWnd* w, CWnd* top)
+{
+    CRect shown = ShownRect(w, top);
+    top->ScreenToClient(&shown);
+    CRect client;
+    top->GetClientRect(&client);
+    shown.IntersectRect(shown, client);
+    return shown;
+}
+
+// Where w's own text shows in the top window's picture (client
+// coordinates): what changes there when the text goes, within w's rectangle
+// widened by spill on either side. Nothing hears of the text's short absence.
+QRect TextInk(CWnd* w, CWnd* top, int spill = 12)
+{
+    CRect box;
+    w->GetWindowRect(&box);
+    top->ScreenToClient(&box);
+    CRect client;
+    top->GetClientRect(&client);
+    const QRect area = QRect(box.left - spill, box.top, box.Width() + 2 * spill, box.Height())
+        & QRect(0, 0, client.Width(), client.Height());
+    const auto picture = [&] {
+        QCoreApplication::processEvents();
+        top->UpdateWindow();
+        return top->GetWidget()->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const std::string text = w->GetWindowText();
+    const QImage with = picture();
+    QImage without;
+    {
+        std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+        quiet.push_back(std::make_unique<QSignalBlocker>(w->GetWidget()));
+        for (QObject* child : w->GetWidget()->findChildren<QObject*>())
+            quiet.push_back(std::make_unique<QSignalBlocker>(child));
+        w->SetWindowText("");
+        without = picture();
+        w->SetWindowText(text);
+    }
+    picture();
+    QRect ink;
+    for (int y = 0; y < with.height() && y < without.height(); ++y)
+        for (int x = 0; x < with.width() && x < without.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink.translated(area.topLeft());
+}
+
+// The least room between a control's text and the edge of its window.
+constexpr int kEdgeRoom = 3;
+
+// The text lies inside what shows of its control, clear of its left and right edges.
+bool InsideAcross(const QRect& ink, const CRect& shown)
+{
+    return !ink.isEmpty() && ink.left() > shown.left && ink.right() < shown.right - 1;
+}
+
+// Every text a control draws at run time shows whole where the window shows
+// the control: some of it shows, none of it meets the edge of what shows of
+// the control (a clipped text does) or comes near the window's edge, and an
+// edit's ink spans its whole text (an edit scrolled to its end hides its
+// first characters).
+TEST_F(GalleryTest, EveryTextAControlDrawsShowsWhole)
+{
+    int checked = 0;
+    DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
+        [&](const gallery::Shot& shot) {
+            std::vector<CWnd*> all;
+            Descendants(shot.window, all);
+            for (CWnd* w : all) {
+                const std::string text = w->GetWindowText();
+                if (!w->IsWindowVisible() || !DrawsItsOwnText(w) || text.empty())
+                    continue;
+                const CRect shown = VisiblePart(w, shot.window);
+                if (shown.IsRectEmpty())
+                    continue;
+                const QRect ink = TextInk(w, shot.window);
+                EXPECT_TRUE(InsideAcross(ink, shown)) << shot.name << ": control " << w->GetDlgCtrlID() << " \"" << text
+                                                      << "\" shows " << (ink.isEmpty() ? "nothing" : "cut");
+                // A text crowding the window's edge is cut where its font runs a little wider.
+                const QRect inImage = ink.translated(shot.origin);
+                EXPECT_TRUE(inImage.left() >= kEdgeRoom && inImage.right() < shot.image.width() - kEdgeRoom)
+                    << shot.name << ": control " << w->GetDlgCtrlID() << " \"" << text << "\" crowds the window's edge";
+                if (const auto* edit = qobject_cast<const QLineEdit*>(w->GetWidget())) {
+                    const int whole = QFontMetrics(edit->font()).horizontalAdvance(QString::fromStdString(text));
+                    EXPECT_GE(ink.width(), whole - 3)
+                        << shot.name << ": edit " << w->GetDlgCtrlID() << " \"" << text << "\" hides part of its text";
+                }
+                ++checked;
+            }
+        });
+    EXPECT_GT(checked, 0);
+}
+
+// A preset slot shows a name of the store's 15 bytes whole, in either
+// script, however wide its letters: narrower, smaller or on two lines.
+TEST_F(GalleryTest, EveryPresetSlotShowsAFifteenByteNameWhole)
+{
+    const char* names[] = { "PRESET 1", "Source6", "音效1", "Karaoke Night 1", "卡拉OK之夜第一1", "WWWWWWWWWWWWWWW",
+        "MMMMMM MMMMMMMM", "Ballroom-Dance9" };
+    int checked = 0;
+    DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
+        [&](const gallery::Shot& shot) {
+            std::vector<CWnd*> all;
+            Descendants(shot.window, all);
+            for (CWnd* w : all) {
+                // The preset windows' slots (the joint-tuning window's buttons share their ids).
+                auto* slot = dynamic_cast<CBitButton*>(w);
+                if (slot == nullptr || !w->IsWindowVisible() || CBitButton::SlotOfId(w->GetDlgCtrlID()) == 0
+                    || shot.name.rfind("preset-", 0) != 0)
+                    continue;
+                const std::string label = w->GetWindowText();
+                const CRect shown = VisiblePart(w, shot.window);
+                for (const char* name : names) {
+                    w->SetWindowText(name);
+                    const QRect ink = TextInk(w, shot.window, 0);
+                    EXPECT_TRUE(InsideAcross(ink, shown) && ink.top() > shown.top && ink.bottom() < shown.bottom - 1)
+                        << shot.name << ": slot " << w->GetDlgCtrlID() << " cuts \"" << name << "\"";
+                    ++checked;
+                }
+                w->SetWindowText(label);
+            }
+        });
+    EXPECT_GT(checked, 0);
+}
+
+// The colour most of the area shows.
+QRgb RowGround(const QImage& image, const QRect& area)
+{
+    std::map<QRgb, int> count;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++count[image.pixel(x, y)];
+    return std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    })->first;
+}
+
+// The row's ink: the pixels that stand out from its ground.
+QRect RowInk(const QImage& image, const QRect& row)
+{
+    const QRgb ground = RowGround(image, row);
+    QRect ink;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(ground)) > 96)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Every entry of every drop list shows whole when the list opens: its ink
+// spans the entry's text and stays clear of the row's right end (and so of
+// the scroll bar).
+TEST_F(GalleryTest, EveryDropListShowsItsEntriesWhole)
+{
+    int checked = 0;
+    DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
+        [&](const gallery::Shot& shot) {
+            std::vector<CWnd*> all;
+            Descendants(shot.window, all);
+            for (CWnd* w : all) {
+                auto* combo = dynamic_cast<CComBoxBtn*>(w);
+                if (combo == nullptr || !w->IsWindowVisible() || !w->IsWindowEnabled() || combo->GetCount() == 0
+                    || combo->GetDropWnd() == nullptr)
+                    continue;
+                harness::Click(*combo, QPoint(5, 5));
+                ASSERT_TRUE(combo->GetDropWnd()->IsShown()) << shot.name << ": " << w->GetDlgCtrlID();
+                CDropListBox& list = combo->GetDropWnd()->List();
+                ASSERT_NE(list.GetFont(), nullptr);
+                const QFontMetrics metrics(list.GetFont()->Font());
+                for (int i = 0; i < list.GetCount(); ++i) {
+                    if (list.IsHeader(i))
+                        continue;
+                    list.SetTopIndex(i);
+                    CRect row;
+                    ASSERT_NE(list.GetItemRect(i, &row), LB_ERR);
+                    const QImage shown = list.RenderWithChildren().convertToFormat(QImage::Format_RGB32);
+                    std::string text;
+                    list.GetText(i, text);
+                    const QRect rowBox = QRect(row.left, row.top, row.Width(), row.Height()) & shown.rect();
+                    const QRect ink = RowInk(shown, rowBox);
+                    const int whole = metrics.horizontalAdvance(QString::fromStdString(text));
+                    EXPECT_TRUE(ink.width() >= whole - 3 && ink.right() < rowBox.right())
+                        << shot.name << ": list of " << w->GetDlgCtrlID() << " cuts \"" << text << "\" (ink "
+                        << ink.width() << " of " << whole << " pixels)";
+                    ++checked;
+                }
+                combo->GetDropWnd()->ShowDrop(FALSE);
+            }
+        });
+    EXPECT_GT(checked, 0);
+}
+
+// The speaker map draws a dark field under each delay edit that shows (its
+// white value needs it) and none where an edit is hidden (an empty field
+// would read as a value gone missing).
+TEST_F(GalleryTest, TheSpeakerMapHasAFieldUnderEveryShowingDelayEditAndNoneElse)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    int shown = 0, hidden = 0;
+    DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
+        [&](const gallery::Shot& shot) {
+            if (shot.name.rfind("main", 0) != 0)
+                return;
+            std::vector<CWnd*> all;
+            Descendants(shot.window, all);
+            for (const res::SpeakerPlace& place : res::SpeakerPlaces()) {
+                const auto edit = std::ranges::find_if(
+                    all, [&](CWnd* w) { return w->GetDlgCtrlID() == static_cast<int>(place.edit); });
+                ASSERT_NE(edit, all.end()) << place.edit;
+                CRect box;
+                (*edit)->GetWindowRect(&box);
+                shot.window->ScreenToClient(&box);
+                const QRect area = QRect(box.left, box.top, box.Width(), box.Height()).translated(shot.origin);
+                if ((*edit)->IsWindowVisible()) {
+                    EXPECT_GE(gallery::Contrast(white, RowGround(shot.image, area)), 4.5)
+                        << shot.name << ": edit " << place.edit << " has no field";
+                    ++shown;
+                } else {
+                    // Its ground is the light map's, clear of the fields of the showing edits beside it.
+                    EXPECT_LT(gallery::Contrast(white, RowGround(shot.image, area.adjusted(4, 0, -4, 0))), 4.5)
+                        << shot.name << ": hidden edit " << place.edit << " leaves a field";
+                    ++hidden;
+                }
+            }
+        });
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0);
 }
 
 } // namespace

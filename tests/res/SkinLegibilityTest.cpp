@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <vector>
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Resources.h"
 #include "platform/ui/Styles.h"
 #include "res/DelayManagerTemplate.h"
+#include "res/DialogScales.h"
 #include "res/SkinTable.h"
 #include "res/SurfaceControls.h"
 #include "res/SurfaceTemplate.h"
@@ -97,16 +99,19 @@ TEST(SkinLegibility, EveryLabelContrastsWithTheFaceUnderItThroughItsGradient)
     EXPECT_GT(labelled, 50);
 }
 
-TEST(SkinLegibility, TheSurfaceLaysADarkFieldUnderEveryNumericEdit)
+TEST(SkinLegibility, TheSurfaceLaysADarkFieldUnderEveryNumericEditButTheDelayEdits)
 {
-    // The edits draw their values in white on what lies under them.
+    // The edits draw their values in white on what lies under them. The
+    // speaker places' delay edits show only while a role uses them: the view
+    // draws their fields, the background none (a hidden edit leaves no field).
+    const auto places = res::SpeakerPlaces();
     const DialogTemplate surface = res::SurfaceTemplate();
-    const CDialogUnits units = surface.Units();
+    const CDialogUnits units = res::DialogUnitsFor(surface.id, surface.fontFace, surface.fontPoints);
     const QRgb white = qRgb(255, 255, 255);
     for (const UINT background : { 284u, 285u }) {
         const QImage image = LoadBitmapResource(background);
         ASSERT_FALSE(image.isNull());
-        int edits = 0;
+        int edits = 0, delays = 0;
         for (const DialogItemTemplate& item : surface.items) {
             res::SurfaceClass memberClass {};
             if ((item.style & WS_VISIBLE) == 0 || !res::SurfaceClassOf(item.id, memberClass)
@@ -116,13 +121,25 @@ TEST(SkinLegibility, TheSurfaceLaysADarkFieldUnderEveryNumericEdit)
             const QRect box(
                 units.ToPixelsX(item.x), units.ToPixelsY(item.y), units.ToPixelsX(item.cx), units.ToPixelsY(item.cy));
             double least = 21;
+            std::map<QRgb, int> colours;
             for (int y = box.top(); y <= box.bottom(); ++y)
-                for (int x = box.left(); x <= box.right(); ++x)
+                for (int x = box.left(); x <= box.right(); ++x) {
                     least = std::min(least, Contrast(white, image.pixel(x, y)));
-            EXPECT_GE(least, 4.5);
-            ++edits;
+                    ++colours[image.pixel(x, y)];
+                }
+            if (std::ranges::any_of(places, [&](const res::SpeakerPlace& p) { return p.edit == item.id; })) {
+                // Mostly the map's light ground (the car's outline may cross it).
+                const QRgb ground
+                    = std::ranges::max_element(colours, {}, [](const auto& c) { return c.second; })->first;
+                EXPECT_LT(Contrast(white, ground), 4.5);
+                ++delays;
+            } else {
+                EXPECT_GE(least, 4.5);
+                ++edits;
+            }
         }
-        EXPECT_GE(edits, 30); // master, power-on delay, two frequencies, sixteen delays, ten levels
+        EXPECT_EQ(edits, 14); // master, power-on delay, two frequencies, ten levels
+        EXPECT_EQ(delays, 16);
     }
 }
 

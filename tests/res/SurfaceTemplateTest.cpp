@@ -167,7 +167,7 @@ TEST_F(SurfaceTemplate, VisibleFamiliesAtTheirPixelRectangles)
     // (the skin sets it exactly); the others their template size.
     const Case cases[] = {
         { 1413, CRect(6, 0, 116, 28) },
-        { 2225, CRect(171, 9, 204, 23) },
+        { 2225, CRect(171, 9, 206, 23) },
         { 2227, CRect(210, 4, 427, 28) },
         { 2280, CRect(427, 5, 466, 25) },
         { 5351, CRect(566, 11, 583, 25) },
@@ -178,15 +178,15 @@ TEST_F(SurfaceTemplate, VisibleFamiliesAtTheirPixelRectangles)
         { 2247, CRect(1100, 5, 1151, 28) },
         { 2281, CRect(1250, 9, 1266, 25) },
         { 1000, CRect(255, 41, 1223, 298) },
-        { 2437, CRect(1244, 279, 1280, 295) },
+        { 2437, CRect(1242, 279, 1278, 295) },
         { 2112, CRect(1230, 282, 1241, 293) },
-        { 5502, CRect(141, 155, 188, 169) },
+        { 5502, CRect(141, 155, 192, 169) },
         { 5513, CRect(140, 183, 210, 203) },
         { 5510, CRect(20, 212, 90, 231) },
         { 2700, CRect(57, 300, 77, 319) },
         { 2713, CRect(108, 439, 132, 464) },
-        { 2585, CRect(183, 356, 221, 370) },
-        { 2597, CRect(72, 249, 98, 263) },
+        { 2585, CRect(183, 356, 222, 370) },
+        { 2597, CRect(60, 249, 99, 263) },
         { 2286, CRect(48, 490, 62, 504) },
         { 2331, CRect(29, 517, 96, 543) },
         { 1368, CRect(225, 305, 1277, 541) },
@@ -194,7 +194,7 @@ TEST_F(SurfaceTemplate, VisibleFamiliesAtTheirPixelRectangles)
         { 8659, CRect(1239, 550, 1263, 660) },
         { 6059, CRect(1173, 608, 1212, 628) },
         { 1953, CRect(1175, 651, 1214, 670) },
-        { 8639, CRect(1232, 667, 1265, 681) },
+        { 8639, CRect(1232, 667, 1266, 681) },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Pixels(c.id), c.pixels) << c.id;
@@ -272,6 +272,7 @@ TEST_F(SurfaceTemplate, SpeakerPlacesFollowTheMap)
 // their cell of the background, and clear of their row's next edit.
 TEST_F(SurfaceTemplate, EditsAndLabelsFitTheirTextsInTheirCells)
 {
+    constexpr int kEditMargins = 5;
     CFont templateFont, legendFont;
     ASSERT_TRUE(templateFont.CreatePointFont(80, "Arial"));
     ASSERT_TRUE(legendFont.CreateFont(15, FW_NORMAL, "Arial"));
@@ -281,31 +282,35 @@ TEST_F(SurfaceTemplate, EditsAndLabelsFitTheirTextsInTheirCells)
         const char* longest;
         const QFontMetrics* metrics;
         CRect cell;
+        int margins; // an edit's text keeps 2 pixels from either side and needs its caret
     };
-    std::set<UINT> delayRight, delayOther;
-    for (const res::SpeakerPlace& p : res::SpeakerPlaces())
-        (p.editAt.y == 141 || p.editAt.y == 263 ? delayOther : delayRight).insert(p.edit);
+    std::set<UINT> delays, delayOther;
+    for (const res::SpeakerPlace& p : res::SpeakerPlaces()) {
+        delays.insert(p.edit);
+        if (p.editAt.y == 141 || p.editAt.y == 263)
+            delayOther.insert(p.edit);
+    }
     const CRect topBar(0, 0, 1280, 30), crossover(4, 122, 224, 238), map(4, 242, 224, 505);
     const Family families[] = {
-        { { 2225 }, "-60dB", &edit, topBar },
-        { { 5351 }, "50", &edit, topBar },
-        { { 5500, 5502 }, "20000Hz", &edit, crossover },
-        { delayRight, "20.000", &edit, map },
+        { { 2225 }, "-60dB", &edit, topBar, kEditMargins },
+        { { 5351 }, "50", &edit, topBar, kEditMargins },
+        { { 5500, 5502 }, "20000Hz", &edit, crossover, kEditMargins },
+        { delays, "20.000", &edit, map, kEditMargins },
         // The legend column runs to the surface's right edge.
-        { Ids({ { 2428, 2437 } }), "CH10", &legend, CRect(1236, 34, 1280, 298) },
+        { Ids({ { 2428, 2437 } }), "CH10", &legend, CRect(1236, 34, 1280, 298), 0 },
     };
     for (const Family& f : families) {
         for (const UINT id : f.ids) {
             SCOPED_TRACE(id);
             const CRect px = Pixels(id);
-            EXPECT_GE(px.Width(), f.metrics->horizontalAdvance(QString::fromUtf8(f.longest)));
+            EXPECT_GE(px.Width(), f.metrics->horizontalAdvance(QString::fromUtf8(f.longest)) + f.margins);
             EXPECT_GE(px.Height(), f.metrics->height());
             EXPECT_TRUE(f.cell.PtInRect(px.TopLeft()) && px.right <= f.cell.right && px.bottom <= f.cell.bottom);
         }
     }
     for (int n = 0; n < 10; ++n) {
         const CRect px = Pixels(8630 + n), cell(128 * n, 542, 128 * (n + 1), 686);
-        EXPECT_GE(px.Width(), edit.horizontalAdvance(QStringLiteral("-60dB")));
+        EXPECT_GE(px.Width(), edit.horizontalAdvance(QStringLiteral("-60dB")) + kEditMargins);
         EXPECT_TRUE(px.left >= cell.left && px.right <= cell.right && px.top >= cell.top && px.bottom <= cell.bottom)
             << n;
     }

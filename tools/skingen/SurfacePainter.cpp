@@ -3,10 +3,12 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "Look.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/Styles.h"
+#include "res/DialogScales.h"
 #include "res/SurfaceControls.h"
 #include "res/SurfaceTemplate.h"
 
@@ -193,17 +195,21 @@ void Strips(QPainter& p)
 }
 
 // A dark field under every numeric edit of the surface: the edits draw their
-// value in white on what lies under them.
+// value in white on what lies under them. The speaker places' delay edits
+// show only while a role uses them: the view draws their fields.
 void EditFields(QPainter& p)
 {
     const DialogTemplate t = res::SurfaceTemplate();
-    const CDialogUnits units = t.Units();
+    // The surface's own scale, as the view lays the edits out.
+    const CDialogUnits units = res::DialogUnitsFor(t.id, t.fontFace, t.fontPoints);
+    const auto places = res::SpeakerPlaces();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     for (const DialogItemTemplate& item : t.items) {
         res::SurfaceClass memberClass {};
         if ((item.style & WS_VISIBLE) == 0 || !res::SurfaceClassOf(item.id, memberClass)
-            || memberClass != res::SurfaceClass::NumEdit)
+            || memberClass != res::SurfaceClass::NumEdit
+            || std::ranges::any_of(places, [&](const res::SpeakerPlace& place) { return place.edit == item.id; }))
             continue;
         const QRectF box(
             units.ToPixelsX(item.x), units.ToPixelsY(item.y), units.ToPixelsX(item.cx), units.ToPixelsY(item.cy));

@@ -1,6 +1,9 @@
 // Message boxes, file and print dialogs and popup menus through the
 // replaceable service: what is asked is recorded, answers come from scripts.
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "TestApp.h"
@@ -38,6 +41,39 @@ TEST_F(ServicesTest, MessageBoxAnswersAsScriptedAndRecordsItsText)
     EXPECT_EQ(services.Boxes()[1].owner, owner.GetSafeHwnd());
     EXPECT_EQ(services.Mismatches(), 0);
     EXPECT_EQ(services.PendingAnswers(), 0u);
+}
+
+// Qt's boxes: what runs in a box's loop may close it, and it answers as a
+// user closing it would (Cancel where it has one, else its only button).
+using QtMessageBoxes = WindowTest;
+
+TEST_F(QtMessageBoxes, ABoxClosedFromItsLoopAnswersAsClosedByTheUser)
+{
+    IUiServices* scripted = SetUiServices(nullptr);
+    bool leftOpen = false;
+    // A safety net only: a box nothing closes would wait for ever.
+    QTimer net;
+    net.setSingleShot(true);
+    QObject::connect(&net, &QTimer::timeout, [&] {
+        leftOpen = true;
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    for (const auto& [type, answer] : { std::pair { MB_OK, IDOK }, std::pair { MB_OKCANCEL, IDCANCEL } }) {
+        int openInside = -1;
+        net.start(10000);
+        QTimer::singleShot(0, [&] {
+            openInside = UiServices().OpenMessageBoxes();
+            UiServices().CloseMessageBox(1); // no such box: nothing
+            UiServices().CloseMessageBox(0);
+        });
+        EXPECT_EQ(UiServices().MessageBox(nullptr, "unable to connect", "", type), answer);
+        net.stop();
+        EXPECT_EQ(openInside, 1);
+        EXPECT_EQ(UiServices().OpenMessageBoxes(), 0);
+    }
+    EXPECT_FALSE(leftOpen);
+    SetUiServices(scripted);
 }
 
 TEST_F(ServicesTest, UnscriptedOrImpossibleAnswersTakeTheDefaultButton)
