@@ -1,5 +1,7 @@
 #include "platform/ui/Wnd.h"
 
+#include "platform/core/Clock.h"
+
 #include <QIcon>
 #include <QPixmap>
 
@@ -81,6 +83,7 @@ public:
         , lParam(l)
     {
     }
+    clk::PostedToken pending; // counted until delivered or dropped (the clock's pacing)
     HWND hwnd;
     UINT message;
     WPARAM wParam;
