@@ -7,6 +7,8 @@
 #include <linux/sockios.h>
 #include <map>
 #include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -384,6 +386,12 @@ bool FdStirring(int fd, short events)
     socklen_t size = sizeof domain;
     if (::getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &size) != 0 || (domain != AF_INET && domain != AF_INET6))
         return false;
+    // A connect under way counts: its handshake is in flight.
+    tcp_info info {};
+    socklen_t infoSize = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &infoSize) == 0
+        && (info.tcpi_state == TCP_SYN_SENT || info.tcpi_state == TCP_SYN_RECV))
+        return true;
     int unacknowledged = 0;
     return ::ioctl(fd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0;
 }
@@ -479,11 +487,11 @@ bool ManualClock::WaitForWaiters(int n, std::int64_t realTimeoutMs)
 namespace
 {
 
-enum class Step { Moved, NotIdle, NothingDue };
+enum class Try { Moved, NotIdle, NothingDue };
 
 // Moves the clock to the earliest deadline when every participant rests and
 // nothing changes meanwhile. The time moved to goes to next.
-Step TryStep(Hub& hub, bool withSources, std::int64_t& next)
+Try TryStep(Hub& hub, bool withSources, std::int64_t& next)
 {
     std::uint64_t generation = 0;
     std::int64_t now = 0;
@@ -491,7 +499,7 @@ Step TryStep(Hub& hub, bool withSources, std::int64_t& next)
     {
         std::lock_guard lock(hub.mutex);
         if (!AllRestLocked(hub))
-            return Step::NotIdle;
+            return Try::NotIdle;
         for (const auto& [id, deadline] : hub.deadlines)
             next = std::min(next, deadline);
         generation = hub.generation.load();
@@ -505,12 +513,12 @@ Step TryStep(Hub& hub, bool withSources, std::int64_t& next)
             if (const std::int64_t due = source.nextDue(); due > now)
                 next = std::min(next, due);
     if (next == kNever)
-        return Step::NothingDue;
+        return Try::NothingDue;
     std::vector<std::function<void()>> listeners;
     {
         std::lock_guard lock(hub.mutex);
         if (hub.generation.load() != generation)
-            return Step::NotIdle;
+            return Try::NotIdle;
         if (next > hub.manualNow.load())
             hub.manualNow.store(next);
         ++hub.generation;
@@ -522,16 +530,22 @@ Step TryStep(Hub& hub, bool withSources, std::int64_t& next)
         fn();
     for (const auto& source : sources)
         source.onTime();
-    return Step::Moved;
+    return Try::Moved;
 }
 
 // Steps once, waiting (in real time, at most realTimeoutMs) until it can.
-bool StepWhenIdle(Hub& hub, bool withSources, std::int64_t realTimeoutMs, std::int64_t& next)
+// With quiet, returns at once when everybody rests and nothing is due.
+bool StepOnceIdle(Hub& hub, bool withSources, std::int64_t realTimeoutMs, std::int64_t& next, bool* quiet = nullptr)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realTimeoutMs);
     for (;;) {
-        if (TryStep(hub, withSources, next) == Step::Moved)
+        const Try step = TryStep(hub, withSources, next);
+        if (step == Try::Moved)
             return true;
+        if (quiet != nullptr && step == Try::NothingDue) {
+            *quiet = true;
+            return false;
+        }
         std::unique_lock lock(hub.mutex);
         const auto now = std::chrono::steady_clock::now();
         if (now >= end)
@@ -548,7 +562,16 @@ bool StepWhenIdle(Hub& hub, bool withSources, std::int64_t realTimeoutMs, std::i
 bool ManualClock::AdvanceWhenIdle(std::int64_t realTimeoutMs)
 {
     std::int64_t next = 0;
-    return StepWhenIdle(TheHub(), true, realTimeoutMs, next);
+    return StepOnceIdle(TheHub(), true, realTimeoutMs, next);
+}
+
+ManualClock::Step ManualClock::StepWhenIdle(std::int64_t realTimeoutMs)
+{
+    std::int64_t next = 0;
+    bool quiet = false;
+    if (StepOnceIdle(TheHub(), true, realTimeoutMs, next, &quiet))
+        return Step::Moved;
+    return quiet ? Step::Quiet : Step::TimedOut;
 }
 
 bool ManualClock::AdvanceToNextDeadline(std::int64_t realTimeoutMs)
@@ -557,7 +580,8 @@ bool ManualClock::AdvanceToNextDeadline(std::int64_t realTimeoutMs)
     const auto limit = std::chrono::milliseconds(realTimeoutMs);
     std::int64_t next = 0;
     if (hub.participants.load() > 0) {
-        if (!StepWhenIdle(hub, false, realTimeoutMs, next))
+        bool quiet = false; // everybody rests, nothing is due: nothing will be
+        if (!StepOnceIdle(hub, false, realTimeoutMs, next, &quiet))
             return false;
     } else {
         {

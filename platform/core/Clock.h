@@ -163,8 +163,9 @@ private:
 };
 
 // True when something is ready on fd for events (POLLIN, POLLOUT) now, or
-// the descriptor is a socket with bytes of its own not yet acknowledged by
-// the peer: a probe for a Rest around a poll() on fd.
+// the descriptor is a TCP socket whose connect is under way or with bytes of
+// its own not yet acknowledged by the peer: a probe for a Rest around a
+// poll() on fd.
 bool FdStirring(int fd, short events);
 
 // A time that never comes (nextDue of a time source with nothing due).
@@ -215,6 +216,13 @@ public:
     // nextDue) and calls the sources and listeners. True when it moved.
     // Real time only bounds the wait: it never moves the clock.
     bool AdvanceWhenIdle(std::int64_t realTimeoutMs = 5000);
+
+    // As AdvanceWhenIdle, saying why it did not move: Quiet when every
+    // participant rests and nothing has a deadline (nothing happens until a
+    // thread that does not take part acts), TimedOut when some participant
+    // was still busy after realTimeoutMs (a fault, or a safety net to retry).
+    enum class Step { Moved, Quiet, TimedOut };
+    Step StepWhenIdle(std::int64_t realTimeoutMs = 5000);
 
     // Called on the advancing thread after each advance. Returns an id for
     // RemoveAdvanceListener.
