@@ -67,11 +67,8 @@ private:
     std::vector<std::string> m_calls;
 };
 
-// Real time after which a wait gives up: only a dead thread reaches it.
-inline constexpr int kSafetyNetMs = 60000;
-
-// Waits in real time (at most realMs, a safety net) until pred holds; pred's result.
-template <class Pred> bool Eventually(Pred pred, int realMs = kSafetyNetMs)
+// Waits in real time (at most realMs) until pred holds; pred's result.
+template <class Pred> bool Eventually(Pred pred, int realMs = 5000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
     while (!pred()) {
@@ -158,24 +155,32 @@ protected:
             Eventually(alsoSettled);
         if (!answers)
             return;
-        responder.WaitForReplies(Port().FramesWritten(), kSafetyNetMs);
-        Eventually([&] {
-            return Port().RecordDone().IsSet() || Port().IsEventSet(CSerialPort::kComm)
-                || Port().IsEventSet(CSerialPort::kWrite);
-        });
+        responder.WaitForReplies(Port().FramesWritten(), 200);
+        Eventually(
+            [&] {
+                return Port().RecordDone().IsSet() || Port().IsEventSet(CSerialPort::kComm)
+                    || Port().IsEventSet(CSerialPort::kWrite);
+            },
+            200);
     }
 
-    // Drives the port thread's pauses and waits until done() holds or nothing
-    // has a deadline any more; done()'s result. The clock moves only while
-    // the port thread, its watcher and the emulator's thread all rest, bytes
-    // in the pseudo-terminal included (see clk::Participant).
-    template <class Done> bool Drive(Done done, [[maybe_unused]] bool answers)
+    // Drives the port thread's pauses and waits until done() holds or no
+    // timed wait begins any more; done()'s result.
+    template <class Done> bool Drive(Done done, bool answers)
     {
         for (int step = 0; step < 100; ++step) {
             if (done())
                 return true;
-            if (clock.StepWhenIdle(kSafetyNetMs) != clk::ManualClock::Step::Moved)
+            // A write handed over is taken up first (a timed wait begun
+            // before it is stale), then the thread has done what it does
+            // before its next pause.
+            Eventually([&] { return !Port().IsEventSet(CSerialPort::kWrite); }, 50);
+            if (!Eventually([] { return clk::Waiters() > clk::UnlimitedWaiters(); }, 300))
                 return done();
+            Settle(answers);
+            if (done())
+                return true;
+            clock.AdvanceToNextDeadline(300);
         }
         return done();
     }

@@ -67,10 +67,7 @@ private:
 };
 
 // Waits in real time (at most realMs) until pred holds; pred's result.
-// Real time after which a wait gives up: only a dead thread reaches it.
-inline constexpr int kSafetyNetMs = 60000;
-
-template <class Pred> bool SoonEnough(Pred pred, int realMs = kSafetyNetMs)
+template <class Pred> bool SoonEnough(Pred pred, int realMs = 5000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
     while (!pred()) {
@@ -165,28 +162,39 @@ protected:
 
     // Runs work on a thread of its own and moves the clock from one limited
     // wait's deadline to the next until it returns, never past a reply the
-    // emulator is still sending nor a connect under way: the clock moves only
-    // when every thread taking part rests. The clock times (since t0) the
-    // clock was moved to go into *steps when given. work's result. (peer
-    // tells the reader what the emulator does; the pacing needs no hint.)
-    int Drive(const std::function<int()>& work, [[maybe_unused]] Peer peer, std::vector<std::int64_t>* steps = nullptr)
+    // emulator is still sending: an answering emulator's reply is awaited
+    // (its pauses between pieces do move the clock), a silent one's request
+    // has reached it first; a connect is never cut short. The clock times (since t0) the clock was moved
+    // to go into *steps when given. work's result.
+    int Drive(const std::function<int()>& work, Peer peer, std::vector<std::int64_t>* steps = nullptr)
     {
         std::atomic<bool> done { false };
         int result = 0;
         std::thread worker([&] {
-            const clk::Participant participant;
             result = work();
             done = true;
         });
-        // The clock moves only while work, the socket's reader, its watcher
-        // and the emulator's thread all rest, a connect or bytes on loopback
-        // in flight included (see clk::Participant).
+        const auto limited = [] { return clk::Waiters() - clk::UnlimitedWaiters(); };
+        const auto mayMove = [&] {
+            const CClientSocket& socket = link->Socket();
+            if (socket.IsConnecting())
+                return false; // a loopback connect completes in real time
+            if (!socket.IsAwaitingReply())
+                return limited() > 0;
+            if (peer == Peer::Answers)
+                return limited() > 1; // the reply's wait and the emulator's pause
+            return limited() > 0 && static_cast<int>(Responder().ReceivedFrames().size()) >= socket.RequestsSent();
+        };
         while (!done.load()) {
-            const clk::ManualClock::Step step = clock.StepWhenIdle(kSafetyNetMs);
-            if (step == clk::ManualClock::Step::Moved && steps != nullptr)
+            if (!SoonEnough([&] { return done.load() || mayMove(); }, 100) || done.load())
+                continue;
+            // A reply the emulator has written whole completes in real time: the clock
+            // waits for it (a grace of one real second) before it may run out the reply's wait.
+            if (peer == Peer::Answers && Responder().RepliesWritten() >= link->Socket().RequestsSent()
+                && SoonEnough([&] { return done.load(); }, 1000))
+                continue;
+            if (clock.AdvanceToNextDeadline(50) && steps != nullptr)
                 steps->push_back(Ms());
-            else if (step != clk::ManualClock::Step::Moved)
-                SoonEnough([&] { return done.load(); }, 1); // nothing due: work ends, or a fault
         }
         worker.join();
         return result;
