@@ -28,7 +28,10 @@ bool CClientSocket::Connect(const std::string& address, int port)
     m_bAwaitingReply = 0;
     m_stopReader.Reset();
     m_bOpen = true;
-    m_reader = std::thread([this] { ReceiveThread(); });
+    m_reader = std::thread([this] {
+        const clk::Participant participant;
+        ReceiveThread();
+    });
     return true;
 }
 

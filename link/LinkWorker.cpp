@@ -124,6 +124,7 @@ bool CLinkWorker::IsEventSet(Event e) const
 
 void CLinkWorker::WorkerThreadProc(std::shared_ptr<Events> events)
 {
+    const clk::Participant participant;
     events->resume.Wait(clk::kInfinite); // created suspended
     auto& ev = events->event;
     for (;;) {

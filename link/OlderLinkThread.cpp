@@ -19,7 +19,10 @@ void COlderLinkThread::Start()
         return;
     m_stop.Reset();
     m_link.Set();
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] {
+        const clk::Participant participant;
+        Run();
+    });
 }
 
 void COlderLinkThread::Stop()

@@ -136,7 +136,10 @@ BOOL CSerialPort::StartThread()
     if (!IsOpen() || m_thread.joinable())
         return FALSE;
     m_bThreadAlive = true; // before StopThread could look
-    m_thread = std::thread([this] { LinkThread(); });
+    m_thread = std::thread([this] {
+        const clk::Participant participant;
+        LinkThread();
+    });
     return TRUE;
 }
 

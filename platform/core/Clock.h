@@ -8,6 +8,28 @@
 // the clock is advanced past its deadline. Tests with a real peer (a socket,
 // a pseudo-terminal) still work: the peer's bytes set events as usual.
 //
+// Pacing a test. A thread that takes part in a test (the link worker, the
+// port threads, a descriptor watcher, the emulator's threads, the window
+// thread while a test runs it) is a Participant. A participant rests while
+//  - it is inside a sleep or a wait of this clock whose condition is false
+//    and whose deadline has not come;
+//  - it is blocked on a lock (CCriticalSection) that another thread holds;
+//  - it is inside a Rest scope whose probe says nothing stirs: a thread
+//    blocked in poll() on a descriptor rests only while poll() with no
+//    timeout finds nothing ready there (poll flushes a pseudo-terminal's
+//    pending input first, so bytes the kernel still carries count), and a
+//    socket rests only while it holds no unacknowledged bytes of its own;
+//  - the window thread waits in RunUntil with nothing posted to it
+//    (Posted(): PostMessage and the window timers count their deliveries).
+// AdvanceWhenIdle moves the clock to the earliest deadline only when every
+// participant rests and nothing changed while it looked (a generation count
+// bumped whenever a participant stops resting, an event is set or a message
+// is posted): never because real time passed. So a test's verdict does not
+// depend on the machine's speed or load. Threads that do not take part (a
+// test's own helper threads, another process) are not waited for; a test
+// that talks to another process keeps real time-outs, generous, and only as
+// a safety net.
+//
 // All functions are thread-safe.
 
 #include <cstddef>
@@ -80,6 +102,72 @@ int Waiters();
 // Of those, the ones waiting without a time limit.
 int UnlimitedWaiters();
 
+// ---- participants ----
+
+// The calling thread takes part in the manual clock's pacing while this
+// lives (nested scopes on one thread count once). In the program it costs a
+// counter: nothing waits for participants unless a test advances the clock.
+class Participant
+{
+public:
+    Participant();
+    ~Participant();
+    Participant(const Participant&) = delete;
+    Participant& operator=(const Participant&) = delete;
+};
+
+// True when the calling thread is a participant.
+bool IsParticipant();
+// Registered participants and, of those, the ones resting now.
+int Participants();
+int Resting();
+
+// The calling participant rests while this lives, as long as stirring()
+// (called on the advancing thread, without the clock's lock) is false; no
+// probe: unconditionally. No effect on a thread that does not take part.
+// For blocking calls outside the clock: a lock, a poll().
+class Rest
+{
+public:
+    explicit Rest(std::function<bool()> stirring = {});
+    ~Rest();
+    Rest(const Rest&) = delete;
+    Rest& operator=(const Rest&) = delete;
+
+private:
+    std::uint64_t m_id = 0;
+};
+
+// A participant's rest until pred() holds (evaluated under the clock's lock,
+// like WaitUntil's) or realTimeoutMs of real time pass; never ends by the
+// clock's time. Returns pred(). The window thread's idle wait.
+bool RestUntil(const std::function<bool()>& pred, std::int64_t realTimeoutMs);
+
+// Deliveries posted to the window thread and not yet done. A poster calls
+// NotePosted() before posting and NoteDelivered() once the delivery has run
+// or was dropped; PostedToken does the latter when its last copy goes.
+void NotePosted();
+void NoteDelivered();
+int Posted();
+class PostedToken
+{
+public:
+    PostedToken();
+    PostedToken(const PostedToken& other);
+    PostedToken& operator=(const PostedToken&) = delete;
+    ~PostedToken();
+
+private:
+    struct Shared;
+    Shared* m_shared;
+};
+
+// True when something is ready on fd for events (POLLIN, POLLOUT) now, or
+// the descriptor is a TCP socket whose connect is under way or with bytes of
+// its own not yet acknowledged by the peer: a probe for a Rest around a
+// poll() on fd.
+bool FdStirring(int fd, short events);
+
 // A time that never comes (nextDue of a time source with nothing due).
 inline constexpr std::int64_t kNever = INT64_MAX;
 
@@ -118,7 +206,23 @@ public:
     // until every wait that ended there has returned. False (clock
     // unchanged) when no limited wait began in time. Waits without a limit
     // are not counted.
+    // With participants registered, it also waits until every one rests
+    // (as AdvanceWhenIdle does, but time sources are no stops).
     bool AdvanceToNextDeadline(std::int64_t realTimeoutMs = 5000);
+
+    // Blocks (in real time, at most realTimeoutMs) until every participant
+    // rests and some wait or time source has a deadline, then moves the
+    // clock to the earliest one (waits with a time limit and the sources'
+    // nextDue) and calls the sources and listeners. True when it moved.
+    // Real time only bounds the wait: it never moves the clock.
+    bool AdvanceWhenIdle(std::int64_t realTimeoutMs = 5000);
+
+    // As AdvanceWhenIdle, saying why it did not move: Quiet when every
+    // participant rests and nothing has a deadline (nothing happens until a
+    // thread that does not take part acts), TimedOut when some participant
+    // was still busy after realTimeoutMs (a fault, or a safety net to retry).
+    enum class Step { Moved, Quiet, TimedOut };
+    Step StepWhenIdle(std::int64_t realTimeoutMs = 5000);
 
     // Called on the advancing thread after each advance. Returns an id for
     // RemoveAdvanceListener.

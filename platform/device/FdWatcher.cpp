@@ -21,7 +21,10 @@ FdWatcher::FdWatcher(int fd, unixsock::Fd wake)
     : m_fd(fd)
     , m_wake(std::move(wake))
 {
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] {
+        const clk::Participant participant;
+        Run();
+    });
 }
 
 FdWatcher::~FdWatcher()
@@ -29,6 +32,7 @@ FdWatcher::~FdWatcher()
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
+        m_stirred.store(true);
     }
     m_changed.notify_one();
     Wake();
@@ -48,6 +52,7 @@ void FdWatcher::Arm(short events)
         m_events = events;
         ++m_generation;
         m_ready.Reset();
+        m_stirred.store(true);
     }
     m_changed.notify_one();
     Wake(); // a poll for an earlier arm starts again
@@ -60,7 +65,12 @@ void FdWatcher::Run()
         unsigned generation = 0;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_stop || m_events != 0; });
+            {
+                // Unarmed, the thread rests until an arm or the end stirs it.
+                const clk::Rest rest([this] { return m_stirred.load(); });
+                m_changed.wait(lock, [this] { return m_stop || m_events != 0; });
+            }
+            m_stirred.store(false);
             if (m_stop) {
                 return;
             }
@@ -68,7 +78,13 @@ void FdWatcher::Run()
             generation = m_generation;
         }
         pollfd fds[2] = { { m_fd, events, 0 }, { m_wake.Get(), POLLIN, 0 } };
-        const int ready = ::poll(fds, 2, -1);
+        int ready = 0;
+        {
+            // Armed, it rests while nothing is ready on either descriptor.
+            const clk::Rest rest(
+                [this, events] { return clk::FdStirring(m_fd, events) || clk::FdStirring(m_wake.Get(), POLLIN); });
+            ready = ::poll(fds, 2, -1);
+        }
         if (ready < 0 && errno == EINTR) {
             continue;
         }

@@ -7,6 +7,7 @@
 // Arm and Ready are for one caller thread; the descriptor stays owned by the
 // caller and must outlive the watcher.
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,7 @@ private:
     short m_events = 0; // 0: not armed
     unsigned m_generation = 0;
     bool m_stop = false;
+    std::atomic<bool> m_stirred { false }; // an arm or the end since the thread last looked
     clk::ManualResetEvent m_ready;
     std::thread m_thread;
 };

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -85,7 +86,8 @@ private:
     }
 
     // Asked by the manual clock on the advancing thread.
-    std::int64_t NextDueFromHere() const { return IsUiThread() ? NextDue() : clk::kNever; }
+    // Off that thread, the due time published when the timers last changed.
+    std::int64_t NextDueFromHere() const { return IsUiThread() ? NextDue() : m_publishedDue.load(); }
 
     void OnClockTime()
     {
@@ -93,7 +95,7 @@ private:
             FireDue();
         else if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
-                app, [this] { FireDue(); }, Qt::QueuedConnection);
+                app, [this, pending = clk::PostedToken()] { FireDue(); }, Qt::QueuedConnection);
     }
 
     // Each timer due now fires once, earliest first.
@@ -123,6 +125,7 @@ private:
     void Rearm()
     {
         const std::int64_t due = NextDue();
+        m_publishedDue.store(due);
         if (due == clk::kNever || clk::IsManual() || QCoreApplication::instance() == nullptr) {
             m_wake.stop();
             return;
@@ -135,6 +138,7 @@ private:
     std::vector<Timer> m_timers;
     std::uint64_t m_nextOrder = 0;
     QTimer m_wake;
+    std::atomic<std::int64_t> m_publishedDue { clk::kNever };
 };
 
 } // namespace

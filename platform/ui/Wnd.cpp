@@ -1,5 +1,7 @@
 #include "platform/ui/Wnd.h"
 
+#include "platform/core/Clock.h"
+
 #include <QIcon>
 #include <QPixmap>
 
@@ -81,6 +83,7 @@ public:
         , lParam(l)
     {
     }
+    clk::PostedToken pending; // counted until delivered or dropped (the clock's pacing)
     HWND hwnd;
     UINT message;
     WPARAM wParam;
@@ -971,7 +974,7 @@ bool CWnd::TakeErasePending()
     return std::exchange(m_erasePending, false);
 }
 
-void CWnd::DispatchPaint()
+void CWnd::DispatchPaint(bool inPaintEvent)
 {
     if (m_widget == nullptr || m_invalid.isEmpty())
         return;
@@ -979,9 +982,15 @@ void CWnd::DispatchPaint()
     m_paintRegion = m_invalid;
     m_invalid = QRegion();
     const QRegion painted = m_paintRegion;
+    // The paint's own device contexts ask for no repaint: in a paint event
+    // the surface is shown right after, and asking there would paint again
+    // and again for ever.
+    const bool wasPainting = m_hostPainting;
+    m_hostPainting = true;
     DispatchFromHost(WM_PAINT, 0, 0, kNoBase);
+    m_hostPainting = wasPainting;
     m_paintRegion = QRegion();
-    if (m_widget != nullptr)
+    if (m_widget != nullptr && !inPaintEvent)
         m_widget->update(painted.boundingRect() | m_invalid.boundingRect());
 }
 
@@ -1022,7 +1031,7 @@ void CWnd::HostPaint(bool nativePaint, const QRegion& exposed, const std::functi
         m_hostPainting = false;
         m_paintRegion = QRegion();
     } else {
-        DispatchPaint();
+        DispatchPaint(true);
     }
     if (m_widget == nullptr || m_surface.isNull())
         return;

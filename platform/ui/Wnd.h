@@ -239,7 +239,9 @@ public:
     // contexts draw is shown at the end of that paint without a further update.
     bool IsHostPainting() const { return m_hostPainting; }
     // Runs a WM_PAINT dispatch for the pending update region (surface windows).
-    void DispatchPaint();
+    // inPaintEvent: called from the widget's paint event, which shows the
+    // surface itself (no repaint is asked for).
+    void DispatchPaint(bool inPaintEvent = false);
     // Region and erase flag of the paint in progress (CPaintDC).
     const QRegion& PaintRegion() const { return m_paintRegion; }
     bool TakeErasePending();

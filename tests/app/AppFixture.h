@@ -4,6 +4,7 @@
 // area and scripted dialogs. RecordingApp makes views that log the close
 // work and the moments of the start-up into one trace.
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@
 #include "image/DeviceImage.h"
 #include "image/SharedGlobals.h"
 #include "link/LinkMessages.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "platform/ui/SystemInfo.h"
@@ -108,13 +110,31 @@ private:
     Trace& m_trace;
 };
 
-// Processes events until done() or the time-out; returns done().
+// Processes events until done() or the time-out (real time, a safety net);
+// returns done(). On a clock participant (clk::Participant) it rests between
+// rounds of events, as the window harness's RunUntil does: a manual clock
+// moves only while this thread is idle, and done() is looked at after every
+// move.
 inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 3000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!clk::IsParticipant()) {
+        while (!done() && timer.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+    while (!done() && timer.elapsed() < timeoutMs) {
+        QCoreApplication::sendPostedEvents();
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        for (int round = 0; dispatcher != nullptr && round < 100 && dispatcher->processEvents(QEventLoop::AllEvents);
+             ++round) { }
+        if (done())
+            break;
+        const bool manual = clk::IsManual();
+        const std::int64_t now = clk::Now();
+        clk::RestUntil([manual, now] { return clk::Posted() > 0 || (manual && clk::Now() != now); }, 5);
+    }
     return done();
 }
 

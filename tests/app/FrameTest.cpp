@@ -83,10 +83,10 @@ TEST_F(FrameTest, EachCloseRoadDoesTheCloseWorkOnceAndEndsTheRun)
             EXPECT_EQ(g_pLinkWnd, nullptr);
         });
         close.start(5);
-        QTimer guard;
+        QTimer guard; // a safety net against a run that never ends, not a time limit
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [&] { app.EndRun(); });
-        guard.start(5000);
+        guard.start(120000);
         EXPECT_EQ(app.Run(), 0); // ends with its main window
         EXPECT_TRUE(guard.isActive());
         EXPECT_EQ(app.GetMainFrame()->GetSafeHwnd(), nullptr);

@@ -1,11 +1,13 @@
 #pragma once
 // The application with its main view linked to the in-process emulator: the
 // view's devices come from a fake source (tests/link/FakeHidSource.h), time
-// from the manual clock, which a driver thread moves from one waiting
-// deadline to the next while the user-interface thread runs the events.
+// from the manual clock, which a driver thread moves from one deadline to the
+// next whenever every participant rests: the link worker, and this (the
+// user-interface) thread, which takes part for the fixture's life. So the
+// clock stands still while the test's own code runs, and moves while the
+// test runs the events (Run) or waits on the clock or on g_csLink.
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -74,11 +76,10 @@ private:
     Trace& m_shown;
 };
 
-// Moves the clock while it runs: whenever a thread waits with a limit, the
-// clock jumps to that deadline, at most one jump a real millisecond. Unpaced,
-// the worker's idle polls would run as fast as the processor allows and, on a
-// loaded machine, push a test's frames out of the emulator's bounded record
-// before the test looks.
+// Moves the clock while it runs: whenever every participant rests, the clock
+// jumps to the earliest deadline (clk::ManualClock::AdvanceWhenIdle). The
+// window thread, resting in RunUntil, looks at its condition after each jump,
+// so the worker's polls cannot run ahead of a test that watches them.
 class ClockDriver
 {
 public:
@@ -93,10 +94,8 @@ public:
             return;
         m_run = true;
         m_thread = std::thread([this] {
-            while (m_run) {
-                m_clock.AdvanceToNextDeadline(2);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            while (m_run)
+                m_clock.AdvanceWhenIdle(20);
         });
     }
     void Stop()
@@ -116,6 +115,8 @@ class ViewLinkFixture : public AppFixture
 {
 protected:
     static constexpr const char* kProcessorPath = "/dev/hidraw3";
+    // Real time after which Run gives up: only a dead thread reaches it.
+    static constexpr int kSafetyNetMs = 60000;
 
     void SetUp() override
     {
@@ -191,8 +192,14 @@ protected:
     {
         driver.Start();
         bool held = false;
-        ::RunUntil([&] { return held = held || done(); }, 10000);
+        ::RunUntil([&] { return held = held || done(); }, kSafetyNetMs);
         return held;
+    }
+    // Runs the events while ms of clock time pass.
+    bool RunFor(std::int64_t ms)
+    {
+        const std::int64_t end = clk::NowMs() + ms;
+        return Run([end] { return clk::NowMs() >= end; });
     }
     // The queue's size, read while the clock moves (a transaction may hold the lock).
     int QueueSize()
@@ -209,6 +216,7 @@ protected:
     std::vector<ParsedFrame> Received() const { return emulator.ReceivedFrames(); }
 
     clk::ManualClock clock; // first: installed before any worker exists
+    clk::Participant windowThread; // this thread takes part in the clock's pacing
     ClockDriver driver { clock };
     std::int64_t t0 = 0;
     ProcessorEmulator emulator;

@@ -82,9 +82,8 @@ TEST_F(ViewLinkTest, WhileTheUserInterfaceThreadIsBlockedTheWorkerGoesOnAndItsNo
     ASSERT_TRUE(::RunUntil([&] { return view.m_bConnected != 0; }));
     // The clock moves, but this thread runs no event until the worker has polled a while.
     driver.Start();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Received().size() < 10 && std::chrono::steady_clock::now() < limit)
-        std::this_thread::yield();
+    for (int step = 0; step < 1000 && Received().size() < 10; ++step)
+        clk::SleepMs(10);
     const auto frames = Received();
     ASSERT_GE(frames.size(), 10u);
     EXPECT_TRUE(IsRead(frames[0], BLOCK_SYSTEM, SYS_IDENTITY, 0));

@@ -4,9 +4,6 @@
 // close.
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "ViewLinkFixture.h"
 #include "controls/GradientProgressCtrl.h"
@@ -20,48 +17,6 @@ namespace
 
 const res::ConnectButtonImages kShownConnected = res::ConnectButtonImagesFor(true, false);
 const res::ConnectButtonImages kShownClosed = res::ConnectButtonImagesFor(false, false);
-
-// Moves the clock in small steps while some thread waits with a limit, but
-// not while the network link connects or awaits a reply (the emulator
-// answers in real time).
-class NetworkClockDriver
-{
-public:
-    static constexpr std::int64_t kStepMs = 10;
-
-    NetworkClockDriver(clk::ManualClock& clock, const CClientSocket& socket)
-        : m_clock(clock)
-        , m_socket(socket)
-    {
-    }
-    ~NetworkClockDriver() { Stop(); }
-    void Start()
-    {
-        m_run = true;
-        m_thread = std::thread([this] {
-            while (m_run) {
-                // Small steps: a reply wait that begins just after the look
-                // loses at most one of them.
-                if (m_socket.IsAwaitingReply() || m_socket.IsConnecting() || clk::Waiters() == clk::UnlimitedWaiters())
-                    std::this_thread::yield();
-                else
-                    m_clock.AdvanceMs(kStepMs);
-            }
-        });
-    }
-    void Stop()
-    {
-        m_run = false;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    clk::ManualClock& m_clock;
-    const CClientSocket& m_socket;
-    std::atomic<bool> m_run { false };
-    std::thread m_thread;
-};
 
 class ViewNetworkTest : public ViewLinkFixture
 {
@@ -96,13 +51,13 @@ protected:
         g_nLinkType = LINK_NETWORK;
         g_strDeviceIp = "127.0.0.1";
         g_nDevicePort = tcp->Port();
-        tcpDriver = std::make_unique<NetworkClockDriver>(clock, view.TcpLink()->Socket());
+        tcpDriver = std::make_unique<ClockDriver>(clock);
         return view;
     }
     bool RunNetwork(const std::function<bool()>& done)
     {
         tcpDriver->Start();
-        const bool result = ::RunUntil(done, 10000);
+        const bool result = ::RunUntil(done, kSafetyNetMs);
         tcpDriver->Stop();
         return result;
     }
@@ -117,7 +72,7 @@ protected:
 
     ProcessorEmulator tcpEmulator;
     std::unique_ptr<EmulatorTcp> tcp;
-    std::unique_ptr<NetworkClockDriver> tcpDriver;
+    std::unique_ptr<ClockDriver> tcpDriver; // the network link's own, for RunNetwork
 };
 
 TEST_F(ViewNetworkTest, TheStartReadsSettingsNamesAndLiveParametersInOrderWithoutAnIdentityAndLoadsTheModel)

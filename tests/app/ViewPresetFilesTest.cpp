@@ -164,6 +164,9 @@ TEST_F(ViewPresetFiles, RefusedFilesShowTheirMessageAndChangeNothing)
     CVelmarView& view = Start();
     ASSERT_TRUE(RunToSynced());
     MakeFiles(view);
+    // The writes of the files' making go out first.
+    ASSERT_TRUE(RunFor(1000));
+    ASSERT_TRUE(Run([&] { return QueueSize() == 0; }));
     const auto preset = Bytes(Path("good.dsps"));
     const auto bank = Bytes(Path("good.sxba"));
     auto wrongHeader = preset;
@@ -215,7 +218,7 @@ TEST_F(ViewPresetFiles, RefusedFilesShowTheirMessageAndChangeNothing)
         EXPECT_EQ(g_bBatchBusy.load(), 0) << "no transfer";
     }
     driver.Start();
-    ::RunUntil([] { return false; }, 100);
+    ASSERT_TRUE(RunFor(1000));
     EXPECT_TRUE(Frames().empty());
 }
 

@@ -139,7 +139,7 @@ protected:
     // Advances the clock one waiting deadline at a time until done() holds.
     bool RunUntil(const std::function<bool()>& done)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60); // a safety net
         while (!done()) {
             if (std::chrono::steady_clock::now() > limit)
                 return false;

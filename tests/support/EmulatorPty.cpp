@@ -60,7 +60,10 @@ std::unique_ptr<EmulatorPty> EmulatorPty::Open(ProcessorEmulator& emulator, std:
     if (!pty->m_stop.Valid()) {
         return fail("cannot make an event");
     }
-    pty->m_thread = std::thread([p = pty.get()] { p->Serve(); });
+    pty->m_thread = std::thread([p = pty.get()] {
+        const clk::Participant participant;
+        p->Serve();
+    });
     return pty;
 }
 
@@ -118,7 +121,12 @@ void EmulatorPty::Serve()
     std::array<BYTE, 512> buffer {};
     for (;;) {
         pollfd fds[3] = { { m_stop.Get(), POLLIN, 0 }, { m_opens.Get(), POLLIN, 0 }, { m_master.Get(), POLLIN, 0 } };
-        if (::poll(fds, 3, -1) < 0) {
+        int polled = 0;
+        {
+            const clk::Rest rest([&fds] { return StirringAny(fds); });
+            polled = ::poll(fds, 3, -1);
+        }
+        if (polled < 0) {
             if (errno == EINTR) {
                 continue;
             }

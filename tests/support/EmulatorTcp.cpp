@@ -37,7 +37,10 @@ std::unique_ptr<EmulatorTcp> EmulatorTcp::Listen(ProcessorEmulator& emulator, st
         error = std::string("cannot make an event: ") + std::strerror(errno);
         return nullptr;
     }
-    tcp->m_thread = std::thread([t = tcp.get()] { t->Serve(); });
+    tcp->m_thread = std::thread([t = tcp.get()] {
+        const clk::Participant participant;
+        t->Serve();
+    });
     return tcp;
 }
 
@@ -59,7 +62,12 @@ void EmulatorTcp::Serve()
     for (;;) {
         // While a connection is served the listener waits.
         pollfd fds[2] = { { m_stop.Get(), POLLIN, 0 }, { client.Valid() ? client.Get() : m_listen.Get(), POLLIN, 0 } };
-        if (::poll(fds, 2, -1) < 0) {
+        int polled = 0;
+        {
+            const clk::Rest rest([&fds] { return StirringAny(fds); });
+            polled = ::poll(fds, 2, -1);
+        }
+        if (polled < 0) {
             if (errno == EINTR) {
                 continue;
             }

@@ -22,12 +22,23 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <poll.h>
 #include <span>
 #include <vector>
 
 #include "platform/core/Clock.h"
 #include "tests/support/FrameReader.h"
 #include "tests/support/ProcessorEmulator.h"
+
+// True while something is ready on one of the descriptors a serving thread
+// polls: the probe of its clk::Rest around the poll.
+template <std::size_t N> bool StirringAny(const pollfd (&fds)[N])
+{
+    for (const pollfd& p : fds)
+        if (clk::FdStirring(p.fd, p.events))
+            return true;
+    return false;
+}
 
 class StreamResponder
 {

@@ -43,7 +43,9 @@ namespace harness
 
 // Processes events until done() holds or deadlineMs of real time have passed;
 // returns done(). The deadline only bounds a fault: a passing test never
-// waits for it.
+// waits for it. On a clock participant (clk::Participant) it rests between
+// rounds of events, so a manual clock moves only while the window thread is
+// idle; done() is looked at after every move.
 bool RunUntil(const std::function<bool()>& done, int deadlineMs = 5000);
 // Delivers everything posted so far (messages, updates and what they post in
 // turn), without waiting: a test calls it before checking that nothing more

@@ -157,6 +157,22 @@ TEST_F(WindowTest, InvalidationPaintsTheUpdateRegionAndUpdateWindowPaintsAtOnce)
     ASSERT_TRUE(RunUntil([&] { return Pixel(child, 30, 20) == RGB(0, 0, 200); }, 1000));
 }
 
+TEST_F(WindowTest, APaintAsksForNoFurtherPaint)
+{
+    // A paint that asked for another would repaint the window for ever: the
+    // event loop never idle, and a window that a loop repaints costs a whole
+    // paint each time.
+    frame.ShowWindow(SW_SHOW);
+    child.Invalidate(FALSE);
+    ASSERT_TRUE(RunUntil([&] { return child.paints > 0; }, 1000));
+    for (int round = 0; round < 5; ++round)
+        harness::DeliverPosted();
+    const int paints = child.paints;
+    for (int round = 0; round < 5; ++round)
+        harness::DeliverPosted();
+    EXPECT_EQ(child.paints, paints);
+}
+
 TEST_F(WindowTest, WindowDcReadsWhatTheScreenShowsUnderAChild)
 {
     frame.UpdateWindow();
