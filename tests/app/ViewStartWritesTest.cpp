@@ -3,9 +3,6 @@
 // are answered, the items the start reads show the processor's values, and
 // an item it does not read goes out once the read-back has ended.
 
-#include <chrono>
-#include <thread>
-
 #include "ViewLinkFixture.h"
 #include "image/DeviceImage.h"
 #include "platform/core/ByteOrder.h"
@@ -54,14 +51,14 @@ protected:
         return static_cast<std::size_t>(std::ranges::count_if(Received(),
             [](const ParsedFrame& f) { return f.header.block == BLOCK_SYSTEM && f.header.channel == SYS_STATUS; }));
     }
-    // The clock moves while this thread runs no event: the worker polls on.
+    // This thread sleeps on the clock without running its events, so the
+    // clock moves and the worker polls on (at most 10 s of clock time).
     bool PollsWithoutEvents(std::size_t more)
     {
         driver.Start();
         const std::size_t target = StatusPolls() + more;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (StatusPolls() < target && std::chrono::steady_clock::now() < limit)
-            std::this_thread::yield();
+        for (int step = 0; step < 1000 && StatusPolls() < target; ++step)
+            clk::SleepMs(10);
         return StatusPolls() >= target;
     }
 };
