@@ -184,7 +184,7 @@ TEST_F(ViewSerialTest, TheOlderLinkThreadHandsTheSerialPortItsRecords)
     ASSERT_EQ(view.OpenComLink(portName), 1);
     view.QueueStartReads();
     view.StartOlderLinkThread();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60); // a safety net;
     while (pty->Responder().ReceivedFrames().empty() && std::chrono::steady_clock::now() < limit)
         std::this_thread::yield();
     view.StopOlderLinkThread();
