@@ -4,7 +4,6 @@
 // area and scripted dialogs. RecordingApp makes views that log the close
 // work and the moments of the start-up into one trace.
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,6 +30,7 @@
 #include "platform/core/Settings.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "platform/ui/SystemInfo.h"
+#include "tests/support/ParticipantEvents.h"
 
 using Trace = std::vector<std::string>;
 
@@ -117,24 +117,12 @@ private:
 // move.
 inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 3000)
 {
+    if (clk::IsParticipant())
+        return harness::RunAsParticipantUntil(done, timeoutMs);
     QElapsedTimer timer;
     timer.start();
-    if (!clk::IsParticipant()) {
-        while (!done() && timer.elapsed() < timeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    }
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::sendPostedEvents();
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        for (int round = 0; dispatcher != nullptr && round < 100 && dispatcher->processEvents(QEventLoop::AllEvents);
-             ++round) { }
-        if (done())
-            break;
-        const bool manual = clk::IsManual();
-        const std::int64_t now = clk::Now();
-        clk::RestUntil([manual, now] { return clk::Posted() > 0 || (manual && clk::Now() != now); }, 5);
-    }
+    while (!done() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return done();
 }
 

@@ -1,6 +1,6 @@
 #include "tests/support/WindowHarness.h"
+#include "tests/support/ParticipantEvents.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -78,28 +78,12 @@ void SendMouse(CWnd& w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Q
 
 bool RunUntil(const std::function<bool()>& done, int deadlineMs)
 {
+    if (clk::IsParticipant())
+        return RunAsParticipantUntil(done, deadlineMs);
     QElapsedTimer timer;
     timer.start();
-    if (!clk::IsParticipant()) {
-        while (!done() && timer.elapsed() < deadlineMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        return done();
-    }
-    // A participant of the clock: it delivers what is there, then rests until
-    // something is posted to it or the clock moves, so the clock moves only
-    // while this thread has nothing to do and done() is looked at after each
-    // move. The short real slice only lets Qt's own events in.
-    while (!done() && timer.elapsed() < deadlineMs) {
-        QCoreApplication::sendPostedEvents();
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        for (int round = 0; dispatcher != nullptr && round < 100 && dispatcher->processEvents(QEventLoop::AllEvents);
-             ++round) { }
-        if (done())
-            break;
-        const bool manual = clk::IsManual();
-        const std::int64_t now = clk::Now();
-        clk::RestUntil([manual, now] { return clk::Posted() > 0 || (manual && clk::Now() != now); }, 5);
-    }
+    while (!done() && timer.elapsed() < deadlineMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     return done();
 }
 
