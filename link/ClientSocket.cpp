@@ -76,6 +76,7 @@ std::ptrdiff_t CClientSocket::OnReceive()
     if (n <= 0)
         return n;
     std::lock_guard lock(g_csLink);
+    m_nBytesReceived += n;
     const auto received = std::span<BYTE>(m_abReceive.data(), static_cast<std::size_t>(n));
     std::copy_n(bytes.begin(), received.size(), received.begin());
     CKTVCommand* engine = m_pCommand.load();

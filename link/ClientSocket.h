@@ -76,6 +76,9 @@ public:
     bool IsAwaitingReply() const { return m_bAwaitingReply.load() != 0; }
     // Requests sent whole since construction.
     int RequestsSent() const { return m_nRequestsSent.load(); }
+    // Bytes received since construction, counted under g_csLink once the
+    // receive has handed them on or dropped them.
+    long long BytesReceived() const { return m_nBytesReceived.load(); }
 
     // The receive notification: reads what is waiting (at most the receive
     // buffer's size) into the receive buffer; while a reply is awaited, the
@@ -110,5 +113,6 @@ private:
     std::atomic<int> m_bReplyComplete { 0 };
     std::atomic<int> m_bAwaitingReply { 0 };
     std::atomic<int> m_nRequestsSent { 0 };
+    std::atomic<long long> m_nBytesReceived { 0 };
     clk::ManualResetEvent m_replyEnded; // set by a completed reply or Close
 };

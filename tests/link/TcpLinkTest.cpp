@@ -4,6 +4,8 @@
 // receive count, the firmware update's transactions and the close.
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "image/DeviceImage.h"
 #include "protocol/DeviceFrame.h"
@@ -150,6 +152,12 @@ TEST_F(TcpLink, BytesWhileNoReplyIsAwaitedAreDropped)
     ASSERT_TRUE(link->Socket().SendRequest(both));
     EXPECT_EQ(link->Socket().WaitForReply(CTcpLink::kReplyMs, nullptr), CClientSocket::Reply::Answered);
     ASSERT_TRUE(Responder().WaitForReplies(2));
+    // Every byte of both replies has been received (and the second's
+    // dropped) before the next request marks a reply as awaited.
+    const auto written = static_cast<long long>(Responder().BytesWritten());
+    for (int ms = 0; ms < 60000 && link->Socket().BytesReceived() < written; ++ms) // a safety net
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(link->Socket().BytesReceived(), written);
     // A later request's answer follows the dropped bytes on the stream.
     Queue(Poll());
     EXPECT_EQ(Drive([&] { return link->NormalTransact(stop); }, Peer::Answers), 1);

@@ -99,6 +99,10 @@ bool StreamResponder::Reply(std::span<const BYTE> reply, const Writer& write)
         if (!write(reply.first(n))) {
             return false;
         }
+        {
+            std::lock_guard lock(m_mutex);
+            m_bytes += n;
+        }
         reply = reply.subspan(n);
         if (!reply.empty() && pauseMs > 0 && m_stop.Wait(pauseMs)) {
             return false;
@@ -110,6 +114,12 @@ bool StreamResponder::Reply(std::span<const BYTE> reply, const Writer& write)
     }
     m_written.notify_all();
     return !drop;
+}
+
+std::size_t StreamResponder::BytesWritten() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bytes;
 }
 
 int StreamResponder::RepliesWritten() const

@@ -62,6 +62,8 @@ public:
     int Connections() const { return m_connections.load(); }
     // Replies (or parts of a cut reply) written out whole since construction.
     int RepliesWritten() const;
+    // Bytes of replies written since construction.
+    std::size_t BytesWritten() const;
     // Blocks up to realTimeoutMs of real time until RepliesWritten() >= n.
     bool WaitForReplies(int n, int realTimeoutMs = 5000) const;
     // Every host frame received, good or bad, oldest first (the latest
@@ -87,6 +89,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_written;
     int m_replies = 0;
+    std::size_t m_bytes = 0;
     std::size_t m_pieceBytes = 0;
     std::int64_t m_pauseMs = 0;
     int m_dropMidReply = 0;
