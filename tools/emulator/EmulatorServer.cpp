@@ -157,7 +157,13 @@ void EmulatorServer::Accept()
 
 void EmulatorServer::DropUnidentified(Clock::time_point now)
 {
-    std::erase_if(m_clients, [now](const Client& c) { return c.role == Role::New && now >= c.identifyBy; });
+    // A client whose first message waits has spoken in time, however late
+    // this process gets to read it (a loaded machine may not run it for a while).
+    const auto silent = [](const Client& c) {
+        BYTE byte = 0;
+        return ::recv(c.fd.Get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+    };
+    std::erase_if(m_clients, [&](const Client& c) { return c.role == Role::New && now >= c.identifyBy && silent(c); });
 }
 
 int EmulatorServer::PollTimeout(Clock::time_point now) const
