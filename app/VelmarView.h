@@ -15,7 +15,9 @@
 
 #include <array>
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,9 +107,17 @@ public:
 
     // ==== Device link (VelmarViewLink*.cpp) ====
     // --- VelmarViewLink.cpp ---
+    // Any thread: keeps the notice with the present link's generation in the
+    // view's mailbox and posts WM_LINK_NOTICE for it (WM_LINK_FAILED also
+    // carries the generation as its wParam). A notice whose link has ended or
+    // been replaced by the time it is handled is dropped.
     void PostLinkMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The count a failure of the present link is posted with (WM_LINK_FAILED's wParam).
+    // The present link's generation: it moves on at every link start and
+    // every end, so nothing a link posted acts after it.
     WPARAM LinkGeneration() const { return m_nLinkGeneration.load(); }
+    // WM_LINK_NOTICE: hands the mailbox's notice number to its handler when
+    // its link is still the present one; drops it otherwise.
+    LRESULT OnLinkNotice(WPARAM number, LPARAM);
     // Stops the link's worker (full: also forgets it and leaves the link
     // closed); TRUE after a full stop.
     virtual BOOL StopLink(BOOL full);
@@ -269,6 +279,9 @@ protected:
     // The whole table: each file's part, joined (VelmarView.cpp).
     const MessageMap* GetMessageMap() const override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Posts WM_LINK_NOTICE for the mailbox's notice number (carrying message)
+    // to the link window; FALSE when that window is gone. Any thread.
+    virtual BOOL PostLinkNotice(WPARAM number, UINT message);
     // --- VelmarViewWindow.cpp ---
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
@@ -284,10 +297,19 @@ private:
 
     // The window the link posts to; cleared when the window goes (read by the worker).
     std::atomic<HWND> m_hLinkWnd { nullptr };
-    // Counts the links a failure or the removal notice ended; a failure is
-    // posted with the count of its time, so one from a link ended since (a
-    // worker's last words before a quick replug) cannot end the new link.
+    // Moves on at every link start and end; each notice is kept with the
+    // generation of its time, so one from a link ended since (a worker's last
+    // words before a quick replug) changes nothing on the next link.
     std::atomic<WPARAM> m_nLinkGeneration { 1 };
+    struct LinkNotice {
+        UINT message = 0;
+        WPARAM wParam = 0;
+        LPARAM lParam = 0;
+        WPARAM generation = 0;
+    };
+    std::mutex m_linkNoticesLock; // guards the two below
+    std::map<WPARAM, LinkNotice> m_linkNotices; // posted and not yet handled, by number
+    WPARAM m_nLastLinkNotice = 0;
 
     // ===================================================================
     // The surface's controls: their members, binding, set-up, keyboard and
@@ -470,6 +492,8 @@ private:
     static std::vector<MessageEntry> LinkMessages(); // VelmarViewLink.cpp
     // m_bConnected := the link's state.
     void SyncLinkState();
+    // m_bConnected := up; a link that goes down moves the generation on.
+    void SetLinkUp(bool up);
     // The output off, its whole block, on again (VelmarViewLinkBatches.cpp);
     // mayEnd: the block ends a resend when the output is the last of its mode.
     void ResendOutput(int output, bool mayEnd);
@@ -491,8 +515,8 @@ private:
     // System items changed while the link was up but not synchronised
     // (item, source), written once the read-back has ended.
     std::vector<std::pair<int, int>> m_deferredItems;
-    // What every start of a link does on the view: no item deferred, the
-    // start's reads to come.
+    // What every start of a link does on the view: a new generation, not
+    // synchronised, no item deferred, the start's reads to come.
     void NoteLinkStart();
     // Writes the deferred items (the start's read items dropped when the
     // read-back was the start's).

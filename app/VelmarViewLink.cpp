@@ -2,6 +2,7 @@
 // that show the link's state, the device notices, and stopping the link.
 
 #include <mutex>
+#include <utility>
 
 #include "app/VelmarView.h"
 #include "app/VelmarViewLinkIds.h"
@@ -24,6 +25,7 @@ std::vector<MessageEntry> CVelmarView::LinkMessages()
     return {
         MapCommand(linkids::kConnectButton, &CVelmarView::OnConnect),
         MapMessage(WM_LINK_START, &CVelmarView::OnLinkStart),
+        MapMessage(WM_LINK_NOTICE, &CVelmarView::OnLinkNotice),
         MapMessage(WM_LINK_IDENTITY, &CVelmarView::OnDeviceIdentity),
         MapMessage(WM_LINK_USB_REOPEN, &CVelmarView::OnUsbReopen),
         MapMessage(WM_LINK_FAILED, &CVelmarView::OnLinkFailed),
@@ -44,10 +46,43 @@ std::vector<MessageEntry> CVelmarView::LinkMessages()
 
 void CVelmarView::PostLinkMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // A window destroyed meanwhile, or one whose handle is cleared, drops the message.
-    if (message == WM_LINK_FAILED)
-        wParam = m_nLinkGeneration.load();
-    ::PostMessage(m_hLinkWnd.load(), message, wParam, lParam);
+    WPARAM number = 0;
+    {
+        std::lock_guard lock(m_linkNoticesLock);
+        const WPARAM generation = m_nLinkGeneration.load();
+        if (message == WM_LINK_FAILED)
+            wParam = generation;
+        number = ++m_nLastLinkNotice;
+        m_linkNotices[number] = { message, wParam, lParam, generation };
+    }
+    // A window destroyed meanwhile, or one whose handle is cleared, drops the notice.
+    if (!PostLinkNotice(number, message)) {
+        std::lock_guard lock(m_linkNoticesLock);
+        m_linkNotices.erase(number);
+    }
+}
+
+BOOL CVelmarView::PostLinkNotice(WPARAM number, UINT)
+{
+    return ::PostMessage(m_hLinkWnd.load(), WM_LINK_NOTICE, number, 0);
+}
+
+LRESULT CVelmarView::OnLinkNotice(WPARAM number, LPARAM)
+{
+    LinkNotice notice;
+    {
+        std::lock_guard lock(m_linkNoticesLock);
+        const auto it = m_linkNotices.find(number);
+        if (it == m_linkNotices.end())
+            return 0;
+        notice = it->second;
+        m_linkNotices.erase(it);
+    }
+    // What a link posted before it ended, or before the next one started,
+    // changes nothing: not the synchronisation, not the controls, not the link.
+    if (notice.generation != m_nLinkGeneration.load())
+        return 0;
+    return SendMessage(notice.message, notice.wParam, notice.lParam);
 }
 
 // ---- The link ----
@@ -73,8 +108,15 @@ void CVelmarView::RegisterHidNotification()
 
 void CVelmarView::SyncLinkState()
 {
-    m_bConnected = m_usbLink && m_usbLink->IsConnected() ? 1 : 0;
+    SetLinkUp(m_usbLink && m_usbLink->IsConnected());
     NoteLinkEnded();
+}
+
+void CVelmarView::SetLinkUp(bool up)
+{
+    const int was = std::exchange(m_bConnected, up ? 1 : 0);
+    if (was != 0 && !up)
+        ++m_nLinkGeneration; // the ended link's notices still queued are stale
 }
 
 void CVelmarView::OnDeviceChange(UINT event, const std::string& path)
@@ -86,8 +128,6 @@ void CVelmarView::OnDeviceChange(UINT event, const std::string& path)
         NoteLinkStart(); // an arrival that starts no link changes nothing that matters here
     m_usbLink->OnDeviceChange(event, path);
     SyncLinkState();
-    if (wasConnected && !m_bConnected)
-        ++m_nLinkGeneration;
 }
 
 BOOL CVelmarView::FindHidDevice()
@@ -108,7 +148,7 @@ BOOL CVelmarView::StopLink(BOOL full)
 {
     if (!m_usbLink) {
         if (full)
-            m_bConnected = 0;
+            SetLinkUp(false);
         return FALSE;
     }
     const bool stopped = m_usbLink->StopLink(full != FALSE);
@@ -172,7 +212,7 @@ void CVelmarView::ClearUsbNameReg()
     ReleaseUpgradeAndSerial();
     m_hidNotifier.reset();
     m_usbLink.reset();
-    m_bConnected = 0;
+    SetLinkUp(false);
 }
 
 // ---- The controls that show the link ----

@@ -30,6 +30,12 @@ bool CVelmarView::IsExpectedIdentity()
 
 void CVelmarView::NoteLinkStart()
 {
+    {
+        // Under the link's lock: no transaction of the worker posts half before and half after.
+        std::lock_guard lock(g_csLink);
+        ++m_nLinkGeneration;
+    }
+    g_bLinkSynced = 0; // no edit is written before this link's read-back has loaded the model
     m_deferredItems.clear();
     m_bStartReadsPending = true;
     // Only an update that runs keeps a removal notice from ending the link.

@@ -24,7 +24,7 @@ void CVelmarView::NetworkViewAdapter::SetConnected(bool connected)
 {
     if (m_view.m_usbLink)
         m_view.m_usbLink->SetConnected(connected);
-    m_view.m_bConnected = connected ? 1 : 0;
+    m_view.SetLinkUp(connected);
 }
 
 void CVelmarView::NetworkViewAdapter::SetBatchCount(int count)

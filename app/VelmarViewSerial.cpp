@@ -35,7 +35,7 @@ void CVelmarView::SetConnected(bool connected)
     // The USB link holds the view's link-up flag for every transport.
     if (m_usbLink)
         m_usbLink->SetConnected(connected);
-    m_bConnected = connected ? 1 : 0;
+    SetLinkUp(connected);
 }
 
 void CVelmarView::SetTransferText(const std::string& text)

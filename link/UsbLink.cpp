@@ -139,6 +139,7 @@ bool CUsbLink::OnHidArrival(const std::string& path)
         m_engine.ClearQueue();
     }
     m_model.ClearAllModified();
+    g_bLinkSynced = 0; // nothing is written before this link's read-back
     m_nBatchCount = 0;
     m_bConnected = true;
     g_nLinkType = LINK_USB;

@@ -88,10 +88,10 @@ public:
     void OnDeviceChange(UINT event, const std::string& path) override;
     // Takes an arriving processor that no copy holds: opens it, clears the
     // queue and every pending stamp, batch count := 0, connected, USB link,
-    // queues the identity read, zeroes the input report, shows Connect as
-    // connected and starts the link. g_bLinkSynced stays clear until the
-    // read-back. False (nothing changes) for a path that is not a present
-    // processor, is held, or cannot be opened.
+    // clears g_bLinkSynced (it stays clear until the read-back), queues the
+    // identity read, zeroes the input report, shows Connect as connected and
+    // starts the link. False (nothing changes) for a path that is not a
+    // present processor, is held, or cannot be opened.
     bool OnHidArrival(const std::string& path);
 
     // ---- Link start, stop and close ----

@@ -37,3 +37,5 @@ constexpr UINT WM_SLIDER_MOVED = 0x28D2;
 constexpr UINT WM_LABEL_FONT_FAILED = WM_APP + 0x101; // 0x8101
 // View: the link ended before a preset store was accepted whole (0, 0; posted to itself).
 constexpr UINT WM_PRESET_STORE_UNFINISHED = WM_APP + 0x103; // 0x8103
+// View: a link notice waits in the view's mailbox (its number, 0; posted to itself).
+constexpr UINT WM_LINK_NOTICE = WM_APP + 0x104; // 0x8104
