@@ -205,13 +205,13 @@ TEST_P(ViewStaleNoticeTest, ALateReadBackNoticeOfAnEndedLinkLetsNoWriteOutBefore
     EXPECT_EQ(view.m_sliderMaster.GetValue(), kProcessorMaster);
 }
 
-// The processor stops answering: the worker's failure ends the link, and
-// while the view waits for the worker to stop, the worker's transaction in
-// progress runs out of time too and posts a second failure. Handled only
-// after the processor has been plugged in again, it leaves the new link up.
-using ViewSecondFailureTest = StaleNoticeFixture;
+// The processor stops answering: the worker's failure ends the link while
+// the worker already waits for the reply of its next transaction. Whatever
+// that worker posted on its way out, handled only after the processor has
+// been plugged in again, leaves the new link up.
+using ViewFailureEndTest = StaleNoticeFixture;
 
-TEST_F(ViewSecondFailureTest, ASecondFailureTheWorkerPostedOnItsWayOutLeavesTheNextLinkUp)
+TEST_F(ViewFailureEndTest, WhatTheFailedLinksWorkerPostedOnItsWayOutLeavesTheNextLinkUp)
 {
     HoldingView& view = dynamic_cast<HoldingView&>(Start());
     ASSERT_TRUE(RunToSynced());
@@ -221,9 +221,8 @@ TEST_F(ViewSecondFailureTest, ASecondFailureTheWorkerPostedOnItsWayOutLeavesTheN
     // The worker is in its next transaction, waiting for a reply that never comes.
     const std::int64_t failedTransaction = g_liLinkStart.load();
     ASSERT_TRUE(Run([&] { return g_liLinkStart.load() != failedTransaction; }));
-    view.Release(); // the first failure ends the link
+    view.Release(); // the failure ends the link
     ASSERT_EQ(view.m_bConnected, 0);
-    ASSERT_EQ(view.Held().size(), 1u) << "the second failure";
     view.Hold(0);
     emulator.SetFault(ProcessorEmulator::Fault::NoReply, 0);
     emulator.Unplug();
@@ -237,6 +236,37 @@ TEST_F(ViewSecondFailureTest, ASecondFailureTheWorkerPostedOnItsWayOutLeavesTheN
     ASSERT_TRUE(RunToSynced());
     EXPECT_EQ(view.m_bConnected, 1);
     EXPECT_EQ(shown, Trace { "unable to connect" });
+}
+
+using ViewDisconnectTest = StaleNoticeFixture;
+
+// The processor has stopped answering, and the user disconnects while the
+// worker waits for a reply: the worker's transaction runs to its time-out and
+// reports a failure on its way out. The user connects again before the
+// window gets to that failure: it leaves the new link up.
+TEST_F(ViewDisconnectTest, AFailureTheStoppedWorkerReportedLeavesTheUsersNextLinkUp)
+{
+    HoldingView& view = dynamic_cast<HoldingView&>(Start());
+    ASSERT_TRUE(RunToSynced());
+    view.Hold(WM_LINK_FAILED);
+    emulator.SetFault(ProcessorEmulator::Fault::NoReply);
+    const std::size_t sent = Received().size();
+    ASSERT_TRUE(Run([&] { return Received().size() > sent; }));
+    ASSERT_TRUE(RunFor(CLinkWorker::kReadPauseMs * 4)); // the worker reads on, in vain
+
+    view.SendMessage(WM_COMMAND, kConnectButton);
+    ASSERT_EQ(view.m_bConnected, 0);
+    ASSERT_EQ(view.Held().size(), 1u) << "the failure the stop waited for";
+    view.Hold(0);
+    emulator.SetFault(ProcessorEmulator::Fault::NoReply, 0);
+    view.SendMessage(WM_COMMAND, kConnectButton);
+    ASSERT_EQ(view.m_bConnected, 1);
+
+    view.Release();
+    EXPECT_EQ(view.m_bConnected, 1);
+    ASSERT_TRUE(RunToSynced());
+    EXPECT_EQ(view.m_bConnected, 1);
+    EXPECT_TRUE(shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ViewStaleNoticeTest,
