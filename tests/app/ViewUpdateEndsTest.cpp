@@ -1,11 +1,16 @@
 // The firmware update through the view's firmware window against the
 // in-process emulator on the manual clock: every way an update can start and
 // end leaves it ended (window closable, link states equal) and Connect links
-// again; an item left by a failed update does not hide a later unplug; an
-// unplug during a controller update ends it without waiting out its pause.
+// again; an unanswered update ends on the link's failure notice with its bar
+// where it stopped; an item left by a failed update does not hide a later
+// unplug; an unplug during a controller update ends it without waiting out
+// its pause.
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -198,6 +203,62 @@ TEST_F(ViewUpdateEndsTest, EveryStartAndEveryEndLeaveTheUpdateEndedTheWindowClos
             EXPECT_EQ(view.m_bConnected, 1);
             EXPECT_TRUE(RunToSynced()) << "Connect links again";
         }
+    }
+}
+
+TEST_F(ViewUpdateEndsTest, AnUnansweredUpdateEndsOnTheLinksFailureNoticeWithTheBarWhereItStopped)
+{
+    const struct {
+        const char* name;
+        int chinese;
+        const char* text;
+    } rows[] = {
+        { "English", 0, "unable to connect" },
+        { "Chinese", 1, "无法连接设备" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        CVelmarView& view = Start();
+        ASSERT_TRUE(RunToSynced());
+        g_bChineseUI = row.chinese;
+        shown.clear();
+        const std::size_t boxesBefore = m_services.Boxes().size();
+        const std::string file = WriteFile("dsp.MVA", 700); // three data blocks
+        InWindow(view, [&](CUpgradeDlg& dlg) {
+            dlg.GetDlgItem(static_cast<int>(ids::kPathEdit))->SetWindowText(file);
+            Press(dlg, ids::kStartButton);
+            // Once a data block has gone, the processor answers nothing more:
+            // the worker gives up and posts its failure notice.
+            ASSERT_TRUE(Run([&] {
+                if (!Sent(UPG_MVA_DATA))
+                    return false;
+                emulator.SetFault(ProcessorEmulator::Fault::NoReply);
+                return true;
+            }));
+            int stopped = -1;
+            ASSERT_TRUE(Run([&] {
+                if (g_bUpgrading.load() == 0)
+                    return true;
+                stopped = dlg.Bar().GetPos();
+                return false;
+            }));
+            ::RunUntil([] { return false; }, 20);
+            EXPECT_GT(stopped, 0);
+            EXPECT_LT(stopped, g_nUpgradeBlocks.load());
+            EXPECT_EQ(dlg.Bar().GetPos(), stopped) << "the bar stays where it stopped";
+            EXPECT_FALSE(Sent(UPG_MVA_END));
+            EXPECT_EQ(view.m_bConnected, 0);
+            EXPECT_FALSE(Link().Worker().HasWorker());
+            EXPECT_FALSE(Link().IsDeviceOpen());
+            dlg.SendMessage(WM_CLOSE);
+            EXPECT_FALSE(dlg.IsWindowVisible());
+        });
+        EXPECT_EQ(shown, Trace { row.text });
+        const auto boxes = Boxes();
+        EXPECT_EQ(std::count(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end(),
+                      row.chinese ? "固件更新完成!" : "Update successfully!"),
+            0);
     }
 }
 
