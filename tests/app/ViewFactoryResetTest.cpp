@@ -1,11 +1,16 @@
 // Against the in-process emulator: the factory reset with its read-back, and
 // the mix switch's general settings.
 
+#include <QApplication>
+#include <QTimer>
 #include <algorithm>
 
 #include "ViewLinkFixture.h"
+#include "dialogs/UpgradeDlg.h"
 #include "model/KTV_OutData.h"
 #include "protocol/DeviceFrame.h"
+#include "res/ResourceIds.h"
+#include "res/UpgradeTemplate.h"
 
 namespace
 {
@@ -67,12 +72,49 @@ TEST_F(ViewFactoryResetTest, TheResetIsReadBackUnderOneHoldAndNoOlderEditFollows
 
 TEST_F(ViewFactoryResetTest, WithoutASynchronisedProcessorNothingIsQueued)
 {
-    CVelmarView& view = Start();
-    ASSERT_EQ(g_bLinkSynced.load(), 0);
-    std::lock_guard lock(g_csLink);
-    const int before = view.m_command.GetQueueSize();
-    view.QueueFactoryReset();
-    EXPECT_EQ(view.m_command.GetQueueSize(), before);
+    const struct {
+        const char* name;
+        bool linked; // a link up, its read-back not finished
+        int chinese;
+        const char* text;
+    } rows[] = {
+        { "not connected", false, 0, "The device is not connected" },
+        { "not connected, Chinese", false, 1, "设备未连接" },
+        { "linked, not read yet", true, 0, "The device is not connected" },
+        { "linked, not read yet, Chinese", true, 1, "设备未连接" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        Processor().present = row.linked;
+        CVelmarView& view = Start();
+        g_bChineseUI = row.chinese;
+        // The clock stands: a link that came up has its identity unanswered.
+        ::RunUntil([&] { return view.m_bConnected != 0; }, row.linked ? kSafetyNetMs : 20);
+        ASSERT_EQ(view.m_bConnected, row.linked ? 1 : 0);
+        ASSERT_EQ(g_bLinkSynced.load(), 0);
+        const int queued = row.linked ? 0 : QueueSize(); // a link's worker may hold the lock
+        EXPECT_FALSE(view.QueueFactoryReset());
+        // The firmware window's reset button, confirmed.
+        const std::size_t boxes = m_services.Boxes().size();
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CUpgradeDlg*>(CWnd::FromWidget(QApplication::activeModalWidget()));
+            ASSERT_NE(dialog, nullptr);
+            m_services.AnswerMessageBox(IDYES);
+            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(res::upgrade::kFactoryResetButton, BN_CLICKED), 0);
+            if (dialog->IsWindowVisible())
+                dialog->EndDialog(IDCANCEL);
+        });
+        view.SendMessage(WM_COMMAND, ID_FIRMWARE_UPDATE, 0);
+        ASSERT_EQ(m_services.Boxes().size(), boxes + 2) << "the question, then the answer";
+        EXPECT_EQ(m_services.Boxes().back().text, row.text);
+        if (row.linked) {
+            ASSERT_TRUE(RunToSynced());
+            EXPECT_EQ(emulator.FactoryResetCount(), 0);
+        } else {
+            EXPECT_EQ(QueueSize(), queued);
+        }
+    }
 }
 
 TEST_F(ViewFactoryResetTest, TheMixToggleSendsTheGeneralSettingsOnce)

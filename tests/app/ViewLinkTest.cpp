@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ViewLinkFixture.h"
+#include "controls/ComBoxBtn.h"
 #include "res/MessageIds.h"
 #include "res/ResourceIds.h"
 #include "tests/support/RecordingLinkOwner.h"
@@ -319,6 +320,36 @@ TEST_F(ViewLinkTest, TheHandlersOfTheProcessorsReports)
     view.PostMessage(WM_SET_VIEW_MODE, 2, 0);
     ASSERT_TRUE(::RunUntil([] { return g_nViewMode == 2; }));
     EXPECT_EQ(app->GetMainFrame()->GetWindowText(), g_strAppTitle);
+}
+
+TEST_F(ViewLinkTest, TheInputSourceTheProcessorReportsIsShownAndStoredUpToTheLastEntry)
+{
+    constexpr BYTE kBefore = 3;
+    const struct {
+        const char* name;
+        BYTE reported;
+        BYTE shown; // the selector's entry and system byte 0 afterwards
+    } rows[] = {
+        { "the first entry", 0, 0 },
+        { "the last entry", 6, 6 },
+        { "past the last entry", 7, kBefore },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        emulator.SetInputSource(kBefore);
+        CVelmarView& view = Start();
+        ASSERT_TRUE(RunToSynced());
+        ASSERT_TRUE(Run([] { return g_byReportedSource.load() == kBefore; }));
+        auto& selector = dynamic_cast<CComBoxBtn&>(*view.GetDlgItem(2400));
+        ASSERT_EQ(selector.GetCurSel(), kBefore);
+        ASSERT_EQ(g_SystemBlock[0], kBefore);
+        // The next status poll's reply brings it.
+        emulator.SetInputSource(row.reported);
+        ASSERT_TRUE(Run([&] { return g_byReportedSource.load() == row.reported; }));
+        EXPECT_EQ(selector.GetCurSel(), row.shown);
+        EXPECT_EQ(g_SystemBlock[0], row.shown);
+    }
 }
 
 TEST_F(ViewLinkTest, ArrivalRemovalAndReopenThroughTheView)

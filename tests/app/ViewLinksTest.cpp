@@ -346,33 +346,24 @@ std::vector<std::string> Shown(CVelmarView& view)
 
 TEST_F(ViewLinksTest, AfterEveryLinkChangeTheStripsAndThePanelShowTheModel)
 {
+    // The joint-tuning button is the surface's one visible link control: each
+    // row clicks it, the link dialog answered, and the groups change.
+    const std::vector<int> own { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
     const struct {
         const char* name;
         int selected;
+        std::vector<std::pair<int, int>> roles; // output, role
+        int clicks;
         std::deque<Answer> answers;
-        std::function<void(CVelmarView&)> change;
+        std::vector<int> groups; // after the last click
     } rows[] = {
-        { "joint tuning: 1 takes 0's settings", 1, { { true, 0 } },
-            [](CVelmarView& v) {
-                SetRole(0, 1);
-                SetRole(1, 7);
-                v.OnJointTuning();
-            } },
-        { "link34: 3 takes 2's", 3, { { true, 0 } }, [](CVelmarView& v) { v.OnLink34(); } },
-        { "Link56: 4 takes 5's", 4, { { true, 1 } }, [](CVelmarView& v) { v.OnLink56(); } },
-        { "front pair", 1, {}, [](CVelmarView& v) { v.OnLinkFrontPair(); } },
-        { "rear pair", 3, {}, [](CVelmarView& v) { v.OnLinkRearPair(); } },
-        { "group list: 4 joins 2", 4, {},
-            [](CVelmarView& v) {
-                v.m_listGroup[4].SetCurSel(2);
-                v.OnGroupCombo(4);
-            } },
-        { "link all from 2", 0, { { true, 2 } }, [](CVelmarView& v) { v.OnLinkAll(); } },
-        { "front pair off", 1, {},
-            [](CVelmarView& v) {
-                v.m_btnFrontPair.SetCheck(TRUE);
-                v.OnLinkFrontPair();
-            } },
+        { "left to right: the selected 1 takes 0's", 1, { { 0, 1 }, { 1, 7 } }, 1, { { true, 0 } },
+            { 0, 0, 2, 3, 4, 5, 6, 7, 8, 9 } },
+        { "right to left: the selected 0 takes 1's", 0, { { 0, 1 }, { 1, 7 } }, 1, { { true, 1 } },
+            { 1, 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
+        { "two pairs: the selected 3 takes 2's", 3, { { 0, 1 }, { 1, 7 }, { 2, 22 }, { 3, 23 } }, 1, { { true, 0 } },
+            { 0, 0, 2, 2, 4, 5, 6, 7, 8, 9 } },
+        { "off again: every output its own group", 1, { { 0, 1 }, { 1, 7 } }, 2, { { true, 0 } }, own },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -389,9 +380,23 @@ TEST_F(ViewLinksTest, AfterEveryLinkChangeTheStripsAndThePanelShowTheModel)
             }
         }
         view.UpdateAllControls();
+        for (const auto& [output, role] : row.roles)
+            SetRole(output, role);
         answers = row.answers;
-        row.change(view);
+        CButton& button = Button(view, 2247);
+        ASSERT_TRUE(button.IsWindowVisible() && button.IsWindowEnabled());
+        CRect area;
+        button.GetClientRect(&area);
+        const QPoint centre(area.CenterPoint().x, area.CenterPoint().y);
+        std::vector<int> before;
+        for (int click = 0; click < row.clicks; ++click) {
+            before = Groups();
+            SendMouse(&button, QEvent::MouseButtonPress, centre);
+            SendMouse(&button, QEvent::MouseButtonRelease, centre);
+        }
         EXPECT_TRUE(answers.empty());
+        ASSERT_NE(Groups(), before) << "the click changed the links";
+        ASSERT_EQ(Groups(), row.groups);
         const auto afterLink = Shown(view);
         view.UpdateAllControls(); // what the model holds, shown
         EXPECT_EQ(afterLink, Shown(view));

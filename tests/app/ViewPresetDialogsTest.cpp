@@ -151,4 +151,45 @@ TEST_F(ViewPresetDialogs, ThePresetNameNoticeRelabelsOnlyTheRunningWindow)
     view.OnPresetNameRead(0, 0); // no window: nothing
 }
 
+TEST_F(ViewPresetDialogs, AMasterLevelEditedWhileARecallReadsGoesOutOnceAfterTheReadBack)
+{
+    CVelmarView& view = Start();
+    ASSERT_TRUE(RunToSynced());
+    constexpr int kLevel = 41;
+    ASSERT_NE(bytes::GetU16(&g_SystemBlock[image::sys::kMasterLevel]), kLevel);
+    emulator.ClearReceived();
+    driver.Stop(); // the clock stands until the edit is made
+    RunCommand(view, ID_PRESET_RECALL, [&](CDialog& dialog) {
+        Click(dialog, res::recall::kFirstSlot + 2);
+        dialog.EndDialog(IDOK);
+    });
+    ASSERT_EQ(g_bLinkSynced.load(), 0);
+    ASSERT_EQ(g_bBatchBusy.load(), 1) << "the recall reads";
+    view.m_spinMaster.SetPos(kLevel);
+    view.SendMessage(WM_COMMAND, 2225); // the master edit's commit
+    const auto generalWrites = [&] {
+        std::vector<std::size_t> at;
+        const auto frames = Received();
+        for (std::size_t k = 0; k < frames.size(); ++k)
+            if (frames[k].Class() == CMD_WRITE && frames[k].header.block == BLOCK_SYSTEM
+                && frames[k].header.channel == SYS_GENERAL)
+                at.push_back(k);
+        return at;
+    };
+    ASSERT_TRUE(Run([] { return g_bLinkSynced.load() != 0 && g_bBatchBusy.load() == 0; }));
+    ASSERT_TRUE(RunFor(1000));
+    const auto frames = Received();
+    const auto writes = generalWrites();
+    ASSERT_EQ(writes.size(), 1u);
+    const ParsedFrame& write = frames[writes[0]];
+    EXPECT_EQ(bytes::GetU16(&write.payload[image::sys::kMasterLevel]), kLevel);
+    std::size_t lastRead = 0;
+    for (std::size_t k = 0; k < frames.size(); ++k)
+        if (frames[k].Class() == CMD_READ && frames[k].header.block == BLOCK_OUTPUT)
+            lastRead = k;
+    ASSERT_EQ(Reads().size(), 11u);
+    EXPECT_EQ(frames[lastRead].header.source, 3);
+    EXPECT_GT(writes[0], lastRead) << "after the read-back";
+}
+
 } // namespace

@@ -1,11 +1,16 @@
 // The firmware update through the view's firmware window against the
 // in-process emulator on the manual clock: every way an update can start and
 // end leaves it ended (window closable, link states equal) and Connect links
-// again; an item left by a failed update does not hide a later unplug; an
-// unplug during a controller update ends it without waiting out its pause.
+// again; an unanswered update ends on the link's failure notice with its bar
+// where it stopped; an item left by a failed update does not hide a later
+// unplug; the window runs its events during a controller item's pause, and
+// an unplug ends the update without waiting the pause out.
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -201,6 +206,62 @@ TEST_F(ViewUpdateEndsTest, EveryStartAndEveryEndLeaveTheUpdateEndedTheWindowClos
     }
 }
 
+TEST_F(ViewUpdateEndsTest, AnUnansweredUpdateEndsOnTheLinksFailureNoticeWithTheBarWhereItStopped)
+{
+    const struct {
+        const char* name;
+        int chinese;
+        const char* text;
+    } rows[] = {
+        { "English", 0, "unable to connect" },
+        { "Chinese", 1, "无法连接设备" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        CVelmarView& view = Start();
+        ASSERT_TRUE(RunToSynced());
+        g_bChineseUI = row.chinese;
+        shown.clear();
+        const std::size_t boxesBefore = m_services.Boxes().size();
+        const std::string file = WriteFile("dsp.MVA", 700); // three data blocks
+        InWindow(view, [&](CUpgradeDlg& dlg) {
+            dlg.GetDlgItem(static_cast<int>(ids::kPathEdit))->SetWindowText(file);
+            Press(dlg, ids::kStartButton);
+            // Once a data block has gone, the processor answers nothing more:
+            // the worker gives up and posts its failure notice.
+            ASSERT_TRUE(Run([&] {
+                if (!Sent(UPG_MVA_DATA))
+                    return false;
+                emulator.SetFault(ProcessorEmulator::Fault::NoReply);
+                return true;
+            }));
+            int stopped = -1;
+            ASSERT_TRUE(Run([&] {
+                if (g_bUpgrading.load() == 0)
+                    return true;
+                stopped = dlg.Bar().GetPos();
+                return false;
+            }));
+            ::RunUntil([] { return false; }, 20);
+            EXPECT_GT(stopped, 0);
+            EXPECT_LT(stopped, g_nUpgradeBlocks.load());
+            EXPECT_EQ(dlg.Bar().GetPos(), stopped) << "the bar stays where it stopped";
+            EXPECT_FALSE(Sent(UPG_MVA_END));
+            EXPECT_EQ(view.m_bConnected, 0);
+            EXPECT_FALSE(Link().Worker().HasWorker());
+            EXPECT_FALSE(Link().IsDeviceOpen());
+            dlg.SendMessage(WM_CLOSE);
+            EXPECT_FALSE(dlg.IsWindowVisible());
+        });
+        EXPECT_EQ(shown, Trace { row.text });
+        const auto boxes = Boxes();
+        EXPECT_EQ(std::count(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end(),
+                      row.chinese ? "固件更新完成!" : "Update successfully!"),
+            0);
+    }
+}
+
 TEST_F(ViewUpdateEndsTest, AfterAFailedUpdateANormalLinkClosesOnTheRemovalNotice)
 {
     CVelmarView& view = Start();
@@ -230,50 +291,110 @@ TEST_F(ViewUpdateEndsTest, AfterAFailedUpdateANormalLinkClosesOnTheRemovalNotice
     EXPECT_LT(clk::NowMs() - before, 1000);
 }
 
-TEST_F(ViewUpdateEndsTest, AnUnplugDuringAControllerItemsPauseEndsTheUpdateAtOnceWhileTheWindowAnswers)
+// Notes the clock at each tick of its window timer.
+class Ticker : public CWnd
 {
-    CVelmarView& view = Start();
-    ASSERT_TRUE(RunToSynced());
-    const std::string file = WriteFile("hand.contr", 300);
-    InWindow(view, [&](CUpgradeDlg& dlg) {
-        dlg.GetDlgItem(static_cast<int>(ids::kPathEdit))->SetWindowText(file);
-        Press(dlg, ids::kStartButton);
-        // The clock stands while the reader pauses after a controller item.
-        ASSERT_TRUE(Run([&] {
-            if (!Sent(UPG_CONTR_START))
-                return false;
-            driver.Stop();
-            return true;
-        }));
-        ASSERT_EQ(g_bUpgrading.load(), 1);
-        // The window answers while the reader pauses.
-        dlg.SendMessage(WM_CLOSE);
-        EXPECT_TRUE(dlg.IsWindowVisible());
-        EXPECT_EQ(Boxes().back(), "Don't close up the update!");
+public:
+    std::vector<std::int64_t> ticks;
+    // The longest clock time between two ticks, from the first on.
+    std::int64_t LongestGap(std::size_t from = 0) const
+    {
+        std::int64_t gap = 0;
+        for (std::size_t k = from + 1; k < ticks.size(); ++k)
+            gap = std::max(gap, ticks[k] - ticks[k - 1]);
+        return gap;
+    }
 
-        // Should the stop wait out the pause, a guard moves the clock (long
-        // after a passing test has returned) and the test fails on the time.
-        std::atomic<bool> returned { false };
-        std::thread guard([&] {
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!returned && std::chrono::steady_clock::now() < limit)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            while (!returned) {
-                clock.AdvanceMs(1000);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+protected:
+    void OnTimer(UINT_PTR) override { ticks.push_back(clk::NowMs()); }
+};
+
+TEST_F(ViewUpdateEndsTest, DuringAControllerItemsPauseTheWindowAnswersAndEveryEndEndsTheUpdate)
+{
+    enum class Road { RemovalNotice, GoneWithoutNotice, NoReply };
+    const struct {
+        const char* name;
+        Road road;
+    } rows[] = {
+        { "removal notice", Road::RemovalNotice },
+        { "gone without notice", Road::GoneWithoutNotice },
+        { "no reply", Road::NoReply },
+    };
+    constexpr std::int64_t kTickMs = 250;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        CVelmarView& view = Start();
+        ASSERT_TRUE(RunToSynced());
+        shown.clear();
+        const std::string file = WriteFile("hand.contr", 300);
+        InWindow(view, [&](CUpgradeDlg& dlg) {
+            Ticker ticker;
+            ASSERT_TRUE(ticker.Create(WS_CHILD, CRect(0, 0, 1, 1), &dlg, 9001));
+            dlg.GetDlgItem(static_cast<int>(ids::kPathEdit))->SetWindowText(file);
+            Press(dlg, ids::kStartButton);
+            // The reader pauses after the controller's start.
+            ASSERT_TRUE(Run([&] {
+                if (!Sent(UPG_CONTR_START))
+                    return false;
+                driver.Stop();
+                return true;
+            }));
+            ASSERT_EQ(g_bUpgrading.load(), 1);
+            const std::size_t items = UpgradeItems().size();
+            ticker.SetTimer(1, kTickMs);
+            ASSERT_TRUE(RunFor(3000));
+            EXPECT_EQ(UpgradeItems().size(), items) << "still in the pause";
+            EXPECT_EQ(g_bUpgrading.load(), 1);
+            EXPECT_GE(ticker.ticks.size(), 3000 / kTickMs - 1);
+            EXPECT_LT(ticker.LongestGap(), 1000) << "the window thread ran its events";
+            // Closing is refused while the update runs.
+            const std::int64_t posted = clk::NowMs();
+            dlg.PostMessage(WM_CLOSE);
+            ASSERT_TRUE(Run([&] { return !Boxes().empty() && Boxes().back() == "Don't close up the update!"; }));
+            EXPECT_LT(clk::NowMs() - posted, 1000);
+            EXPECT_TRUE(dlg.IsWindowVisible());
+
+            if (row.road == Road::RemovalNotice) {
+                // Should the stop wait out the pause, a guard moves the clock
+                // (long after a passing test has returned) and the test fails on the time.
+                driver.Stop();
+                std::atomic<bool> returned { false };
+                std::thread guard([&] {
+                    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                    while (!returned && std::chrono::steady_clock::now() < limit)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    while (!returned) {
+                        clock.AdvanceMs(1000);
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                });
+                const std::int64_t before = clk::NowMs();
+                Unplug();
+                returned = true;
+                guard.join();
+                EXPECT_EQ(clk::NowMs(), before) << "no pause was waited out";
+            } else {
+                if (row.road == Road::GoneWithoutNotice) {
+                    emulator.Unplug();
+                    Processor().present = false;
+                } else {
+                    emulator.SetFault(ProcessorEmulator::Fault::NoReply);
+                }
+                // The pause runs out, the reply never comes: the link's failure notice ends it.
+                const std::size_t from = ticker.ticks.size() - 1;
+                ASSERT_TRUE(Run([] { return g_bUpgrading.load() == 0; }));
+                EXPECT_GT(ticker.ticks.size() - from, 20u);
+                EXPECT_LT(ticker.LongestGap(from), 1000) << "the window thread ran its events";
             }
+            ticker.KillTimer(1);
+            EXPECT_EQ(g_bUpgrading.load(), 0);
+            EXPECT_EQ(view.m_bConnected, 0);
+            EXPECT_EQ(shown, Trace { "unable to connect" });
+            dlg.SendMessage(WM_CLOSE);
+            EXPECT_FALSE(dlg.IsWindowVisible());
         });
-        const std::int64_t before = clk::NowMs();
-        Unplug();
-        returned = true;
-        guard.join();
-        EXPECT_EQ(clk::NowMs(), before) << "no pause was waited out";
-        EXPECT_EQ(g_bUpgrading.load(), 0);
-        EXPECT_EQ(view.m_bConnected, 0);
-        EXPECT_EQ(shown, Trace { "unable to connect" });
-        dlg.SendMessage(WM_CLOSE);
-        EXPECT_FALSE(dlg.IsWindowVisible());
-    });
+    }
 }
 
 } // namespace

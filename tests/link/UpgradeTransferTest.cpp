@@ -288,7 +288,7 @@ TEST_F(UpgradeTransferTest, AfterARefusedFileTheUpdateSendsNothingOfTheFileBefor
     EXPECT_EQ(source.log.Count('W'), 0);
 }
 
-TEST_F(UpgradeTransferTest, DoneActsOnlyOnItsCodeAndFailureEndsTheUpdate)
+TEST_F(UpgradeTransferTest, DoneActsOnlyOnItsCodeAndFillsTheBar)
 {
     Connect();
     StartUpdate(WriteFile("dsp.MVA", 10));
@@ -304,8 +304,12 @@ TEST_F(UpgradeTransferTest, DoneActsOnlyOnItsCodeAndFailureEndsTheUpdate)
     EXPECT_EQ(g_bUpgrading.load(), 0);
     EXPECT_EQ(host.Take(), std::vector<std::string> { "box 'Update successfully!'" });
     EXPECT_EQ(bar->m_pos.load(), 10 / 296 + 6) << "a success fills the bar";
+}
 
-    // The failed-update handler from a running update; the bar stays.
+// Nothing calls this handler: an update that fails ends through the link's
+// failure notice (tests/app/ViewUpdateEndsTest.cpp).
+TEST_F(UpgradeTransferTest, TheFailedUpdateHandlerEndsTheUpdateAndLeavesTheBar)
+{
     Connect();
     g_bUpgrading = 1;
     bar->m_pos = 3;
