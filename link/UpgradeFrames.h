@@ -2,7 +2,7 @@
 // The firmware file of an update and the frames that carry it.
 //
 // A file is main firmware when the text after the last '.' of its name is
-// exactly "MVA", controller firmware when it is exactly "contr" (with case).
+// "MVA", controller firmware when it is "contr", in any letter case.
 // Its bytes go out as upgrade frames (block 4, the item in byte 8), each a
 // CSendData with the item as its command code and a sequence number from 1:
 //   main:       0xB0 start (16 zero bytes), 0xB1 info (the file's first byte

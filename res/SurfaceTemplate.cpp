@@ -32,8 +32,9 @@ constexpr int kEditHeight = 8;
 // legend's ("CH10", 15 pixels high).
 constexpr int kLevelEditWidth = 23, kPowerOnEditWidth = 11, kFrequencyEditWidth = 34, kDelayEditWidth = 26;
 constexpr int kLegendWidth = 24, kLegendHeight = 9;
-// The legend right after its toggles, so "CH10" keeps a few pixels from the surface's right edge.
-constexpr int kLegendX = 827;
+// The curve toggles and their legend right of the graph, so "CH10" keeps a few
+// pixels from the border of the graph's dark panel.
+constexpr int kToggleX = 817, kLegendX = 824;
 
 // Strips: x of each column's controls (dialog units).
 constexpr int kSelectX[] = { 9, 97, 178, 262, 349, 432, 520, 607, 686, 772 };
@@ -178,7 +179,7 @@ void AddGraphAndCrossover(Builder& b)
         b.Add(
             2428 + k, kLegendX, 23 + 15 * k, kLegendWidth, kLegendHeight, Show::Visible, "CH" + std::to_string(k + 1));
     for (int k = 0; k < 10; ++k)
-        b.Skinned(2103 + k, 819, 25 + 15 * k, 11, 11, Show::Visible);
+        b.Skinned(2103 + k, kToggleX, 25 + 15 * k, 11, 11, Show::Visible);
     b.Add(5500, 12, 88, kFrequencyEditWidth, kEditHeight, Show::Visible);
     b.Add(5502, 94, 88, kFrequencyEditWidth, kEditHeight, Show::Visible);
     b.Skinned(5511, 13, 104, 71, 20, Show::Visible);
@@ -266,8 +267,8 @@ void AddHidden(Builder& b)
     b.Skinned(2070, 0, 0, 110, 26, H, "Open");
     b.Skinned(2071, 0, 0, 110, 26, D, "Save");
     // The eleventh and twelfth of the per-output families.
-    b.Skinned(2113, 819, 175, 11, 11, D);
-    b.Skinned(2114, 819, 190, 11, 11, D);
+    b.Skinned(2113, kToggleX, 175, 11, 11, D);
+    b.Skinned(2114, kToggleX, 190, 11, 11, D);
     b.Add(2438, kLegendX, 173, kLegendWidth, kLegendHeight, D, "CH11");
     b.Add(2439, kLegendX, 188, kLegendWidth, kLegendHeight, D, "CH12");
     b.Skinned(6713, 0, 0, 96, 39, D);

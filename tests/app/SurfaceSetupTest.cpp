@@ -126,7 +126,7 @@ TEST_F(SurfaceSetupTest, OneControlOfEachVisibleFamilyAtItsPixelRectangle)
         { 2227, CRect(210, 4, 426, 28) }, // the master slider's channel
         { 2065, CRect(995, 5, 1046, 28) }, // menu
         { 1000, CRect(255, 41, 1223, 298) }, // the graph keeps its template size
-        { 2103, CRect(1230, 44, 1241, 55) }, // a curve toggle
+        { 2103, CRect(1227, 44, 1238, 55) }, // a curve toggle
         { 5511, CRect(20, 183, 91, 203) }, // a crossover selector
         { 2700, CRect(57, 300, 76, 319) }, // a small speaker place
         { 2286, CRect(48, 490, 62, 504) }, // a delay unit

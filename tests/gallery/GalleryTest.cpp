@@ -206,6 +206,33 @@ TEST_F(GalleryTest, EverySkinnedButtonShowsItsFace)
     EXPECT_GT(checked, 0);
 }
 
+// The colour most of the area shows.
+QRgb RowGround(const QImage& image, const QRect& area)
+{
+    std::map<QRgb, int> count;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++count[image.pixel(x, y)];
+    return std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    })->first;
+}
+
+// How far the area strays from the colour most of it shows: the largest
+// difference of a channel.
+int Spread(const QImage& image, const QRect& area)
+{
+    const QRgb ground = RowGround(image, area);
+    int spread = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            spread = std::max({ spread, std::abs(qRed(p) - qRed(ground)), std::abs(qGreen(p) - qGreen(ground)),
+                std::abs(qBlue(p) - qBlue(ground)) });
+        }
+    return spread;
+}
+
 // The part of the top window (client coordinates) where w shows: its
 // rectangle less what its ancestors and the top window cut away.
 CRect VisiblePart(CWnd* w, CWnd* top)
@@ -221,7 +248,8 @@ CRect VisiblePart(CWnd* w, CWnd* top)
 // Where w's own text shows in the top window's picture (client
 // coordinates): what changes there when the text goes, within w's rectangle
 // widened by spill on either side. Nothing hears of the text's short absence.
-QRect TextInk(CWnd* w, CWnd* top, int spill = 12)
+// *ground, when given, gets the picture without the text (client coordinates).
+QRect TextInk(CWnd* w, CWnd* top, int spill = 12, QImage* ground = nullptr)
 {
     CRect box;
     w->GetWindowRect(&box);
@@ -253,11 +281,18 @@ QRect TextInk(CWnd* w, CWnd* top, int spill = 12)
         for (int x = 0; x < with.width() && x < without.width(); ++x)
             if (with.pixel(x, y) != without.pixel(x, y))
                 ink |= QRect(x, y, 1, 1);
+    if (ground != nullptr) {
+        *ground = QImage(client.Width(), client.Height(), QImage::Format_RGB32);
+        ground->fill(Qt::black);
+        QPainter(ground).drawImage(area.topLeft(), without);
+    }
     return ink.translated(area.topLeft());
 }
 
 // The least room between a control's text and the edge of its window.
 constexpr int kEdgeRoom = 3;
+// How far the picture under a label's text may stray from one colour.
+constexpr int kEvenGround = 8;
 
 // The text lies inside what shows of its control, clear of its left and right edges.
 bool InsideAcross(const QRect& ink, const CRect& shown)
@@ -269,7 +304,8 @@ bool InsideAcross(const QRect& ink, const CRect& shown)
 // the control: some of it shows, none of it meets the edge of what shows of
 // the control (a clipped text does) or comes near the window's edge, and an
 // edit's ink spans its whole text (an edit scrolled to its end hides its
-// first characters).
+// first characters), and a label drawn on its parent's picture lies on one
+// ground (a text that runs over a panel's border loses what falls on it).
 TEST_F(GalleryTest, EveryTextAControlDrawsShowsWhole)
 {
     int checked = 0;
@@ -284,7 +320,8 @@ TEST_F(GalleryTest, EveryTextAControlDrawsShowsWhole)
                 const CRect shown = VisiblePart(w, shot.window);
                 if (shown.IsRectEmpty())
                     continue;
-                const QRect ink = TextInk(w, shot.window);
+                QImage ground;
+                const QRect ink = TextInk(w, shot.window, 12, &ground);
                 EXPECT_TRUE(InsideAcross(ink, shown)) << shot.name << ": control " << w->GetDlgCtrlID() << " \"" << text
                                                       << "\" shows " << (ink.isEmpty() ? "nothing" : "cut");
                 // A text crowding the window's edge is cut where its font runs a little wider.
@@ -295,6 +332,11 @@ TEST_F(GalleryTest, EveryTextAControlDrawsShowsWhole)
                     const int whole = QFontMetrics(edit->font()).horizontalAdvance(QString::fromStdString(text));
                     EXPECT_GE(ink.width(), whole - 3)
                         << shot.name << ": edit " << w->GetDlgCtrlID() << " \"" << text << "\" hides part of its text";
+                }
+                if (dynamic_cast<CFontStatic*>(w) != nullptr && !ink.isEmpty()) {
+                    EXPECT_LE(Spread(ground, ink.adjusted(-1, 0, 1, 0) & ground.rect()), kEvenGround)
+                        << shot.name << ": label " << w->GetDlgCtrlID() << " \"" << text
+                        << "\" runs over an edge of the picture under it";
                 }
                 ++checked;
             }
@@ -332,18 +374,6 @@ TEST_F(GalleryTest, EveryPresetSlotShowsAFifteenByteNameWhole)
             }
         });
     EXPECT_GT(checked, 0);
-}
-
-// The colour most of the area shows.
-QRgb RowGround(const QImage& image, const QRect& area)
-{
-    std::map<QRgb, int> count;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++count[image.pixel(x, y)];
-    return std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) {
-        return a.second < b.second;
-    })->first;
 }
 
 // The row's ink: the pixels that stand out from its ground.

@@ -304,14 +304,28 @@ TEST_F(DocFiles, AModeWithAnInvalidCurrentPositionIsNotWritten)
 
 TEST_F(DocFiles, FileLoadsWaitForTheLinkLock)
 {
-    const Bytes f = Save(DocFileKind::Preset);
-    std::unique_lock lock(g_csLink);
-    auto done = std::async(std::launch::async, [&] { return Load(DocFileKind::Preset, f); });
-    // The load is held up by the lock, and has not finished.
-    ASSERT_TRUE(clk::WaitUntil([] { return g_csLink.Waiters() > 0; }, 10000));
-    EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
-    lock.unlock();
-    EXPECT_EQ(done.get(), DocFileResult::Ok);
+    for (DocFileKind kind : { DocFileKind::Bank, DocFileKind::Preset, DocFileKind::Mode }) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Reset();
+        EditEverything();
+        const Bytes f = Save(kind);
+        // The state the file would restore differs from the state it meets.
+        Reset();
+        m_doc = std::make_unique<CVelmarDoc>();
+        const Bytes before = GlobalsSnapshot();
+        std::unique_lock lock(g_csLink);
+        auto done = std::async(std::launch::async, [&] { return Load(kind, f); });
+        // Held up by the lock before anything of the file reaches the images or the tables.
+        const bool held = clk::WaitUntil([] { return g_csLink.Waiters() > 0; }, 10000);
+        const bool finished = done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        const bool untouched = GlobalsSnapshot() == before;
+        lock.unlock();
+        EXPECT_EQ(done.get(), DocFileResult::Ok);
+        EXPECT_TRUE(held);
+        EXPECT_FALSE(finished);
+        EXPECT_TRUE(untouched);
+        EXPECT_NE(GlobalsSnapshot(), before) << "the load applied the file";
+    }
 }
 
 // ---- Records without a header ----------------------------------------------------------

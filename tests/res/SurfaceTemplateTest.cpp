@@ -178,8 +178,8 @@ TEST_F(SurfaceTemplate, VisibleFamiliesAtTheirPixelRectangles)
         { 2247, CRect(1100, 5, 1151, 28) },
         { 2281, CRect(1250, 9, 1266, 25) },
         { 1000, CRect(255, 41, 1223, 298) },
-        { 2437, CRect(1242, 279, 1278, 295) },
-        { 2112, CRect(1230, 282, 1241, 293) },
+        { 2437, CRect(1238, 279, 1274, 295) },
+        { 2112, CRect(1227, 282, 1238, 293) },
         { 5502, CRect(141, 155, 192, 169) },
         { 5513, CRect(140, 183, 210, 203) },
         { 5510, CRect(20, 212, 90, 231) },
@@ -296,8 +296,8 @@ TEST_F(SurfaceTemplate, EditsAndLabelsFitTheirTextsInTheirCells)
         { { 5351 }, "50", &edit, topBar, kEditMargins },
         { { 5500, 5502 }, "20000Hz", &edit, crossover, kEditMargins },
         { delays, "20.000", &edit, map, kEditMargins },
-        // The legend column runs to the surface's right edge.
-        { Ids({ { 2428, 2437 } }), "CH10", &legend, CRect(1236, 34, 1280, 298), 0 },
+        // The legend column stays on the graph's dark panel, whose border is at x 1275.
+        { Ids({ { 2428, 2437 } }), "CH10", &legend, CRect(1236, 34, 1275, 298), 0 },
     };
     for (const Family& f : families) {
         for (const UINT id : f.ids) {

@@ -161,9 +161,10 @@ void EqualiserButtons(QPainter& p)
     Field(p, QRectF(4, 508, 220, 32), kPanel, kPanelLine);
 }
 
+// A shade under the other dark fields: the legend's blue stays at 4.5:1 up to the lighter top.
 void GraphFrame(QPainter& p)
 {
-    Field(p, QRectF(228, 34, 1048, 264), kSlate, kSlateLine);
+    Field(p, QRectF(228, 34, 1048, 264), look::Shade(kSlate, -0.1), kSlateLine);
 }
 
 void EqualiserPanel(QPainter& p)
