@@ -49,6 +49,18 @@ TEST_F(ViewLinkTest, TheStartReadsIdentitySettingsNamesAndLiveParametersBeforeAn
     view.SendSystemItem(SYS_AUX_LEVELS, 0);
 
     ASSERT_TRUE(RunToSynced());
+    // The worker polls only with nothing queued or pending: two polls after
+    // the last read, what the read-back's end queued has gone out too.
+    const auto pollsAfterReads = [&] {
+        int polls = 0;
+        bool after = false;
+        for (const ParsedFrame& f : Received()) {
+            polls += after && IsRead(f, BLOCK_SYSTEM, SYS_STATUS, 0);
+            after = after || IsRead(f, BLOCK_OUTPUT, 9, 0);
+        }
+        return polls;
+    };
+    ASSERT_TRUE(Run([&] { return pollsAfterReads() >= 2; }));
     g_pProgressBar.store(nullptr);
     std::vector<ParsedFrame> reads;
     for (const ParsedFrame& f : Received()) {
