@@ -134,8 +134,12 @@ TEST_F(SurfaceStripsTest, ASliderAtZeroMutesItsGroupWhoseOtherSettingsStayAndOnO
     const BYTE on2 = Output(2).IsEnabled(), polarity2 = Output(2).GetPolarity();
     const BYTE on0 = Output(0).IsEnabled(), polarity0 = Output(0).GetPolarity();
     const BOOL button2 = view->m_btnOnOff[2].GetCheck();
+    g_bLinkSynced = 1; // the toggles stamp what goes to the processor
     view->SendMessage(WM_COMMAND, 6050);
+    EXPECT_NE(Output(0).GetGainGroupStamp(), 0) << "the switch goes to the processor";
+    Output(0).SetGainGroupStamp(0);
     view->SendMessage(WM_COMMAND, 1944);
+    EXPECT_NE(Output(0).GetGainGroupStamp(), 0) << "the polarity goes to the processor";
     EXPECT_NE(Output(0).IsEnabled(), on0);
     EXPECT_EQ(view->m_btnOnOff[0].GetCheck() != FALSE, Output(0).IsEnabled() != 0);
     EXPECT_NE(Output(0).GetPolarity(), polarity0);

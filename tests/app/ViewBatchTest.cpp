@@ -134,7 +134,16 @@ TEST_F(ViewBatchTest, WriteAndReadBatchesGoOutInOrderNumberedAndEnd)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Restart();
+        // The processor has output 4 switched off.
+        PresetImage live = emulator.Live();
+        live.Output(4)[image::out::kOnOff] = 0;
+        emulator.SetLive(live);
         CVelmarView& view = Synced();
+        std::array<BYTE, image::kOutputCount> onOff {};
+        for (std::size_t n = 0; n < onOff.size(); ++n)
+            onOff[n] = g_DeviceImage.Output(n)[image::out::kOnOff];
+        ASSERT_EQ(onOff[4], 0);
+        ASSERT_NE(onOff[0], 0);
         switch (row.batch) {
         case Batch::All:
             view.DownloadAll();
@@ -163,11 +172,11 @@ TEST_F(ViewBatchTest, WriteAndReadBatchesGoOutInOrderNumberedAndEnd)
             // The outputs are off during the live blocks and as before after them.
             ASSERT_GE(frames.size(), row.batch == Batch::All ? 82u : 10u);
             const std::size_t after = frames.size() - (row.batch == Batch::All ? 82 : 10);
-            ASSERT_NE(g_DeviceImage.Output(0)[image::out::kOnOff], 0) << "the outputs are on to begin with";
             for (std::size_t n = 0; n < 10; ++n) {
                 EXPECT_EQ(frames[n].header.item, kGainItem);
                 EXPECT_EQ(frames[n].payload.at(0), 0) << n;
-                EXPECT_EQ(frames[after + n].payload.at(0), g_DeviceImage.Output(n)[image::out::kOnOff]) << n;
+                EXPECT_EQ(frames[after + n].payload.at(0), onOff[n]) << n;
+                EXPECT_EQ(g_DeviceImage.Output(n)[image::out::kOnOff], onOff[n]) << n;
             }
         }
     }

@@ -156,6 +156,8 @@ protected:
 
 TEST_F(PositionStepTest, HeldButtonsStepByTheRepeatCountWithinTheRange)
 {
+    // Connected and synchronised: an edit the steps sent would be queued.
+    view->m_bConnected = 1;
     g_bLinkSynced = 1;
     g_DelayPositions[image::kCurrentPositionByte] = 2;
     const struct {
@@ -182,7 +184,10 @@ TEST_F(PositionStepTest, HeldButtonsStepByTheRepeatCountWithinTheRange)
         Release(button);
     }
     EXPECT_EQ(AnyStamp(), 0) << "the steps stamp nothing";
+    std::lock_guard lock(g_csLink);
     EXPECT_EQ(view->m_command.GetQueueSize(), 0) << "and send nothing";
+    view->m_command.ClearQueue();
+    view->m_bConnected = 0;
 }
 
 TEST_F(PositionStepTest, ClicksStepTheirOwnDelayAndStopAtTheEnds)

@@ -50,6 +50,18 @@ TEST_F(ViewLinkTest, TheStartReadsIdentitySettingsNamesAndLiveParametersBeforeAn
     view.SendSystemItem(SYS_AUX_LEVELS, 0);
 
     ASSERT_TRUE(RunToSynced());
+    // The worker polls only with nothing queued or pending: two polls after
+    // the last read, what the read-back's end queued has gone out too.
+    const auto pollsAfterReads = [&] {
+        int polls = 0;
+        bool after = false;
+        for (const ParsedFrame& f : Received()) {
+            polls += after && IsRead(f, BLOCK_SYSTEM, SYS_STATUS, 0);
+            after = after || IsRead(f, BLOCK_OUTPUT, 9, 0);
+        }
+        return polls;
+    };
+    ASSERT_TRUE(Run([&] { return pollsAfterReads() >= 2; }));
     g_pProgressBar.store(nullptr);
     std::vector<ParsedFrame> reads;
     for (const ParsedFrame& f : Received()) {
@@ -244,7 +256,7 @@ TEST_F(ViewLinkTest, EveryEndLeavesTheLinkClosed)
     }
 }
 
-TEST_F(ViewLinkTest, TheStartWithoutIdentityEmptiesAKeptQueueAndReadsAtOnce)
+TEST_F(ViewLinkTest, ConnectAfterAnOutdatedFirmwareEmptiesTheKeptQueueBeforeItsIdentityRead)
 {
     // An outdated firmware leaves its unanswered request queued.
     emulator.SetFault(ProcessorEmulator::Fault::OutdatedFirmware, 1);
@@ -253,24 +265,25 @@ TEST_F(ViewLinkTest, TheStartWithoutIdentityEmptiesAKeptQueueAndReadsAtOnce)
     ASSERT_EQ(QueueSize(), 1);
     emulator.ClearReceived();
 
-    view.ConnectCurrentLink();
+    view.SendMessage(WM_COMMAND, kConnectButton);
     EXPECT_EQ(view.m_bConnected, 1);
+    EXPECT_EQ(view.ConnectImages(), kShownConnected);
     ASSERT_TRUE(RunToSynced());
     std::vector<ParsedFrame> reads;
     for (const ParsedFrame& f : Received())
         if (!IsRead(f, BLOCK_SYSTEM, SYS_STATUS, 0))
             reads.push_back(f);
-    ASSERT_EQ(reads.size(), 20u) << "the nine reads and the read-back, nothing kept";
-    EXPECT_TRUE(IsRead(reads[0], BLOCK_SYSTEM, SYS_GENERAL, 0));
-    EXPECT_TRUE(IsRead(reads[8], BLOCK_SYSTEM, SYS_PRESET_NAME, 6));
-    EXPECT_TRUE(IsRead(reads[9], BLOCK_MUSIC, CHANNEL_MUSIC, 0));
-    EXPECT_TRUE(IsRead(reads[19], BLOCK_OUTPUT, 9, 0));
-    EXPECT_EQ(view.ConnectImages(), kShownConnected);
+    ASSERT_EQ(reads.size(), 21u) << "the identity, the nine reads and the read-back, nothing kept";
+    EXPECT_TRUE(IsRead(reads[0], BLOCK_SYSTEM, SYS_IDENTITY, 0));
+    EXPECT_TRUE(IsRead(reads[1], BLOCK_SYSTEM, SYS_GENERAL, 0));
+    EXPECT_TRUE(IsRead(reads[9], BLOCK_SYSTEM, SYS_PRESET_NAME, 6));
+    EXPECT_TRUE(IsRead(reads[10], BLOCK_MUSIC, CHANNEL_MUSIC, 0));
+    EXPECT_TRUE(IsRead(reads[20], BLOCK_OUTPUT, 9, 0));
 
     // No processor: the failure text.
     view.SendMessage(WM_COMMAND, kConnectButton);
     Processor().present = false;
-    view.ConnectCurrentLink();
+    view.SendMessage(WM_COMMAND, kConnectButton);
     EXPECT_EQ(view.m_bConnected, 0);
     EXPECT_EQ(shown, Trace { "unable to connect" });
 }

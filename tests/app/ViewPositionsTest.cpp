@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ViewLinkFixture.h"
+#include "model/VelmarDoc.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressCtrl.h"
@@ -70,6 +71,10 @@ TEST_F(ViewPositionsTest, APositionShowsItsSixDelaysInTheCurrentUnit)
     // Position 1's delays: 0, 48 (1 ms), 96, 144, 192, 240 steps.
     for (std::size_t i = 0; i < image::kDelaysPerPosition; ++i)
         bytes::PutU16(&g_DelayPositions[(image::kDelaysPerPosition + i) * 2], static_cast<std::uint16_t>(48 * i));
+    // A mode file of position 1, loaded while position 0 (all delays 0) is current.
+    const std::string modeFile = m_dir.filePath(QStringLiteral("seat1.klac")).toStdString();
+    g_DelayPositions[image::kCurrentPositionByte] = 1;
+    ASSERT_EQ(view.GetDocument()->SaveFile(DocFileKind::Mode, modeFile), DocFileResult::Ok);
     const struct {
         const char* name;
         int unit;
@@ -79,9 +84,15 @@ TEST_F(ViewPositionsTest, APositionShowsItsSixDelaysInTheCurrentUnit)
     } rows[] = {
         { "chosen, ms", 0, 0, [&] { view.SelectDelayPosition(1); },
             { "0.000MS", "1.000MS", "2.000MS", "3.000MS", "4.000MS", "5.000MS" } },
-        { "after a file, cm", 1, 0, [&] { view.ApplyDelayPosition(1, FALSE); },
+        { "after a mode file, cm", 1, 0,
+            [&] {
+                g_DelayPositions[image::kCurrentPositionByte] = 0;
+                m_services.AnswerFileDialog(modeFile);
+                view.SendMessage(WM_COMMAND, 2070); // the mode-file load
+                ASSERT_EQ(g_DelayPositions[image::kCurrentPositionByte], 1);
+            },
             { "0.00CM", "34.60CM", "69.20CM", "103.80CM", "138.40CM", "173.00CM" } },
-        { "chosen again, ms in Chinese", 0, 1, [&] { view.ApplyDelayPosition(1, FALSE); },
+        { "chosen again, ms in Chinese", 0, 1, [&] { view.SelectDelayPosition(1); },
             { "0.000毫秒", "1.000毫秒", "2.000毫秒", "3.000毫秒", "4.000毫秒", "5.000毫秒" } },
     };
     for (const auto& row : rows) {
