@@ -181,7 +181,7 @@ TEST_F(ViewModeFileLinkTest, AGoodLoadWhileConnectedSendsTheSetupItemOnce)
     m_services.AnswerFileDialog(path);
     view.LoadModeFile();
     ASSERT_TRUE(Run([&] { return setupWrites() == 1; }));
-    ::RunUntil([] { return false; }, 50);
+    ASSERT_TRUE(RunFor(500)); // the worker polls on: a second write would be out by now
     EXPECT_EQ(setupWrites(), 1);
 }
 

@@ -55,7 +55,7 @@ TEST_F(ViewPositionsTest, ChoosingAPositionSendsItChecksItsRadioAndNamesIt)
     EXPECT_EQ(Radio(view, 3)->GetCheck(), 1);
     EXPECT_EQ(Radio(view, 2)->GetCheck(), 0);
     ASSERT_TRUE(Run([&] { return SetupWrites() == 2; }));
-    ::RunUntil([] { return false; }, 50);
+    ASSERT_TRUE(RunFor(500)); // the worker polls on: a second write would be out by now
     EXPECT_EQ(SetupWrites(), 2);
 
     // A setup reply unchecks the four radios.
