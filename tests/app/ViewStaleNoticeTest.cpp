@@ -148,6 +148,23 @@ protected:
         clk::SleepMs(kWorkerAheadMs);
     }
     static constexpr std::int64_t kWorkerAheadMs = 500;
+
+    // Synchronised, the processor stops answering; the link's failures are held back.
+    void StopAnswering(HoldingView& view)
+    {
+        ASSERT_TRUE(RunToSynced());
+        view.Hold(WM_LINK_FAILED);
+        emulator.SetFault(ProcessorEmulator::Fault::NoReply);
+    }
+    // Hands what is held over to the link that is up now: it stays up and reads back.
+    void ReleaseOnTheNextLink(HoldingView& view)
+    {
+        ASSERT_EQ(view.m_bConnected, 1);
+        view.Release();
+        EXPECT_EQ(view.m_bConnected, 1);
+        ASSERT_TRUE(RunToSynced());
+        EXPECT_EQ(view.m_bConnected, 1);
+    }
 };
 
 class ViewStaleNoticeTest : public StaleNoticeFixture, public ::testing::WithParamInterface<StaleRow>
@@ -214,9 +231,7 @@ using ViewFailureEndTest = StaleNoticeFixture;
 TEST_F(ViewFailureEndTest, WhatTheFailedLinksWorkerPostedOnItsWayOutLeavesTheNextLinkUp)
 {
     HoldingView& view = dynamic_cast<HoldingView&>(Start());
-    ASSERT_TRUE(RunToSynced());
-    view.Hold(WM_LINK_FAILED);
-    emulator.SetFault(ProcessorEmulator::Fault::NoReply);
+    StopAnswering(view);
     ASSERT_TRUE(Run([&] { return view.Held().size() == 1; }));
     // The worker is in its next transaction, waiting for a reply that never comes.
     const std::int64_t failedTransaction = g_liLinkStart.load();
@@ -229,12 +244,7 @@ TEST_F(ViewFailureEndTest, WhatTheFailedLinksWorkerPostedOnItsWayOutLeavesTheNex
     view.OnDeviceChange(DBT_DEVICEREMOVECOMPLETE, kProcessorPath);
     emulator.Replug();
     view.OnDeviceChange(DBT_DEVICEARRIVAL, kProcessorPath);
-    ASSERT_EQ(view.m_bConnected, 1);
-
-    view.Release();
-    EXPECT_EQ(view.m_bConnected, 1);
-    ASSERT_TRUE(RunToSynced());
-    EXPECT_EQ(view.m_bConnected, 1);
+    ReleaseOnTheNextLink(view);
     EXPECT_EQ(shown, Trace { "unable to connect" });
 }
 
@@ -247,9 +257,7 @@ using ViewDisconnectTest = StaleNoticeFixture;
 TEST_F(ViewDisconnectTest, AFailureTheStoppedWorkerReportedLeavesTheUsersNextLinkUp)
 {
     HoldingView& view = dynamic_cast<HoldingView&>(Start());
-    ASSERT_TRUE(RunToSynced());
-    view.Hold(WM_LINK_FAILED);
-    emulator.SetFault(ProcessorEmulator::Fault::NoReply);
+    StopAnswering(view);
     const std::size_t sent = Received().size();
     ASSERT_TRUE(Run([&] { return Received().size() > sent; }));
     ASSERT_TRUE(RunFor(CLinkWorker::kReadPauseMs * 4)); // the worker reads on, in vain
@@ -260,12 +268,7 @@ TEST_F(ViewDisconnectTest, AFailureTheStoppedWorkerReportedLeavesTheUsersNextLin
     view.Hold(0);
     emulator.SetFault(ProcessorEmulator::Fault::NoReply, 0);
     view.SendMessage(WM_COMMAND, kConnectButton);
-    ASSERT_EQ(view.m_bConnected, 1);
-
-    view.Release();
-    EXPECT_EQ(view.m_bConnected, 1);
-    ASSERT_TRUE(RunToSynced());
-    EXPECT_EQ(view.m_bConnected, 1);
+    ReleaseOnTheNextLink(view);
     EXPECT_TRUE(shown.empty());
 }
 
