@@ -52,7 +52,6 @@ void CVelmarView::BeginIdentityRead()
     }
     if (m_pData != nullptr)
         m_pData->ClearAllModified();
-    g_bLinkSynced = 0; // no edit is written before the read-back has loaded the model
     m_usbLink->SetBatchCount(0);
     m_bConnected = 1;
     {
@@ -162,7 +161,6 @@ void CVelmarView::ConnectCurrentLink()
     }
     if (m_pData != nullptr)
         m_pData->ClearAllModified();
-    g_bLinkSynced = 0;
     m_usbLink->SetBatchCount(0);
     m_bConnected = 1;
     m_command.SetOwner(this);
