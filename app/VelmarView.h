@@ -354,8 +354,9 @@ public:
     static int RoleToChButton(int code);
 
     // --- VelmarViewRefresh.cpp: every control from the model ---
-    // The refresh after every change of the whole model. A model value outside
-    // a control's range shows clamped to it; the model keeps its value.
+    // The refresh after every change of the whole model, the open level grid
+    // included. A model value outside a control's range shows clamped to it;
+    // the model keeps its value.
     void UpdateAllControls();
     // Each output's delay in the delay edit of its role's place.
     void RefreshRoleDelays();

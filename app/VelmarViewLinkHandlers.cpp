@@ -85,7 +85,6 @@ LRESULT CVelmarView::OnPresetRead(WPARAM source, LPARAM)
     if (m_pData != nullptr)
         m_pData->LoadFromImage(&g_DeviceImage, static_cast<int>(source));
     UpdateAllControls(); // the surface shows what the processor holds
-    RefreshLevelGrid();
     // From now on every edit is stamped and sent.
     g_bLinkSynced = 1;
     g_bBatchBusy = 0;

@@ -86,8 +86,10 @@ void CVelmarView::UpdateAllControls()
     m_graph.Redraw(-1);
     // 15.
     OnPresetNameRead(0, 0);
-    // 16.
+    // 16. The open level grid too: every road that changes the whole model
+    // passes here.
     UpdateMixButtons();
+    RefreshLevelGrid();
     RefreshRoleButtonTexts();
     RefreshAuxLevels();
     // 17.

@@ -104,5 +104,4 @@ void CVelmarView::OnRoleCommand(int code)
     SendSystemItem(image::sys::kItemRoles, 0);
     ApplySpeakerRolePreset(code, output);
     UpdateAllControls();
-    RefreshLevelGrid();
 }

@@ -95,5 +95,4 @@ void CVelmarView::ApplyCrossoverMode(int mode)
     for (int i = 0; i < kOutputs; ++i)
         ApplySpeakerRolePreset(g_SystemBlock[image::sys::kRoles + static_cast<std::size_t>(i)], i);
     UpdateAllControls();
-    RefreshLevelGrid();
 }
