@@ -192,6 +192,8 @@ TEST_P(ViewStaleNoticeTest, ALateReadBackNoticeOfAnEndedLinkLetsNoWriteOutBefore
     case Moment::BeforeArrival:
         ASSERT_EQ(view.m_bConnected, 0);
         view.Release();
+        // Handled while disconnected, it changes nothing either.
+        EXPECT_EQ(g_bLinkSynced.load(), 0) << "synchronised with nothing connected";
         arrive();
         MoveMaster(view);
         break;
@@ -214,8 +216,10 @@ TEST_P(ViewStaleNoticeTest, ALateReadBackNoticeOfAnEndedLinkLetsNoWriteOutBefore
         return;
     ASSERT_TRUE(view.Held().empty());
 
-    // The next read-back ends, then the worker polls.
-    ASSERT_TRUE(Run([&] { return g_bLinkSynced.load() != 0 && g_bBatchBusy.load() == 0 && StatusPolls() >= 5; }));
+    // The next read-back ends, then the worker polls on, past anything queued at its end.
+    ASSERT_TRUE(RunToSynced());
+    const std::size_t polls = StatusPolls();
+    ASSERT_TRUE(Run([&] { return StatusPolls() >= polls + 5; }));
     EXPECT_TRUE(Writes().empty()) << Writes().size() << " frames other than reads, the first of item "
                                   << (Writes().empty() ? 0 : Writes()[0].header.channel);
     EXPECT_EQ(bytes::GetU16(&emulator.SystemBlock()[image::sys::kMasterLevel]), kProcessorMaster);

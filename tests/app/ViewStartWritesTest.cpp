@@ -128,4 +128,50 @@ TEST_F(ViewStartWritesTest, AnItemTheStartDoesNotReadGoesOutWhenTheReadBackEndsO
     EXPECT_EQ(bytes::GetU16(&g_SystemBlock[image::sys::kMasterLevel]), kProcessorMaster);
 }
 
+// An item edited during a read-back that never ends belongs to that link:
+// the next link's read-back ends without writing it to a processor the user
+// may never have touched.
+TEST_F(ViewStartWritesTest, AnItemEditedDuringAReadBackThatNeverEndedIsNotWrittenByTheNextLink)
+{
+    constexpr UINT kConnectButton = 1413;
+    const struct {
+        const char* name;
+        bool unplug; // else the user disconnects and connects again
+    } rows[] = { { "the user disconnects", false }, { "the processor is unplugged and plugged in again", true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        CVelmarView& view = Start();
+        ASSERT_TRUE(::RunUntil([&] { return view.m_bConnected != 0; }));
+        bool edited = false;
+        ASSERT_TRUE(Run([&] {
+            if (!edited && std::ranges::any_of(Received(), [](const ParsedFrame& f) {
+                    return f.header.block == BLOCK_MUSIC;
+                })) {
+                view.SelectDelayPosition(2); // system item 64, deferred to the read-back's end
+                edited = true;
+            }
+            return edited;
+        }));
+        if (row.unplug) {
+            emulator.Unplug();
+            view.OnDeviceChange(DBT_DEVICEREMOVECOMPLETE, kProcessorPath);
+            ASSERT_EQ(view.m_bConnected, 0);
+            emulator.Replug();
+            view.OnDeviceChange(DBT_DEVICEARRIVAL, kProcessorPath);
+        } else {
+            view.SendMessage(WM_COMMAND, kConnectButton);
+            ASSERT_EQ(view.m_bConnected, 0);
+            view.SendMessage(WM_COMMAND, kConnectButton);
+        }
+        ASSERT_EQ(view.m_bConnected, 1);
+        emulator.ClearReceived();
+        ASSERT_TRUE(RunToSynced());
+        const std::size_t polls = StatusPolls();
+        ASSERT_TRUE(Run([&] { return StatusPolls() >= polls + 10; }));
+        EXPECT_TRUE(Writes().empty()) << Writes().size() << " frames written, the first of item "
+                                      << (Writes().empty() ? 0 : Writes()[0].header.channel);
+    }
+}
+
 } // namespace
