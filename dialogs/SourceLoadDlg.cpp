@@ -5,6 +5,7 @@
 #include "dialogs/MainViewForDialogs.h"
 #include "image/SharedGlobals.h"
 #include "model/VelmarDoc.h"
+#include "platform/core/FileIo.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowDC.h"
@@ -164,13 +165,10 @@ void CSourceLoadDlg::OnOpenFile()
     if (dialog.DoModal() != IDOK || m_pView == nullptr)
         return;
     const std::string path = dialog.GetPathName();
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos)
-        return;
-    const std::string ext = path.substr(dot + 1);
-    if (ext == "dsps")
+    // The extension in any case, as a save may have written it.
+    if (fileio::HasExtension(path, ".dsps"))
         OpenPresetFile(path, dialog.GetFileTitle());
-    else if (ext == "dspa")
+    else if (fileio::HasExtension(path, ".dspa"))
         OpenAllPresetsFile(path, dialog.GetFileTitle());
 }
 

@@ -180,16 +180,19 @@ SaveResult SaveWholeFile(const std::string& path, std::span<const BYTE> data, st
     return { SaveResult::Ok };
 }
 
-std::string WithExtension(const std::string& path, const std::string& ext)
+bool HasExtension(std::string_view path, std::string_view ext)
 {
     const std::size_t slash = path.find_last_of('/');
-    const std::string_view name
-        = slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    const bool holds = !ext.empty() && name.size() > ext.size()
+    return !ext.empty() && name.size() > ext.size()
         && std::equal(ext.begin(), ext.end(), name.end() - static_cast<std::ptrdiff_t>(ext.size()),
             [&](char a, char b) { return lower(a) == lower(b); });
-    return holds ? path : path + ext;
+}
+
+std::string WithExtension(const std::string& path, const std::string& ext)
+{
+    return HasExtension(path, ext) ? path : path + ext;
 }
 
 } // namespace fileio

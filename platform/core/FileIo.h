@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -47,5 +48,9 @@ SaveResult SaveWholeFile(const std::string& path, std::span<const BYTE> data, st
 // the file name already ends with it, in any case, after at least one other
 // character ("show.DSPS" stays, ".dsps" and "show.dsps.bak" get it).
 std::string WithExtension(const std::string& path, const std::string& ext);
+
+// Whether the file name in path ends with ext (".dsps") in any case after at
+// least one other character: the rule WithExtension keeps a name by.
+bool HasExtension(std::string_view path, std::string_view ext);
 
 } // namespace fileio

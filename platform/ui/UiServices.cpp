@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Text.h"
@@ -125,12 +126,8 @@ public:
     bool FileDialog(CWnd* owner, FileDialogRequest& request) override
     {
         QStringList filters;
-        for (const FileFilter& f : request.filters) {
-            QStringList patterns;
-            for (const std::string& p : f.patterns)
-                patterns << Q(p);
-            filters << Q(f.label) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-        }
+        for (const FileFilter& f : request.filters)
+            filters << Q(FileDialogFilter(f));
         QFileDialog dialog(OwnerWidget(owner), Q(request.title), QString(), filters.join(QStringLiteral(";;")));
         dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         const bool many = request.open && (request.flags & OFN_ALLOWMULTISELECT) != 0;
@@ -275,6 +272,39 @@ std::vector<FileFilter> ParseFileFilter(const std::string& filter)
             out.push_back(std::move(f));
     }
     return out;
+}
+
+std::string FileDialogFilter(const FileFilter& filter)
+{
+    std::string joined;
+    for (const std::string& p : filter.patterns)
+        joined += (joined.empty() ? "" : " ") + p;
+    // Where the label shows patterns: in trailing parentheses, else the whole label.
+    const std::string& label = filter.label;
+    std::size_t open = 0, close = label.size();
+    if (!label.empty() && label.back() == ')') {
+        open = label.rfind('(');
+        if (open == std::string::npos)
+            return label + " (" + joined + ")";
+        ++open;
+        --close;
+    }
+    std::vector<std::string> shown;
+    std::string token;
+    for (char c : label.substr(open, close - open) + ' ') {
+        if (c == ' ' || c == ';') {
+            if (!token.empty())
+                shown.push_back(std::exchange(token, {}));
+        } else {
+            token += c;
+        }
+    }
+    std::vector<std::string> patterns = filter.patterns;
+    std::ranges::sort(shown);
+    std::ranges::sort(patterns);
+    if (shown != patterns)
+        return label + " (" + joined + ")";
+    return label.substr(0, open) + joined + label.substr(close);
 }
 
 IUiServices& UiServices()

@@ -32,6 +32,12 @@ struct FileFilter {
 };
 // Parses "label|*.a;*.b|label|*.c||"; a pair without patterns is dropped.
 std::vector<FileFilter> ParseFileFilter(const std::string& filter);
+// The filter as the file dialog shows it and reads its patterns (from the
+// trailing parentheses, else the whole text; separated by spaces): a label
+// that already shows exactly its patterns, alone or in trailing parentheses,
+// keeps its text with them separated by spaces ("Mode files (*.klac)",
+// "*.a;*.b" gives "*.a *.b"); any other label gets " (*.a *.b)" appended.
+std::string FileDialogFilter(const FileFilter& filter);
 
 struct FileDialogRequest {
     bool open = true; // false: save

@@ -114,11 +114,20 @@ TEST_F(SourceChange, RecallStoreAndDeleteActOnTheButtonsPreset)
     const Row rows[] = {
         { "recall 2, synchronised", 703, true, true, 0, { 2 }, {}, "Old", "Old", 0, 0 },
         { "recall 2, not synchronised", 703, false, true, 0, {}, {}, "Old", "Live", 0, 0 },
+        { "recall 1", 700, true, true, 0, { 1 }, {}, "Old", "Old", 0, 0 },
+        { "recall 4", 709, true, true, 0, { 4 }, {}, "Old", "Old", 0, 0 },
+        { "recall 5 refused", 712, true, true, 0, {}, {}, "Old", "Live", 0, 0 },
         { "store 3, synchronised", 707, true, true, 0, {}, { { 3, 1 } }, "3", "3", 0, 0 },
         { "store 3, no processor", 707, false, false, 0, {}, {}, "3", "3", 0, 1 },
+        { "store 1", 701, true, true, 0, {}, { { 1, 1 } }, "1", "1", 0, 0 },
+        { "store 4", 710, true, true, 0, {}, { { 4, 1 } }, "4", "4", 0, 0 },
+        { "store 5 refused", 713, true, true, 0, {}, {}, "Old", "Live", 0, 0 },
         { "delete 2 after OK", 705, true, true, IDOK, {}, {}, "", "Live", 1, 0 },
         { "delete 2 cancelled", 705, true, true, IDCANCEL, {}, {}, "Old", "Live", 0, 0 },
         { "delete 2 not synchronised", 705, false, true, IDOK, {}, {}, "Old", "Live", 0, 0 },
+        { "delete 1 after OK", 702, true, true, IDOK, {}, {}, "", "Live", 1, 0 },
+        { "delete 4 after OK", 711, true, true, IDOK, {}, {}, "", "Live", 1, 0 },
+        { "delete 5 refused, unasked", 714, true, true, 0, {}, {}, "Old", "Live", 0, 0 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -136,11 +145,21 @@ TEST_F(SourceChange, RecallStoreAndDeleteActOnTheButtonsPreset)
         Open();
         if (row.answer != 0)
             Services().AnswerMessageBox(row.answer);
-        Choose(k, row.command);
+        const std::size_t boxes = Services().Boxes().size();
+        if (k <= quick::kStyles) {
+            Choose(k, row.command);
+        } else {
+            // No button stands for it: the window is asked directly.
+            void (CSourceChangeDlg::*const actions[])(int)
+                = { &CSourceChangeDlg::Recall, &CSourceChangeDlg::Store, &CSourceChangeDlg::Delete };
+            (popup.get()->*actions[(row.command - 700) % 3])(k);
+            harness::DeliverPosted();
+        }
         EXPECT_EQ(view.readbacks, row.readbacks);
         EXPECT_EQ(view.downloads, row.downloads);
         EXPECT_EQ(StoreName(k), Field(row.storeName));
         EXPECT_EQ(LiveName(), Field(row.liveName));
+        EXPECT_EQ(Services().Boxes().size() - boxes, row.answer != 0 ? 1u : 0u) << "the delete question";
         ASSERT_EQ(static_cast<int>(view.sent.size()), row.nameItems);
         if (row.nameItems == 1) {
             EXPECT_EQ(view.sent[0].item, SYS_PRESET_NAME);

@@ -226,6 +226,9 @@ TEST_F(SourceLoadDlgTest, OpeningFilesLoadsSendsAndShowsOrRefusesWithNothingChan
         WriteBytes(Path("long.dsps"), longer);
         WriteBytes(Path("short.dspa"), { bank.begin(), bank.begin() + 1000 });
         WriteBytes(Path("SHOW.DSPS"), preset);
+        WriteBytes(Path("Show.Dsps"), preset);
+        WriteBytes(Path("LOUD.DSPA"), Bytes(Path("my.show.dspa")));
+        WriteBytes(Path("Loud.dSpA"), Bytes(Path("my.show.dspa")));
         WriteBytes(Path("nodot"), preset);
     }
     enum class Kind { Preset, Bank, Refused, Ignored };
@@ -247,7 +250,10 @@ TEST_F(SourceLoadDlgTest, OpeningFilesLoadsSendsAndShowsOrRefusesWithNothingChan
         { "long.dsps", true, Kind::Refused, "", "error for file!" },
         { "short.dspa", true, Kind::Refused, "", "Read all MusicFile Error" },
         { "missing.dspa", true, Kind::Refused, "", "Read all MusicFile Error" },
-        { "SHOW.DSPS", true, Kind::Ignored, "", "" },
+        { "SHOW.DSPS", true, Kind::Preset, "SHOW", "" },
+        { "Show.Dsps", true, Kind::Preset, "Show", "" },
+        { "LOUD.DSPA", true, Kind::Bank, "LOUD", "" },
+        { "Loud.dSpA", true, Kind::Bank, "Loud", "" },
         { "nodot", true, Kind::Ignored, "", "" },
     };
     for (const Row& row : rows) {

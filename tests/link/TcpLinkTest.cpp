@@ -74,10 +74,13 @@ TEST_F(TcpLink, NobodyListeningFailsInTheLanguageAndALaterWaitIsNotAnswered)
     }
 }
 
-TEST_F(TcpLink, ASilentProcessorTimesOutAtTwoSecondsReconnectsTwiceThenIsGivenUp)
+TEST_F(TcpLink, AProcessorFallenSilentTimesOutAtTwoSecondsReconnectsTwiceThenIsGivenUp)
 {
-    emulator.SetFault(ProcessorEmulator::Fault::NoReply);
     Open();
+    // It answers once: an earlier reply answers no later request.
+    Queue(Poll());
+    ASSERT_EQ(Drive([&] { return link->NormalTransact(stop); }, Peer::Answers), 1);
+    emulator.SetFault(ProcessorEmulator::Fault::NoReply);
     for (int error = 1; error <= CTcpLink::kMaxRetries; ++error) {
         SCOPED_TRACE(error);
         Queue(Poll());

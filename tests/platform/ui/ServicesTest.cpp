@@ -136,6 +136,28 @@ TEST(FileFilter, ParsesPairsUpToTheDoubleBar)
     EXPECT_EQ(ParseFileFilter("A|*.a|B|").size(), 1u);
 }
 
+TEST(FileFilter, TheDialogShowsEachPatternOnceSeparatedBySpaces)
+{
+    const struct {
+        const char* label;
+        std::vector<std::string> patterns;
+        const char* shown;
+    } rows[] = {
+        { "Mode files (*.klac)", { "*.klac" }, "Mode files (*.klac)" },
+        { "Excel(*.xls)", { "*.xls" }, "Excel(*.xls)" },
+        { "*.dsps", { "*.dsps" }, "*.dsps" },
+        { "*.dsps;*.dspa", { "*.dsps", "*.dspa" }, "*.dsps *.dspa" },
+        { "Presets (*.dspa; *.dsps)", { "*.dsps", "*.dspa" }, "Presets (*.dsps *.dspa)" },
+        { "Firmware", { "*.mva", "*.contr" }, "Firmware (*.mva *.contr)" },
+        { "*.dsps", { "*.dsps", "*.dspa" }, "*.dsps (*.dsps *.dspa)" },
+        { "Old (*.dsp)", { "*.dsps" }, "Old (*.dsp) (*.dsps)" },
+        { "Rooms (2)", { "*.klac" }, "Rooms (2) (*.klac)" },
+        { "Rooms 2)", { "*.klac" }, "Rooms 2) (*.klac)" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(FileDialogFilter({ row.label, row.patterns }), row.shown) << row.label;
+}
+
 TEST_F(ServicesTest, PrintDialogAnswersAsScripted)
 {
     CPrintDialog print(FALSE);
