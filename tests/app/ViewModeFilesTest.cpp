@@ -81,6 +81,13 @@ TEST_F(ViewModeFilesTest, ASavedPositionLoadsBackWithItsDelays)
     EXPECT_FALSE(save.open);
     EXPECT_EQ(save.flags & (OFN_FILEMUSTEXIST | OFN_OVERWRITEPROMPT), 0u);
     EXPECT_NE(m_services.FileDialogs()[1].flags & OFN_FILEMUSTEXIST, 0u);
+
+    // The delay manager's load button takes the same road.
+    g_DelayPositions[image::kCurrentPositionByte] = 0;
+    FillPosition(2, 300);
+    m_services.AnswerFileDialog(PathOf("show.klac"));
+    view->CallLoadModeFile();
+    EXPECT_EQ(g_DelayPositions, saved);
 }
 
 TEST_F(ViewModeFilesTest, TheExtensionIsAddedUnlessTheNameHoldsIt)

@@ -58,6 +58,17 @@ TEST_F(ViewPositionsTest, ChoosingAPositionSendsItChecksItsRadioAndNamesIt)
     ASSERT_TRUE(RunFor(500)); // the worker polls on: a second write would be out by now
     EXPECT_EQ(SetupWrites(), 2);
 
+    // The first position, and none past the last.
+    view.SelectDelayPosition(0);
+    EXPECT_EQ(g_DelayPositions[image::kCurrentPositionByte], 0);
+    EXPECT_EQ(Radio(view, 0)->GetCheck(), 1);
+    EXPECT_EQ(Radio(view, 3)->GetCheck(), 0);
+    ASSERT_TRUE(Run([&] { return SetupWrites() == 3; }));
+    view.SelectDelayPosition(4);
+    EXPECT_EQ(g_DelayPositions[image::kCurrentPositionByte], 0);
+    ASSERT_TRUE(RunFor(500));
+    EXPECT_EQ(SetupWrites(), 3);
+
     // A setup reply unchecks the four radios.
     view.SendMessage(WM_LINK_SETUP_READ, 0, 0);
     for (int n = 0; n < 4; ++n)
