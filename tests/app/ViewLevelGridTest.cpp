@@ -9,10 +9,10 @@
 
 #include "ViewLinkFixture.h"
 #include "controls/BitmapSlider.h"
-#include "dialogs/SourceLoadDlg.h"
-#include "model/VelmarDoc.h"
 #include "controls/NumSpin.h"
 #include "controls/PresetDialogs.h"
+#include "dialogs/SourceLoadDlg.h"
+#include "model/VelmarDoc.h"
 #include "res/LevelGridTemplate.h"
 #include "res/PresetRecallTemplate.h"
 #include "res/ResourceIds.h"
@@ -50,8 +50,7 @@ protected:
     }
     static int GridSpin(CVelmarView& view)
     {
-        auto& spin
-            = dynamic_cast<CNumSpin&>(*view.LevelGrid()->GetDlgItem(res::grid::SpinId(kOutput, kPosition)));
+        auto& spin = dynamic_cast<CNumSpin&>(*view.LevelGrid()->GetDlgItem(res::grid::SpinId(kOutput, kPosition)));
         return spin.GetPos();
     }
     // The processor's live image (or preset n) with the level at kLoaded.
