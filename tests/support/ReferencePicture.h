@@ -49,17 +49,16 @@ inline testing::AssertionResult Matches(const QImage& picture, const QString& fi
     }
     const QImage reference = QImage(file).convertToFormat(QImage::Format_RGB32);
     if (reference.isNull())
-        return testing::AssertionFailure() << "no reference " << file.toStdString()
-                                           << ": run the test with SABRELI_UPDATE_REFERENCES=1 to create it";
+        return testing::AssertionFailure()
+            << "no reference " << file.toStdString() << ": run the test with SABRELI_UPDATE_REFERENCES=1 to create it";
     if (reference.size() != shot.size())
-        return testing::AssertionFailure() << file.toStdString() << " is " << reference.width() << " x "
-                                           << reference.height() << ", the picture " << shot.width() << " x "
-                                           << shot.height();
+        return testing::AssertionFailure()
+            << file.toStdString() << " is " << reference.width() << " x " << reference.height() << ", the picture "
+            << shot.width() << " x " << shot.height();
     const int differing = DifferentPixels(shot, reference, kTolerance);
     if (differing >= kMostDiffering)
-        return testing::AssertionFailure()
-            << differing << " pixels differ from " << file.toStdString() << " (at most " << kMostDiffering - 1
-            << " may)";
+        return testing::AssertionFailure() << differing << " pixels differ from " << file.toStdString() << " (at most "
+                                           << kMostDiffering - 1 << " may)";
     return testing::AssertionSuccess();
 }
 
