@@ -1,7 +1,9 @@
 // Every window drawn in both languages: the pictures and their contact sheet
-// are written for a person to judge (scripts/screenshots), and every text a
-// control draws at run time meets the contrast rule of docs/look.md.
+// are written for a person to judge (scripts/screenshots), each matches its
+// committed reference, and every text a control draws at run time meets the
+// contrast rule of docs/look.md.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -22,6 +24,7 @@
 #include "res/SkinTable.h"
 #include "res/SurfaceTemplate.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/ReferencePicture.h"
 #include "tests/support/WindowHarness.h"
 
 namespace
@@ -29,10 +32,29 @@ namespace
 
 using GalleryTest = AppFixture;
 
+// A blinking caret shows or not by how long a picture takes: while it
+// lives, carets stay lit.
+class SteadyCaret
+{
+public:
+    SteadyCaret()
+        : m_flashTime(QApplication::cursorFlashTime())
+    {
+        QApplication::setCursorFlashTime(0);
+    }
+    ~SteadyCaret() { QApplication::setCursorFlashTime(m_flashTime); }
+    SteadyCaret(const SteadyCaret&) = delete;
+    SteadyCaret& operator=(const SteadyCaret&) = delete;
+
+private:
+    int m_flashTime;
+};
+
 // The main window per language, then every dialog per language.
 void DrawAll(
     const std::function<void(const std::string&)>& locale, const std::function<void(const gallery::Shot&)>& seen)
 {
+    const SteadyCaret caret;
     for (const auto& [lc, name] : { std::pair { "en_US.UTF-8", "main-en" }, std::pair { "zh_CN.UTF-8", "main-zh" } }) {
         locale(lc);
         Trace trace;
@@ -118,6 +140,25 @@ TEST_F(GalleryTest, DrawsEveryWindowInBothLanguagesWithAContactSheet)
     EXPECT_TRUE(
         gallery::Scaled(gallery::ContactSheet(shots, 1600)).save(out.filePath(QStringLiteral("contact-sheet.png"))));
     EXPECT_TRUE(SkinSheet().save(out.filePath(QStringLiteral("skins.png"))));
+}
+
+// Every window, full size, against its reference in tests/gallery/references
+// (SABRELI_UPDATE_REFERENCES=1 writes them); every reference there is drawn.
+TEST_F(GalleryTest, EveryWindowMatchesItsReference)
+{
+    const QDir references(QStringLiteral(SABRELI_GALLERY_REFERENCE_DIR));
+    if (reference::Updating())
+        ASSERT_TRUE(references.mkpath(QStringLiteral(".")));
+    std::set<QString> drawn;
+    DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
+        [&](const gallery::Shot& shot) {
+            const QString file = QString::fromStdString(shot.name) + QStringLiteral(".png");
+            EXPECT_TRUE(reference::Matches(shot.image, references.filePath(file))) << shot.name;
+            drawn.insert(file);
+        });
+    EXPECT_GE(drawn.size(), 16u);
+    for (const QString& file : references.entryList({ QStringLiteral("*.png") }, QDir::Files))
+        EXPECT_EQ(drawn.count(file), 1u) << file.toStdString() << " is the reference of no window";
 }
 
 // The controls that draw a text of their own at run time.
