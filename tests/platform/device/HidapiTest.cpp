@@ -8,7 +8,10 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <hidapi/hidapi.h>
+
 #include "platform/device/HidDevice.h"
+#include "platform/device/HidrawDevice.h"
 
 namespace
 {
@@ -99,4 +102,14 @@ TEST_F(HidapiTest, PermissionFailureNamesTheUdevRule)
         EXPECT_TRUE(refused());
     }
     std::filesystem::remove_all(dir);
+}
+
+// What hidapi says of a failed open reaches the message whole.
+TEST_F(HidapiTest, AFailedOpensReasonIsHidapisOwnText)
+{
+    ASSERT_EQ(hid_init(), 0);
+    const std::string path = "/dev/hidraw-sabreli-missing";
+    ASSERT_EQ(hid_open_path(path.c_str()), nullptr);
+    const std::string reason = HidapiError(nullptr);
+    EXPECT_NE(reason.find(path), std::string::npos) << reason;
 }
