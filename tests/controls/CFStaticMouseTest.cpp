@@ -302,3 +302,27 @@ TEST_F(GraphMouseTest, TimerThreeRunsFromTheLayoutOn)
     ASSERT_FALSE(owner.notes.empty());
     EXPECT_EQ(owner.notes[0], (GraphNote { 25, 768 + 9 }));
 }
+
+// A crossover's handle stops at the other crossover's frequency, however far it is dragged.
+TEST_F(GraphMouseTest, ACrossoverDragStopsAtTheOtherCrossover)
+{
+    constexpr int kHighPass = 31, kLowPass = 32;
+    const struct {
+        const char* name;
+        int dragged, other;
+        bool right;
+    } rows[] = { { "the high-pass to the right", kHighPass, kLowPass, true },
+        { "the low-pass to the left", kLowPass, kHighPass, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Entry(2, kHighPass).SetFreq(200, 0);
+        Entry(2, kLowPass).SetFreq(2000, 0);
+        ShowOutput(2);
+        graph.Redraw(-1);
+        const CRect plot = graph.GetPlotRect();
+        const CPoint from = Entry(2, row.dragged).GetHandleRect().CenterPoint();
+        Drag(from, { { row.right ? plot.right - 30 : plot.left + 30, from.y } });
+        Release({ row.right ? plot.right - 30 : plot.left + 30, from.y });
+        EXPECT_EQ(Entry(2, row.dragged).GetFreq(), Entry(2, row.other).GetFreq());
+    }
+}
