@@ -1,5 +1,6 @@
 // The settings store: values under registry-like key paths in an INI file.
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -26,6 +27,12 @@ TEST_F(SettingsTest, ValuesRoundTripUnderKeyPathsAcrossStoreObjects)
         EXPECT_TRUE(store.SetString(kApp + "\\Recent File List", "File1", "/home/u/房间 1.dsps"));
         EXPECT_TRUE(store.SetInt(kApp + "\\Settings", "PreviewPages", -3));
         EXPECT_TRUE(store.SetString("Software/KALDREX.exe/USB", "/dev/hidraw3\\x%41", "0"));
+    }
+    {
+        // A plain value name stands in the file as it is, as earlier runs wrote it.
+        QFile file(QString::fromStdString(Path()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("PreviewPages=-3"));
     }
     SettingsStore store(Path()); // another object reads the file afresh
     EXPECT_TRUE(store.KeyExists(kApp));
