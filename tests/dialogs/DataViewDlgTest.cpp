@@ -163,6 +163,8 @@ TEST_F(DataViewDlgTest, TextsAndCellsFollowTheLanguage)
         EXPECT_EQ(Cell(169, 2), "4ms");
         EXPECT_EQ(Cell(170, 1), "Atk * 8");
         EXPECT_EQ(Cell(155, 1), data->GetOutput(0)->GetHighPass()->GetFamilyText());
+        EXPECT_EQ(Cell(156, 1), data->GetOutput(0)->GetHighPass()->GetFreqText());
+        EXPECT_EQ(Cell(160, 6), data->GetOutput(5)->GetLowPass()->GetFreqText());
         EXPECT_EQ(Cell(161, 6), data->GetOutput(5)->GetLowPass()->GetSlopeText());
         std::vector<int> blank { 158, 162, 167, 171 };
         for (int row = 4; row < 155; row += 5)

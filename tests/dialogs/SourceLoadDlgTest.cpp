@@ -130,6 +130,13 @@ TEST_F(SourceLoadDlgTest, SlotsRecallOnlyWhileSynchronisedAndTheMenuRecallsAlway
         EXPECT_EQ(dlg.GetSlot(), 4);
         EXPECT_EQ((view.readbacks), (std::vector<int> { 3, 4 })) << "the menu has no such test";
         EXPECT_NE(dlg.GetSafeHwnd(), nullptr) << "the window stays open";
+        // The first and the last slot as well.
+        for (const int slot : { 1, 6 }) {
+            g_bLinkSynced = 1;
+            harness::Click(LoadSlot(dlg, slot), QPoint(4, 4));
+            EXPECT_EQ(view.readbacks.back(), slot);
+        }
+        g_bLinkSynced = 0;
     });
     view.connected = false;
     RunLoad(view, [&](CSourceLoadDlg& dlg) {
