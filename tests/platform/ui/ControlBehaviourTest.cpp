@@ -342,6 +342,20 @@ TEST_F(ControlBehaviourTest, ClickOnTheSelectedListItemStillReportsASelectionCha
     parent.reports.clear();
     Click(list, QPoint(5, 55)); // below the items
     EXPECT_TRUE(parent.reports.empty());
+
+    // The item under a point, to the pixel.
+    const int h = r.Height();
+    const struct {
+        CPoint point;
+        UINT item;
+        BOOL outside;
+    } points[] = { { { 5, 0 }, 0, FALSE }, { { 5, h - 1 }, 0, FALSE }, { { 5, h }, 1, FALSE }, { { 5, -1 }, 0, TRUE },
+        { { -1, 5 }, 0, TRUE }, { { 5, 55 }, 1, TRUE } };
+    for (const auto& p : points) {
+        BOOL outside = !p.outside;
+        EXPECT_EQ(list.ItemFromPoint(p.point, outside), p.item) << p.point.x << ',' << p.point.y;
+        EXPECT_EQ(outside, p.outside) << p.point.x << ',' << p.point.y;
+    }
 }
 
 TEST_F(ControlBehaviourTest, DoubleClickOnAnOwnerDrawnButtonReportsADoubleClickNotASecondClick)
