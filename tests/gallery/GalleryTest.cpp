@@ -147,8 +147,9 @@ TEST_F(GalleryTest, DrawsEveryWindowInBothLanguagesWithAContactSheet)
 TEST_F(GalleryTest, EveryWindowMatchesItsReference)
 {
     const QDir references(QStringLiteral(SABRELI_GALLERY_REFERENCE_DIR));
-    if (reference::Updating())
+    if (reference::Updating()) {
         ASSERT_TRUE(references.mkpath(QStringLiteral(".")));
+    }
     std::set<QString> drawn;
     DrawAll([this](const std::string& lc) { Keep("LC_ALL", lc); },
         [&](const gallery::Shot& shot) {
