@@ -11,6 +11,7 @@
 #include "platform/gdi/Diagnostics.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/MemDC.h"
+#include "platform/gdi/TextWrap.h"
 
 namespace
 {
@@ -425,4 +426,24 @@ TEST(Drawing, FacesResolveToInstalledFonts)
         EXPECT_EQ(QFontInfo(font.Font()).family(), QString::fromLatin1(c.family)) << c.face;
         EXPECT_EQ(font.Font().pixelSize(), 133) << c.face; // 8 points at 1200 dots per inch
     }
+}
+
+// Word wrapping breaks at blanks between whole words, each word once, in order
+// (digits: every word of two is as wide as the next).
+TEST(Drawing, WrappedTextKeepsEveryWordOnceInOrder)
+{
+    const QFontMetrics metrics(QFont(QStringLiteral("Liberation Sans"), 12));
+    const int twoWords = metrics.horizontalAdvance(QStringLiteral("11 22")) + 1;
+    const struct {
+        const char* text;
+        QStringList lines;
+    } rows[] = {
+        { "11 22 33 44", { "11 22", "33 44" } },
+        { "11 22 33", { "11 22", "33" } },
+        { "11\n22 33\r", { "11", "22 33" } },
+        { "1122334455 6", { "1122334455", "6" } },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(WrapWords(QString::fromUtf8(row.text), metrics, twoWords).join(u'|'), row.lines.join(u'|'))
+            << row.text;
 }
