@@ -155,6 +155,14 @@ TEST_F(NumEditTest, TheBuddySliderAndTheLookFollowTheFocus)
     EXPECT_EQ(l.text, QColor(255, 255, 255));
     EXPECT_EQ(l.base.alpha(), 0); // the parent's picture shows through
 
+    // The panel's highlight of the band edit last changed, and its end.
+    edit.SetHighlight(TRUE);
+    l = look();
+    EXPECT_EQ(l.text, QColor(0, 0, 0));
+    EXPECT_EQ(l.pixel, RGB(137, 172, 209));
+    edit.SetHighlight(FALSE);
+    EXPECT_EQ(look().text, QColor(255, 255, 255));
+
     edit.EnableColours(FALSE);
     l = look();
     EXPECT_EQ(l.base, QApplication::palette().color(QPalette::Base));
