@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -71,16 +73,35 @@ TEST_F(FrameBuilders, LinkFlagOnlyOnLinkedOutputBandsCrossoverAndFirstLevels)
     };
     const Case cases[]
         = { { 0, 1 }, { 17, 1 }, { 30, 1 }, { 31, 0 }, { 32, 1 }, { 33, 1 }, { 34, 0 }, { 35, 0 }, { 36, 0 } };
-    for (bool linked : { false, true }) {
-        g_nLinkGroup[3] = linked ? 2 : 3;
-        for (const auto& c : cases) {
-            const auto r = BuildParamFrame(BLOCK_OUTPUT, 2, c.item);
-            ASSERT_TRUE(r) << c.item;
-            EXPECT_EQ(r->GetBuffer()[frame::kLinkFlag], linked ? c.linkedFlag : 0) << "item " << c.item;
+    // One output joins another's group: both members' frames carry the flag, no other output's.
+    const struct {
+        const char* name;
+        int joiner; // -1: every output alone
+        int group;
+        std::vector<int> members;
+    } groupings[] = {
+        { "every output alone", -1, 0, {} },
+        { "3 joins 2", 3, 2, { 2, 3 } },
+        { "1 joins the first output alone", 1, 0, { 0, 1 } },
+        { "8 joins the last output alone", 8, 9, { 8, 9 } },
+        { "the first joins the last", 0, 9, { 0, 9 } },
+    };
+    for (const auto& g : groupings) {
+        SCOPED_TRACE(g.name);
+        std::iota(g_nLinkGroup.begin(), g_nLinkGroup.end(), 0);
+        if (g.joiner >= 0)
+            g_nLinkGroup[static_cast<std::size_t>(g.joiner)] = g.group;
+        for (int output = 0; output < 10; ++output) {
+            const bool linked = std::ranges::find(g.members, output) != g.members.end();
+            for (const auto& c : cases) {
+                const auto r = BuildParamFrame(BLOCK_OUTPUT, output, c.item);
+                ASSERT_TRUE(r) << c.item;
+                EXPECT_EQ(r->GetBuffer()[frame::kLinkFlag], linked ? c.linkedFlag : 0)
+                    << "output " << output << " item " << c.item;
+            }
+            EXPECT_EQ(Bytes(BuildBlockFrame(0, BLOCK_OUTPUT, output, 1, 0))[frame::kLinkFlag], linked ? 1 : 0)
+                << "output " << output;
         }
-        EXPECT_EQ(Bytes(BuildBlockFrame(0, BLOCK_OUTPUT, 2, 1, 0))[frame::kLinkFlag], linked ? 1 : 0);
-        // Another output of the same group does not change output 5's frames.
-        EXPECT_EQ(Bytes(BuildParamFrame(BLOCK_OUTPUT, 5, 0))[frame::kLinkFlag], 0);
     }
 }
 
