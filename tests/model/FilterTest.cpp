@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "image/SharedGlobals.h"
@@ -392,6 +393,38 @@ TEST_F(FilterTest, CopyFromTakesTheFrequencyAsDeviceFrequency)
     locked.CopyFrom(src);
     EXPECT_EQ(locked.GetFreq(), 1000);
     EXPECT_EQ(locked.GetGainIndex(), 90);
+}
+
+// Each parameter the copy carries, from a source that differs from the taker
+// in that parameter alone.
+TEST_F(FilterTest, CopyFromCarriesEveryParameter)
+{
+    struct Row {
+        const char* field;
+        std::function<void(CFilter&)> set;
+        std::function<double(const CFilter&)> read;
+    };
+    const Row rows[] = {
+        { "kind", [](CFilter& f) { f.SetKind(kHighShelf); }, [](const CFilter& f) { return f.GetKind(); } },
+        { "frequency", [](CFilter& f) { f.SetFreq(4000, 0); }, [](const CFilter& f) { return f.GetFreq(); } },
+        { "device frequency", [](CFilter& f) { f.SetFreq(4000, 0); },
+            [](const CFilter& f) { return f.GetDeviceFreq(); } },
+        { "gain", [](CFilter& f) { f.SetGain(-6.5); }, [](const CFilter& f) { return f.GetGain(); } },
+        { "bandwidth", [](CFilter& f) { f.SetBandwidth(1.25); }, [](const CFilter& f) { return f.GetBandwidth(); } },
+        { "bypass", [](CFilter& f) { f.SetGainIndex(260); }, [](const CFilter& f) { return f.IsBypassed(); } },
+        { "forced off", [](CFilter& f) { f.SetForceOff(TRUE); }, [](const CFilter& f) { return f.IsForcedOff(); } },
+        { "family", [](CFilter& f) { f.SetFamily(kBessel, 0); }, [](const CFilter& f) { return f.GetFamily(); } },
+        { "slope", [](CFilter& f) { f.SetSlope(kSlopeMax, 0); }, [](const CFilter& f) { return f.GetSlope(); } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        CFilter src;
+        row.set(src);
+        CFilter dst;
+        ASSERT_NE(row.read(dst), row.read(src)) << "the source differs from the taker";
+        dst.CopyFrom(src);
+        EXPECT_EQ(row.read(dst), row.read(src));
+    }
 }
 
 TEST_F(FilterTest, ArchiveRoundTrip)

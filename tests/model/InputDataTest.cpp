@@ -627,23 +627,31 @@ TEST_F(InputDataTest, CopiesTakeTheirListedValues)
     CMusic_InData src;
     src.SetName("Src");
     src.SetOnOff(1);
+    src.SetPolarity(1);
     src.SetDelay(12);
     src.SetThreshold(77);
+    src.SetDynLevel(-7);
     src.SetDynA(3);
+    src.SetDynB(4);
     src.GetEqBand(0)->SetGainIndex(260);
     CMusic_InData dst;
     dst.CopyFrom(src);
     EXPECT_EQ(dst.GetName(), "Src");
     EXPECT_EQ(dst.GetOnOff(), 1);
+    EXPECT_EQ(dst.GetPolarity(), 1);
     EXPECT_EQ(dst.GetDelay(), 12);
     EXPECT_EQ(dst.GetThreshold(), 40); // not copied
+    EXPECT_EQ(dst.GetDynLevel(), -7);
     EXPECT_EQ(dst.GetDynA(), 3);
+    EXPECT_EQ(dst.GetDynB(), 4);
     EXPECT_EQ(dst.GetEqBand(0)->GetGainIndex(), 260);
 
     CMIC_InData mutedSrc, dstMic;
+    mutedSrc.SetName("Lead");
     mutedSrc.SetGain(0);
     mutedSrc.SetLevel(6);
     dstMic.CopyFrom(mutedSrc);
+    EXPECT_EQ(dstMic.GetNameText(), "Lead");
     EXPECT_EQ(dstMic.GetMute(), 1);
     EXPECT_EQ(dstMic.GetLevel(), 0); // not copied
     CMIC_InData loud;

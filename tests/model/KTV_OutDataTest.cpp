@@ -473,17 +473,30 @@ TEST_F(OutData, MixTexts)
 
 TEST_F(OutData, CopyOfAnotherOutput)
 {
+    // The taker differs from the source in every value the copy carries.
+    CKTV_OutData& o = Out(0);
+    o.SetEnabled(0);
+    o.SetGain(50);
     CKTV_OutData& src = Out(1);
     src.SetName("Src");
     src.SetEnabled(1);
     src.SetPolarity(1);
-    src.SetGain(0);
+    src.SetGain(20);
+    src.SetMute(1);
     src.SetDelay(44);
     src.SetTrimA(90);
+    src.SetTrimB(7);
     src.SetLimitThreshold(111);
+    src.SetLimitAttack(33);
+    src.SetLimitRelease(5);
+    for (const int n : { 1, 2, 7 }) {
+        o.SetMixSwitch(n, 0);
+        o.SetMix(n, 3);
+        src.SetMixSwitch(n, 1);
+        src.SetMix(n, static_cast<BYTE>(60 + n));
+    }
     src.SetMix(8, 20);
     src.GetEqBand(2)->SetGainIndex(333);
-    CKTV_OutData& o = Out(0);
     o.CopyFrom(src);
     EXPECT_EQ(o.GetName(), "Src");
     EXPECT_EQ(o.IsEnabled(), 1);
@@ -491,12 +504,22 @@ TEST_F(OutData, CopyOfAnotherOutput)
     EXPECT_TRUE(o.IsMuted());
     EXPECT_EQ(o.GetDelay(), 44);
     EXPECT_EQ(o.GetTrimA(), 90);
+    EXPECT_EQ(o.GetTrimB(), 7);
     EXPECT_EQ(o.GetLimitThreshold(), 111);
+    EXPECT_EQ(o.GetLimitAttack(), 33);
+    EXPECT_EQ(o.GetLimitRelease(), 5);
+    for (const int n : { 1, 2, 7 }) {
+        EXPECT_EQ(o.GetMix(n), 60 + n) << n;
+        EXPECT_EQ(o.GetMixSwitch(n), 1) << n;
+    }
+    EXPECT_EQ(o.GetMixLevelText2(), src.GetMixLevelText2());
     EXPECT_EQ(o.GetMix(8), 20);
-    EXPECT_EQ(o.GetMixLevelText2(), "1%"); // output 1's byte 2 and cleared switch 2
     EXPECT_EQ(o.GetEqBand(2)->GetGainIndex(), 333);
     EXPECT_EQ(o.GetChannel(), 0);
     EXPECT_EQ(o.GetHighPassItem(), 32);
+    // The gain under the mute came along too.
+    o.SetMute(0);
+    EXPECT_EQ(o.GetDeviceGain(), 20);
 }
 
 TEST_F(OutData, BandCurveShowsOneEntryAlone)
