@@ -272,9 +272,12 @@ TEST_F(SerialLink, AfterTheFailureClosingTheLinkResetsTheViewAndShowsTheSerialTe
     EXPECT_EQ(view.Take(),
         (std::vector<std::string> { "not connected", "bar 0", "transfer ''", "caption 'ORVANTA-PRO'", "redraw",
             "box 'Connection failure!' ''" }));
-    // Closed means free: another opener takes the port.
-    CSerialLink second(engine, model, owner, view);
-    EXPECT_EQ(second.OpenComLink(portName), 1);
+    {
+        // Closed means free: another opener takes the port.
+        CSerialLink second(engine, model, owner, view);
+        EXPECT_EQ(second.OpenComLink(portName), 1);
+        EXPECT_EQ(second.CloseComLink(), 1);
+    }
 
     g_bChineseUI = 1;
     link->ReportLinkFailure();
@@ -282,6 +285,25 @@ TEST_F(SerialLink, AfterTheFailureClosingTheLinkResetsTheViewAndShowsTheSerialTe
     g_nLinkType = LINK_USB;
     link->ReportLinkFailure();
     EXPECT_TRUE(view.Take().empty());
+
+    // The same link opened again reads the processor back (the view empties
+    // the queue after a failure).
+    {
+        std::lock_guard lock(g_csLink);
+        engine.ClearQueue();
+    }
+    g_nLinkType = LINK_SERIAL;
+    emulator.SetFault(ProcessorEmulator::Fault::NoReply, 0);
+    PresetImage live = emulator.Live();
+    live.Output(9)[0] = 0x49;
+    emulator.SetLive(live);
+    Open();
+    EXPECT_FALSE(Port().IsStopRequested());
+    HandOver(BuildRequestFrame(0, BLOCK_OUTPUT, 9, 1, 0));
+    EXPECT_TRUE(Drive([&] { return Port().RecordDone().IsSet(); }, true));
+    EXPECT_EQ(g_DeviceImage.Output(9)[0], 0x49);
+    EXPECT_EQ(QueueSize(), 0);
+    EXPECT_EQ(FailuresPosted(), 0);
 }
 
 TEST_F(SerialLink, TheConnectStepOpensTheChosenPortAndStartsTheUpgradeLink)
