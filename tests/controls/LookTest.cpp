@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "WindowTestSupport.h"
 #include "controls/BitButton.h"
@@ -148,6 +149,33 @@ TEST_F(LookTest, AFittedFontNarrowsOnlyWhatIsTooWideAndStopsAtItsFloor)
     }
     CFont* floor = FitTextFont(dc, g_fontArial14, text, natural / 3, fitted);
     EXPECT_NEAR(width(floor, text), natural * kLeastFitPercent / 100, 2);
+}
+
+// A caption too long for one line, however narrow and small, breaks in two:
+// at the space that best balances the lines, else at the character boundary
+// that does.
+TEST_F(LookTest, ATwoLineCaptionBreaksAtTheSpaceThatBalancesItsLines)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } rows[] = {
+        { "Source6", { "Source6" } },
+        { "Karaoke Night 1", { "Karaoke", "Night 1" } },
+        { "MMMMMM MMMMMMMM", { "MMMMMM", "MMMMMMMM" } },
+        { "A Ballroomdance", { "A", "Ballroomdance" } },
+        { "M MMMMMMMMMMMMM", { "M", "MMMMMMMMMMMMM" } },
+        { "Ballroomdance A", { "Ballroomdance", "A" } },
+        { "WWWWWWWWWWWWWWW", { "WWWWWWW", "WWWWWWWW" } },
+        { "卡拉OK之夜第一1", { "卡拉OK之", "夜第一1" } },
+    };
+    CClientDC dc(&parent);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        CFont fitted;
+        const FittedText fit = FitTextInBox(dc, g_fontArial16, row.text, CSize(40, 24), fitted);
+        EXPECT_EQ(fit.lines, row.lines);
+    }
 }
 
 // Every entry of the surface's lists, in both languages, fits a face's text
