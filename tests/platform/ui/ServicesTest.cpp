@@ -2,6 +2,8 @@
 // replaceable service: what is asked is recorded, answers come from scripts.
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -71,6 +73,58 @@ TEST_F(QtMessageBoxes, ABoxClosedFromItsLoopAnswersAsClosedByTheUser)
         net.stop();
         EXPECT_EQ(openInside, 1);
         EXPECT_EQ(UiServices().OpenMessageBoxes(), 0);
+    }
+    EXPECT_FALSE(leftOpen);
+    SetUiServices(scripted);
+}
+
+// Qt's popup menus: a check mark only on a checked item, a greyed item
+// disabled; the chosen item's id comes back, 0 when the menu closes unchosen.
+using QtPopupMenus = WindowTest;
+
+TEST_F(QtPopupMenus, OnlyACheckedItemShowsACheckAndAGreyedOneIsDisabled)
+{
+    IUiServices* scripted = SetUiServices(nullptr);
+    const std::vector<MenuItem> items = { MenuCommand("Chinese", 101, MF_CHECKED), MenuCommand("About", 102),
+        MenuCommand("Firmware Update", 103, MF_GRAYED) };
+    struct Seen {
+        std::string text;
+        bool checkable, checked, enabled;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    bool leftOpen = false;
+    // A safety net only: a menu nothing closes would wait for ever.
+    QTimer net;
+    net.setSingleShot(true);
+    QObject::connect(&net, &QTimer::timeout, [&] {
+        leftOpen = true;
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    for (const bool choose : { false, true }) {
+        SCOPED_TRACE(choose ? "chosen" : "closed");
+        seen.clear();
+        net.start(10000);
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            for (QAction* a : menu->actions())
+                seen.push_back({ a->text().toStdString(), a->isCheckable(), a->isChecked(), a->isEnabled() });
+            if (!choose) {
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(menu->actions().at(1));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(menu, &press);
+        });
+        EXPECT_EQ(UiServices().TrackPopupMenu(nullptr, items, 20, 20, 0), choose ? 102u : 0u);
+        net.stop();
+        EXPECT_EQ(seen,
+            (std::vector<Seen> { { "Chinese", true, true, true }, { "About", false, false, true },
+                { "Firmware Update", false, false, false } }));
     }
     EXPECT_FALSE(leftOpen);
     SetUiServices(scripted);
