@@ -45,46 +45,66 @@ TEST_F(ServicesTest, MessageBoxAnswersAsScriptedAndRecordsItsText)
     EXPECT_EQ(services.PendingAnswers(), 0u);
 }
 
+// Qt's own boxes and menus in place of the scripted ones. A box or menu that
+// nothing closes would wait for ever: a safety net closes it, and the test fails.
+class QtServicesTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        m_scripted = SetUiServices(nullptr);
+        m_net.setSingleShot(true);
+        QObject::connect(&m_net, &QTimer::timeout, [this] {
+            m_leftOpen = true;
+            QWidget* open = QApplication::activePopupWidget();
+            if (open == nullptr)
+                open = QApplication::activeModalWidget();
+            if (open != nullptr)
+                open->close();
+        });
+    }
+    void TearDown() override
+    {
+        EXPECT_FALSE(m_leftOpen);
+        SetUiServices(m_scripted);
+    }
+    // Around each call that opens a box or a menu.
+    void ArmNet() { m_net.start(10000); }
+    void DisarmNet() { m_net.stop(); }
+
+private:
+    IUiServices* m_scripted = nullptr;
+    QTimer m_net;
+    bool m_leftOpen = false;
+};
+
 // Qt's boxes: what runs in a box's loop may close it, and it answers as a
 // user closing it would (Cancel where it has one, else its only button).
-using QtMessageBoxes = WindowTest;
+using QtMessageBoxes = QtServicesTest;
 
 TEST_F(QtMessageBoxes, ABoxClosedFromItsLoopAnswersAsClosedByTheUser)
 {
-    IUiServices* scripted = SetUiServices(nullptr);
-    bool leftOpen = false;
-    // A safety net only: a box nothing closes would wait for ever.
-    QTimer net;
-    net.setSingleShot(true);
-    QObject::connect(&net, &QTimer::timeout, [&] {
-        leftOpen = true;
-        if (QWidget* box = QApplication::activeModalWidget())
-            box->close();
-    });
     for (const auto& [type, answer] : { std::pair { MB_OK, IDOK }, std::pair { MB_OKCANCEL, IDCANCEL } }) {
         int openInside = -1;
-        net.start(10000);
+        ArmNet();
         QTimer::singleShot(0, [&] {
             openInside = UiServices().OpenMessageBoxes();
             UiServices().CloseMessageBox(1); // no such box: nothing
             UiServices().CloseMessageBox(0);
         });
         EXPECT_EQ(UiServices().MessageBox(nullptr, "unable to connect", "", type), answer);
-        net.stop();
+        DisarmNet();
         EXPECT_EQ(openInside, 1);
         EXPECT_EQ(UiServices().OpenMessageBoxes(), 0);
     }
-    EXPECT_FALSE(leftOpen);
-    SetUiServices(scripted);
 }
 
 // Qt's popup menus: a check mark only on a checked item, a greyed item
 // disabled; the chosen item's id comes back, 0 when the menu closes unchosen.
-using QtPopupMenus = WindowTest;
+using QtPopupMenus = QtServicesTest;
 
 TEST_F(QtPopupMenus, OnlyACheckedItemShowsACheckAndAGreyedOneIsDisabled)
 {
-    IUiServices* scripted = SetUiServices(nullptr);
     const std::vector<MenuItem> items = { MenuCommand("Chinese", 101, MF_CHECKED), MenuCommand("About", 102),
         MenuCommand("Firmware Update", 103, MF_GRAYED) };
     struct Seen {
@@ -93,19 +113,10 @@ TEST_F(QtPopupMenus, OnlyACheckedItemShowsACheckAndAGreyedOneIsDisabled)
         bool operator==(const Seen&) const = default;
     };
     std::vector<Seen> seen;
-    bool leftOpen = false;
-    // A safety net only: a menu nothing closes would wait for ever.
-    QTimer net;
-    net.setSingleShot(true);
-    QObject::connect(&net, &QTimer::timeout, [&] {
-        leftOpen = true;
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
     for (const bool choose : { false, true }) {
         SCOPED_TRACE(choose ? "chosen" : "closed");
         seen.clear();
-        net.start(10000);
+        ArmNet();
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (menu == nullptr)
@@ -121,13 +132,11 @@ TEST_F(QtPopupMenus, OnlyACheckedItemShowsACheckAndAGreyedOneIsDisabled)
             QApplication::sendEvent(menu, &press);
         });
         EXPECT_EQ(UiServices().TrackPopupMenu(nullptr, items, 20, 20, 0), choose ? 102u : 0u);
-        net.stop();
+        DisarmNet();
         EXPECT_EQ(seen,
             (std::vector<Seen> { { "Chinese", true, true, true }, { "About", false, false, true },
                 { "Firmware Update", false, false, false } }));
     }
-    EXPECT_FALSE(leftOpen);
-    SetUiServices(scripted);
 }
 
 TEST_F(ServicesTest, UnscriptedOrImpossibleAnswersTakeTheDefaultButton)
